@@ -1,0 +1,194 @@
+#include "platform/profile_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<std::string> HeaderName(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        return std::string(line.substr(1, line.size() - 2));
+    return std::nullopt;
+}
+
+// Key and value of a Key=Value line.
+std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_view line) {
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return std::pair{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1)};
+}
+
+[[noreturn]] void ThrowErrno(const std::filesystem::path& path) {
+    throw std::filesystem::filesystem_error("cannot write", path, std::error_code(errno, std::generic_category()));
+}
+
+} // namespace
+
+ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
+    ProfileFile file;
+    file.m_path = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            throw std::filesystem::filesystem_error("cannot read", path,
+                                                    std::make_error_code(std::errc::permission_denied));
+        return file;
+    }
+    std::string section, line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto name = HeaderName(line)) section = *name;
+        file.m_lines.push_back({line, section});
+    }
+    return file;
+}
+
+std::optional<std::string> ProfileFile::Get(std::string_view section, std::string_view key) const {
+    for (const auto& l : m_lines) {
+        if (!SameNoCase(l.section, section) || HeaderName(l.text)) continue;
+        if (auto e = Entry(l.text); e && SameNoCase(e->first, key)) return std::string(e->second);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileFile::Entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& l : m_lines) {
+        if (!SameNoCase(l.section, section) || HeaderName(l.text)) continue;
+        if (auto e = Entry(l.text)) out.emplace_back(std::string(e->first), std::string(e->second));
+    }
+    return out;
+}
+
+void ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+    std::string text = std::string(key) + "=" + std::string(value);
+    size_t lastOfSection = m_lines.size();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        auto& l = m_lines[i];
+        if (!SameNoCase(l.section, section)) continue;
+        lastOfSection = i;
+        if (HeaderName(l.text)) continue;
+        if (auto e = Entry(l.text); e && SameNoCase(e->first, key)) {
+            l.text = text;
+            return;
+        }
+    }
+    if (lastOfSection == m_lines.size()) {
+        m_lines.push_back({"[" + std::string(section) + "]", std::string(section)});
+        m_lines.push_back({text, std::string(section)});
+    } else {
+        m_lines.insert(m_lines.begin() + static_cast<long>(lastOfSection) + 1, {text, std::string(section)});
+    }
+}
+
+bool ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const auto& l = m_lines[i];
+        if (!SameNoCase(l.section, section) || HeaderName(l.text)) continue;
+        if (auto e = Entry(l.text); e && SameNoCase(e->first, key)) {
+            m_lines.erase(m_lines.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProfileFile::RemoveSection(std::string_view section) {
+    auto before = m_lines.size();
+    std::erase_if(m_lines, [&](const Line& l) { return SameNoCase(l.section, section); });
+    return m_lines.size() != before;
+}
+
+void ProfileFile::Save() const {
+    std::string data;
+    for (const auto& l : m_lines) {
+        data += l.text;
+        data += '\n';
+    }
+    std::filesystem::create_directories(m_path.parent_path());
+    WriteFileAtomically(m_path, data);
+}
+
+std::filesystem::path ConfigFolder(std::string_view app) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : ".") / ".config";
+    }
+    return base / std::string(app);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+    std::error_code ec;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, ec)) target = std::filesystem::canonical(path);
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+    std::filesystem::path temp = target;
+    temp += ".qztmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) ThrowErrno(temp);
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = saved;
+            ThrowErrno(target);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno(target);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno(target);
+    }
+}
+
+} // namespace platform

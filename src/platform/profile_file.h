@@ -1,0 +1,45 @@
+#pragma once
+// A private profile (INI) file: [Section] headers and Key=Value lines.
+// Sections and keys compare without regard to ASCII letter case; lines the
+// reader does not understand are kept, so rewriting a file loses nothing.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class ProfileFile {
+public:
+    // Reads the file; a missing file is an empty profile. Fails on other I/O errors.
+    static ProfileFile Load(const std::filesystem::path& path);
+
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    bool RemoveKey(std::string_view section, std::string_view key);
+    bool RemoveSection(std::string_view section);
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+
+    // Writes atomically (temporary file in the same folder, then rename),
+    // creating the folder when needed.
+    void Save() const;
+
+private:
+    struct Line {
+        std::string text;
+        std::string section; // the section it stands in ("" before any header)
+    };
+    std::filesystem::path m_path;
+    std::vector<Line> m_lines;
+};
+
+// The folder of the per-user store and add-in list: $XDG_CONFIG_HOME/<app>,
+// or ~/.config/<app>.
+std::filesystem::path ConfigFolder(std::string_view app);
+
+// Writes `data` to `path` atomically, keeping the permissions of a file that
+// is already there; through a symlink, the link's target is replaced.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+} // namespace platform

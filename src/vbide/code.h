@@ -1,0 +1,83 @@
+#pragma once
+// Code modules, their panes and members.
+#include <string>
+#include <string_view>
+
+#include "vbide/fwd.h"
+
+namespace vbide {
+
+class CodeModule {
+public:
+    virtual ~CodeModule() = default;
+    virtual std::string Name() const = 0;
+    virtual VBComponent& Parent() = 0;
+    virtual vbide::VBE& VBE() = 0;
+
+    virtual int32_t CountOfLines() const = 0;
+    virtual int32_t CountOfDeclarationLines() const = 0;
+    // Lines start..start+count-1 joined by CR LF (none after the last); a
+    // count running past the end is cut there; count 0 gives "".
+    virtual std::string Lines(int32_t start, int32_t count) const = 0;
+    // Inserts before `line`; CR LF (or a lone CR or LF) parts the text into
+    // lines, and a final line break leaves one empty line.
+    virtual void InsertLines(int32_t line, std::string_view text) = 0;
+    virtual void DeleteLines(int32_t start, int32_t count = 1) = 0;
+    virtual void ReplaceLine(int32_t line, std::string_view text) = 0;
+
+    // Error 35 for a name and kind the module lacks.
+    virtual int32_t ProcStartLine(std::string_view name, int32_t kind) const = 0;
+    virtual int32_t ProcBodyLine(std::string_view name, int32_t kind) const = 0;
+    virtual int32_t ProcCountLines(std::string_view name, int32_t kind) const = 0;
+    // The owner of a line and its kind; "" and kind 0 for the declarations,
+    // a line of no scope, or a line outside the module.
+    virtual std::string ProcOfLine(int32_t line, int32_t& kind) const = 0;
+
+    // Positions are in/out: on success they become the match (end column =
+    // the column after its last character); on failure they stay.
+    virtual bool Find(std::string_view target, int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                      int32_t& endColumn, bool wholeWord = false, bool matchCase = false,
+                      bool patternSearch = false) const = 0;
+
+    virtual vbide::Members& Members() = 0;
+    virtual vbide::CodePane& CodePane() = 0;
+};
+
+class CodePane {
+public:
+    virtual ~CodePane() = default;
+    virtual void GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                              int32_t& endColumn) const = 0;
+    virtual void SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine, int32_t endColumn) = 0;
+    virtual int32_t TopLine() const = 0;
+    virtual void SetTopLine(int32_t line) = 0;
+    virtual int32_t CountOfVisibleLines() const = 0;
+    virtual vbide::CodeModule& CodeModule() = 0;
+    virtual vbide::Window& Window() = 0;
+};
+
+class Members {
+public:
+    virtual ~Members() = default;
+    virtual int32_t Count() const = 0;
+    // Index from 1; error 9 when out of range.
+    virtual Member& Item(int32_t index) = 0;
+    // Letter case ignored; error 9 for an unknown name.
+    virtual Member& Item(std::string_view name) = 0;
+    virtual CodeModule& Parent() = 0;
+    virtual vbide::VBE& VBE() = 0;
+};
+
+class Member {
+public:
+    virtual ~Member() = default;
+    virtual std::string Name() const = 0;
+    virtual int32_t Type() const = 0;  // mt::
+    virtual int32_t Scope() const = 0; // scope::
+    virtual bool Static() const = 0;
+    virtual int32_t CodeLocation() const = 0;
+    virtual Members& Collection() = 0;
+    virtual vbide::VBE& VBE() = 0;
+};
+
+} // namespace vbide

@@ -1,0 +1,2 @@
+// The object model is interfaces only; this unit checks that the headers stand alone.
+#include "vbide/vbide.h"

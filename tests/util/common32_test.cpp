@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "util/common32.h"
+#include "util/like.h"
+
+namespace {
+
+using Common32::List;
+
+struct SplitCase {
+    const char* text;
+    const char* separator;
+    bool keepAll;
+    List expected;
+};
+
+TEST(GetList, SplitsAsTheAddInExpects) {
+    const SplitCase cases[] = {
+        {"", "\r\n", true, {}},
+        {"abc", "", true, {}},
+        {"a\r\n\r\nb", "\r\n", true, {"a", "", "b"}},
+        {"a\r\n\r\nb", "\r\n", false, {"a", "b"}},
+        {"a\r\nb\r\n", "\r\n", true, {"a", "b"}},
+        {"a\r\nb\r\n   ", "\r\n", true, {"a", "b"}},
+        {"    ", "\r\n", true, {}},
+        {"\r\n", "\r\n", true, {""}},
+        {" a , b ,c ", ",", false, {"a ", " b ", "c"}},
+        {"10  x = 1", " ", false, {"10", "x", "=", "1"}},
+        {"Select Case,If,ElseIf", ",", true, {"Select Case", "If", "ElseIf"}},
+        {"3.6.4", ".", true, {"3", "6", "4"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Common32::GetList(c.text, c.separator, c.keepAll), c.expected) << c.text;
+}
+
+TEST(ReplaceChars, ReplacesInOnePass) {
+    EXPECT_EQ(Common32::ReplaceChars("%d and %D", "%d", "x", vb::Compare::Text), "x and x");
+    EXPECT_EQ(Common32::ReplaceChars("%d and %D", "%d", "x", vb::Compare::Binary), "x and %D");
+    EXPECT_EQ(Common32::ReplaceChars("    ", "  ", " "), "  ");
+    EXPECT_EQ(Common32::ReplaceChars("abc", "", "x"), "abc");
+    EXPECT_EQ(Common32::ReplaceChars("\xC9t\xE9", "\xE9", "e"), "ete"); // É and é alike
+}
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    vb::Compare compare;
+    bool expected;
+};
+
+TEST(Like, FollowsVbPatternRules) {
+    using vb::Compare;
+    const LikeCase cases[] = {
+        {"abc", "a*c", Compare::Binary, true},
+        {"a\r\nb\r\nc", "*b*", Compare::Binary, true},
+        {"abc", "a?c", Compare::Binary, true},
+        {"a1c", "a#c", Compare::Binary, true},
+        {"abc", "a#c", Compare::Binary, false},
+        {"abc", "a[a-c]c", Compare::Binary, true},
+        {"abc", "a[!a-c]c", Compare::Binary, false},
+        {"a-c", "a[-]c", Compare::Binary, true},
+        {"ABC", "abc", Compare::Binary, false},
+        {"ABC", "abc", Compare::Text, true},
+        {"ABC", "[a-c]*", Compare::Text, true},
+        {"a_b_c", "*_*_*", Compare::Binary, true},
+        {"a_b", "*_*_*", Compare::Binary, false},
+        {"ab", "a[]b", Compare::Binary, true},
+        {"x on error goto error_routine y", "*On Error GoTo Error_Routine*", Compare::Text, true},
+        {"x on error goto error_routine y", "*On Error GoTo Error_Routine*", Compare::Binary, false},
+        {"errorlog \"m.r\", \"anything\", true", "errorlog \"m.r\", \"*\", true", Compare::Binary, true},
+        {"", "*", Compare::Binary, true},
+        {"", "?", Compare::Binary, false},
+        {"aaa", "*a*a*a*", Compare::Binary, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern, c.compare), c.expected) << c.pattern;
+}
+
+TEST(Like, UnclosedListIsAnInvalidPattern) {
+    EXPECT_EQ(qztest::ErrorOf([] { vb::Like("a", "[a"); }).number, 93);
+}
+
+TEST(StringInRoutine, TextAndBinaryVariants) {
+    EXPECT_TRUE(modSearchText::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
+    EXPECT_FALSE(modSearchBin::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
+}
+
+class UserNameTest : public qztest::AddInTest {};
+
+TEST_F(UserNameTest, EmptyWhenUnreadableOrTooLong) {
+    EXPECT_EQ(Common32::UserName(), "tester");
+    platform.system.userName.reset();
+    EXPECT_EQ(Common32::UserName(), "");
+    platform.system.userName = std::string(200, 'u');
+    EXPECT_EQ(Common32::UserName(), "");
+}
+
+TEST(VbString, TrimAndCaseRules) {
+    EXPECT_EQ(vb::Trim("\t a \t"), "\t a \t");
+    EXPECT_EQ(vb::Trim("  a b  "), "a b");
+    EXPECT_EQ(vb::UCase("\xE0\xFF\x9A"), "\xC0\x9F\x8A");
+    EXPECT_TRUE(vb::TextEqual("\xC4rger", "\xE4RGER"));
+    EXPECT_EQ(vb::CInt("1"), 1);
+    EXPECT_EQ(vb::CInt(" 2.5 "), 2);
+    EXPECT_EQ(qztest::ErrorOf([] { vb::CInt("x"); }).number, 13);
+    EXPECT_EQ(qztest::ErrorOf([] { vb::CInt("40000"); }).number, 6);
+    EXPECT_DOUBLE_EQ(vb::Val("7abc"), 7.0);
+    EXPECT_DOUBLE_EQ(vb::Val("abc"), 0.0);
+}
+
+} // namespace

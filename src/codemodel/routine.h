@@ -1,0 +1,25 @@
+#pragma once
+// A routine's parts: its type word, first code line, closing line, body
+// start line, and its comment-free code text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vbide/code.h"
+
+namespace AddIn {
+
+// "Sub", "Function", "Property" or "".
+std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int32_t kind);
+
+// The line before which the error-handling header goes, the routine's
+// closing End line, and the first line after the declaration and its
+// continuation lines.
+void FirstAndLast(vbide::CodeModule& module, std::string_view name, int32_t kind, int32_t& firstCodeLine,
+                  int32_t& lastLine, int32_t& bodyStartLine);
+
+// The lines from the first code line to the line before the closing line,
+// without comment lines (and their continuations) and blank lines, joined by CR LF.
+std::string RemoveComments(vbide::CodeModule& module, std::string_view name, int32_t kind);
+
+} // namespace AddIn

@@ -1,0 +1,18 @@
+#pragma once
+// The indentation engine: re-indents a list of lines by keyword tables, one
+// tab per level.
+#include <cstdint>
+
+#include "util/common32.h"
+
+namespace Tidy {
+
+// Fills g_sOpeners, g_sClosers, g_sDeclOpeners and g_sDeclClosers.
+void ReadInTidy();
+
+// Start level 1 for a routine body (its last element is the closing line),
+// 0 for a declarations section. The list may become shorter.
+void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,
+                int32_t startLevel);
+
+} // namespace Tidy

@@ -23,6 +23,8 @@ function(qz_subsystem name)
     if(tests)
       add_executable(test_${name} ${tests})
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+      target_compile_definitions(test_${name} PRIVATE QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                      QZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
       target_link_libraries(test_${name} PRIVATE qz_${name} qz_settings qz_ide GTest::gtest GTest::gtest_main GTest::gmock)
       add_test(NAME ${name} COMMAND test_${name})
       set_tests_properties(${name} PROPERTIES TIMEOUT 300)

@@ -1,6 +1,7 @@
 #include "platform/posix.h"
 
 #include <ctime>
+#include <stdexcept>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,29 +22,52 @@ namespace {
 
 std::filesystem::path FileSettingsStore::FileOf(std::string_view app) { return ConfigFolder(app) / "settings.ini"; }
 
+std::optional<ProfileFile> FileSettingsStore::Read(std::string_view app) {
+    auto file = ProfileFile::Load(FileOf(app));
+    if (std::string damage = file.Damage(); !damage.empty()) {
+        if (warn && !m_warned) warn("the settings store is damaged (" + damage + "); using the defaults");
+        m_warned = true;
+        return std::nullopt;
+    }
+    return file;
+}
+
+template <class Change>
+void FileSettingsStore::Update(std::string_view app, Change change) {
+    ProfileLock lock(FileOf(app));
+    auto file = ProfileFile::Load(FileOf(app));
+    if (std::string damage = file.Damage(); !damage.empty())
+        throw std::runtime_error("the settings store is damaged and was left as it is (" + damage + ")");
+    if (change(file)) file.Save();
+}
+
 std::optional<std::string> FileSettingsStore::Get(std::string_view app, std::string_view section,
                                                   std::string_view key) {
-    return ProfileFile::Load(FileOf(app)).Get(section, key);
+    auto file = Read(app);
+    return file ? file->Get(section, key) : std::nullopt;
 }
 
 void FileSettingsStore::Save(std::string_view app, std::string_view section, std::string_view key,
                              std::string_view value) {
-    auto file = ProfileFile::Load(FileOf(app));
-    if (file.Get(section, key) == std::optional<std::string>(std::string(value))) return;
-    file.Set(section, key, value);
-    file.Save();
+    Update(app, [&](ProfileFile& file) {
+        if (file.Get(section, key) == std::optional<std::string>(std::string(value))) return false;
+        file.Set(section, key, value);
+        return true;
+    });
 }
 
 void FileSettingsStore::DeleteKey(std::string_view app, std::string_view section, std::string_view key) {
-    auto file = ProfileFile::Load(FileOf(app));
-    if (!file.RemoveKey(section, key)) NotThere();
-    file.Save();
+    Update(app, [&](ProfileFile& file) {
+        if (!file.RemoveKey(section, key)) NotThere();
+        return true;
+    });
 }
 
 void FileSettingsStore::DeleteSection(std::string_view app, std::string_view section) {
-    auto file = ProfileFile::Load(FileOf(app));
-    if (!file.RemoveSection(section)) NotThere();
-    file.Save();
+    Update(app, [&](ProfileFile& file) {
+        if (!file.RemoveSection(section)) NotThere();
+        return true;
+    });
 }
 
 DateTime PosixSystem::Now() {
@@ -68,9 +92,8 @@ int32_t PosixSystem::FileAttributes(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         throw std::filesystem::filesystem_error("cannot read attributes", path,
                                                 std::error_code(errno, std::generic_category()));
-    // Read-only as the permission bits say for this user, whatever root may do.
-    mode_t write = st.st_uid == ::geteuid() ? S_IWUSR : st.st_gid == ::getegid() ? S_IWGRP : S_IWOTH;
-    int32_t attributes = (st.st_mode & write) ? 0 : AttrReadOnly;
+    // Read-only when the owner may not write, whoever runs the process (root too).
+    int32_t attributes = (st.st_mode & S_IWUSR) ? 0 : AttrReadOnly;
     if (S_ISDIR(st.st_mode)) attributes |= 16;
     return attributes;
 }
@@ -80,6 +103,7 @@ bool PosixSystem::WritePrivateProfileString(std::string_view section, std::strin
     try {
         std::filesystem::path path(fileName);
         if (!path.has_parent_path()) path = m_profileFolder / path;
+        ProfileLock lock(path);
         auto file = ProfileFile::Load(path);
         if (file.Get(section, key) == std::optional<std::string>(std::string(value))) return true;
         file.Set(section, key, value);

@@ -2,6 +2,9 @@
 // The real services on Linux: the per-user store and add-in list under the
 // config folder, the system clock and user, file modes as attributes.
 #include <filesystem>
+#include <functional>
+
+#include "platform/profile_file.h"
 
 #include "platform/services.h"
 
@@ -9,14 +12,26 @@ namespace platform {
 
 // The settings store as one profile file per application:
 // <config folder of the app>/settings.ini, one [section] per section.
+// Writes are atomic and serialised by a lock file. A damaged file is left as
+// it is: reads fall back to the defaults (and `warn` is told once), writes fail.
 class FileSettingsStore : public SettingsStore {
 public:
+    std::function<void(const std::string&)> warn;
+
     std::optional<std::string> Get(std::string_view app, std::string_view section, std::string_view key) override;
     void Save(std::string_view app, std::string_view section, std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view app, std::string_view section, std::string_view key) override;
     void DeleteSection(std::string_view app, std::string_view section) override;
 
     static std::filesystem::path FileOf(std::string_view app);
+
+private:
+    // The store's file, or nullopt (after a warning) when it is damaged.
+    std::optional<ProfileFile> Read(std::string_view app);
+    // Loads under the lock, runs `change`, saves when it reports a change.
+    template <class Change>
+    void Update(std::string_view app, Change change);
+    bool m_warned = false;
 };
 
 class PosixSystem : public System {

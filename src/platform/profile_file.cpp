@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -133,16 +134,44 @@ void ProfileFile::Save() const {
     WriteFileAtomically(m_path, data);
 }
 
-std::filesystem::path ConfigFolder(std::string_view app) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
+std::string ProfileFile::Damage() const {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        std::string_view text = m_lines[i].text;
+        std::string_view trimmed = TrimBlanks(text);
+        const bool understood = trimmed.empty() || trimmed.front() == ';' || HeaderName(text) ||
+                                (Entry(text) && !Entry(text)->first.empty());
+        if (!understood || text.find('\0') != std::string_view::npos)
+            return m_path.string() + ", line " + std::to_string(i + 1) +
+                   ": not a [section] header or a key=value entry";
     }
-    return base / std::string(app);
+    return {};
+}
+
+std::filesystem::path ConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config";
+}
+
+std::filesystem::path ConfigFolder(std::string_view app) { return ConfigHome() / std::string(app); }
+
+ProfileLock::ProfileLock(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    const std::string lockPath = path.string() + ".lock";
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) ThrowErrno(lockPath);
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            int saved = errno;
+            ::close(m_fd);
+            errno = saved;
+            ThrowErrno(lockPath);
+        }
+    }
+}
+
+ProfileLock::~ProfileLock() {
+    if (m_fd >= 0) ::close(m_fd); // closing releases the lock
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {

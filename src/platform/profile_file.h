@@ -15,6 +15,10 @@ public:
     // Reads the file; a missing file is an empty profile. Fails on other I/O errors.
     static ProfileFile Load(const std::filesystem::path& path);
 
+    // "" when every line is a header, an entry, a ";" comment or blank;
+    // otherwise what is wrong and where, naming the file.
+    std::string Damage() const;
+
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     void Set(std::string_view section, std::string_view key, std::string_view value);
     bool RemoveKey(std::string_view section, std::string_view key);
@@ -34,9 +38,23 @@ private:
     std::vector<Line> m_lines;
 };
 
-// The folder of the per-user store and add-in list: $XDG_CONFIG_HOME/<app>,
-// or ~/.config/<app>.
+// $XDG_CONFIG_HOME, or ~/.config: where the add-in list lives.
+std::filesystem::path ConfigHome();
+// The folder of an application's per-user store: <ConfigHome>/<app>.
 std::filesystem::path ConfigFolder(std::string_view app);
+
+// An exclusive lock on a file beside `path` for the life of the object, so
+// that processes writing the same profile at once keep each other's keys.
+class ProfileLock {
+public:
+    explicit ProfileLock(const std::filesystem::path& path);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 // Writes `data` to `path` atomically, keeping the permissions of a file that
 // is already there; through a symlink, the link's target is replaced.

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/posix.h"
 #include "platform/profile_file.h"
@@ -43,7 +45,7 @@ TEST_F(ProfileFileTest, AtomicWriteKeepsPermissionsAndSymlinks) {
     struct stat st {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2); // no temporary left
 }
 
 TEST_F(ProfileFileTest, FileStoreSectionsAndMissingKeys) {
@@ -55,6 +57,56 @@ TEST_F(ProfileFileTest, FileStoreSectionsAndMissingKeys) {
     store.DeleteSection("qzAddIn2", "ErrorHandling");
     EXPECT_FALSE(store.Get("qzAddIn2", "ErrorHandling", "routine"));
     EXPECT_TRUE(fs::exists(dir / "qzAddIn2" / "settings.ini"));
+}
+
+TEST_F(ProfileFileTest, DamagedStoreIsLeftAloneAndReadsFallBack) {
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const fs::path file = dir / "qzAddIn2" / "settings.ini";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "[ErrorHandling]\nroutine=Mine\n\x01\x02garbage\n";
+    const std::string before = Read(file);
+    platform::FileSettingsStore store;
+    std::string warning;
+    store.warn = [&](const std::string& w) { warning = w; };
+    EXPECT_FALSE(store.Get("qzAddIn2", "ErrorHandling", "routine"));
+    EXPECT_NE(warning.find("settings.ini, line 3"), std::string::npos) << warning;
+    EXPECT_THROW(store.Save("qzAddIn2", "ErrorHandling", "routine", "x"), std::runtime_error);
+    EXPECT_EQ(Read(file), before);
+}
+
+TEST_F(ProfileFileTest, ConcurrentWritersKeepEachOthersKeys) {
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    constexpr int kWriters = 4, kKeys = 25;
+    for (int w = 0; w < kWriters; ++w) {
+        if (::fork() == 0) {
+            platform::FileSettingsStore store;
+            for (int k = 0; k < kKeys; ++k)
+                store.Save("qzAddIn2", "ErrorHandling", "w" + std::to_string(w) + "k" + std::to_string(k), "1");
+            ::_exit(0);
+        }
+    }
+    for (int w = 0; w < kWriters; ++w) ::wait(nullptr);
+    platform::FileSettingsStore store;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            EXPECT_TRUE(store.Get("qzAddIn2", "ErrorHandling", "w" + std::to_string(w) + "k" + std::to_string(k)));
+}
+
+TEST_F(ProfileFileTest, AddInListGoesDirectlyUnderTheConfigHome) {
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    platform::PosixSystem system(platform::ConfigHome());
+    ASSERT_TRUE(system.WritePrivateProfileString("Add-Ins32", "qzAddIn2.ErrorHandle", "0", "vbaddin.ini"));
+    EXPECT_EQ(Read(dir / "vbaddin.ini"), "[Add-Ins32]\nqzAddIn2.ErrorHandle=0\n");
+}
+
+TEST_F(ProfileFileTest, ReadOnlyMeansNoOwnerWriteBitEvenForRoot) {
+    const fs::path file = dir / "m.bas";
+    std::ofstream(file) << "x";
+    platform::PosixSystem system(dir);
+    EXPECT_EQ(system.FileAttributes(file.string()) & platform::AttrReadOnly, 0);
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(system.FileAttributes(file.string()) & platform::AttrReadOnly, platform::AttrReadOnly);
+    EXPECT_THROW(system.FileAttributes((dir / "none.bas").string()), fs::filesystem_error);
 }
 
 } // namespace

@@ -1,0 +1,248 @@
+#include "tidy/engine.h"
+
+#include <string_view>
+
+#include "errors/vb_error.h"
+#include "settings/globals.h"
+#include "util/like.h"
+#include "util/vbstring.h"
+
+namespace Tidy {
+namespace {
+
+constexpr std::string_view kOpeners = "Select Case,If,ElseIf,Else,#If,#ElseIf,#Else,Case,With,For,Do,While";
+constexpr std::string_view kClosers =
+    "End Select,ElseIf,Else,End If,#ElseIf,#Else,#End If,Case,End Type,End With,Next,Loop,Wend";
+constexpr std::string_view kDeclOpeners = "Type,Public Type,Private Type,Enum,Public Enum,Private Enum,#If,#ElseIf,#Else";
+constexpr std::string_view kDeclClosers = "End Type,End Enum,#ElseIf,#Else,#End If";
+
+bool IsCommentText(std::string_view t) { return t.starts_with('\'') || t.starts_with("Rem "); }
+
+// The text trimmed of blanks, then stripped of its leading tabs.
+std::string_view LineText(std::string_view raw) {
+    std::string_view t = vb::TrimView(raw);
+    while (!t.empty() && t.front() == '\t') t.remove_prefix(1);
+    return t;
+}
+
+// A keyword list, upper-cased once per run, so each line compares without copying.
+struct Keyword {
+    std::string upper;
+    bool plain; // no Like wildcard other than "#" in it: the deferred match needs no pattern engine
+};
+
+std::vector<Keyword> Upper(const Common32::List& list) {
+    std::vector<Keyword> out;
+    out.reserve(list.size());
+    for (const auto& k : list) {
+        Keyword kw{vb::UCase(k), true};
+        kw.plain = kw.upper.find_first_of("*?[") == std::string::npos;
+        out.push_back(std::move(kw));
+    }
+    return out;
+}
+
+// True when `text`, upper-cased, begins with `upperKeyword` followed by one of `after`.
+bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std::string_view after) {
+    if (text.size() <= upperKeyword.size()) return false;
+    for (size_t i = 0; i < upperKeyword.size(); ++i)
+        if (vb::UCaseChar(text[i]) != upperKeyword[i]) return false;
+    return after.find(text[upperKeyword.size()]) != std::string_view::npos;
+}
+
+// The cut text, upper-cased, against the Like pattern ": " & closer & " ".
+bool IsDeferredClosing(std::string_view cut, const Keyword& closer) {
+    if (!closer.plain) return vb::Like(vb::UCase(cut), ": " + closer.upper + " ");
+    const std::string_view k = closer.upper;
+    if (cut.size() != k.size() + 3 || !cut.starts_with(": ") || cut.back() != ' ') return false;
+    for (size_t i = 0; i < k.size(); ++i) {
+        const char c = vb::UCaseChar(cut[i + 2]);
+        if (k[i] == '#' ? !(c >= '0' && c <= '9') : c != k[i]) return false;
+    }
+    return true;
+}
+
+// The line text with one blank behind it, string contents emptied and any
+// trailing comment cut off.
+void MakeCutText(std::string_view lineText, std::string& cut) {
+    cut.assign(lineText);
+    cut += ' ';
+    if (cut == "Then _ ") cut = "Then ";
+    for (size_t p = cut.find('"'); p != std::string::npos; p = cut.find('"', p + 2)) {
+        const size_t q = cut.find('"', p + 1);
+        if (q == std::string::npos) break;
+        cut.erase(p + 1, q - p - 1);
+    }
+    const size_t apostrophe = cut.find('\'');
+    if (apostrophe != std::string::npos) cut.resize(apostrophe);
+}
+
+// The state of one run over a line list.
+class Indenter {
+public:
+    Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel)
+        : m_openers(Upper(openers)), m_closers(Upper(closers)), m_routine(startLevel == 1),
+          m_selectRule(m_routine && g_iSelect != 0) {
+        m_level = Checked(startLevel);
+    }
+
+    // The new text of one element, in `out`.
+    void Line(std::string_view raw, bool last, std::string& out) {
+        if (last && m_routine) {
+            out.assign(vb::TrimView(raw));
+            return;
+        }
+        if (vb::TrimView(raw).empty()) {
+            out.clear();
+            return;
+        }
+        const std::string_view lineText = LineText(raw);
+        if (m_commentFlag || IsCommentText(lineText)) {
+            Comment(raw, lineText, out);
+            return;
+        }
+        Code(lineText, out);
+    }
+
+private:
+    static int16_t Checked(int32_t level) {
+        if (level < INT16_MIN || level > INT16_MAX) vb::Raise(vb::errnum::Overflow);
+        return static_cast<int16_t>(level);
+    }
+    void Shift(int32_t by) { m_level = Checked(int32_t{m_level} + by); }
+
+    void Tabs(std::string& out) const { out.assign(static_cast<size_t>(m_level < 0 ? 0 : m_level), '\t'); }
+
+    void Comment(std::string_view raw, std::string_view lineText, std::string& out) {
+        m_text.clear();
+        if (m_commentFlag) {
+            m_text.append(static_cast<size_t>(m_commentWidth), ' ');
+        } else if (lineText.ends_with(" _")) {
+            // Continuation lines line up under the comment's first word.
+            size_t pos = lineText.starts_with("Rem ") ? 4 : 1;
+            while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\'')) ++pos;
+            m_commentWidth = Checked(static_cast<int32_t>(pos));
+        }
+        m_text.append(lineText);
+        m_commentFlag = std::string_view(m_text).ends_with(" _");
+        switch (g_iComment) {
+        case 0: out.assign(raw); break;
+        case 1: Tabs(out), out += m_text; break;
+        case 2:
+            if (IsCommentText(raw)) out.assign(raw);
+            else Tabs(out), out += m_text;
+            break;
+        default: out.assign(m_text); break;
+        }
+    }
+
+    void Code(std::string_view lineText, std::string& out) {
+        MakeCutText(lineText, m_cut);
+        int32_t deferred = 0;
+        for (size_t i = 0; i < m_closers.size(); ++i) {
+            const int32_t step = (i == 0 && m_selectRule) ? 2 : 1;
+            if (BeginsWithKeyword(m_cut, m_closers[i].upper, " :")) Shift(-step);
+            if (IsDeferredClosing(m_cut, m_closers[i])) deferred += step;
+        }
+        if (m_level < 0) m_level = 0;
+        Tabs(out);
+        out += lineText;
+
+        std::string_view cut = m_cut;
+        for (bool more = true; more;) {
+            const std::string_view statement = cut;
+            const size_t p = cut.find(": ");
+            more = p != std::string_view::npos;
+            if (more && p + 2 == cut.size()) {
+                // The line ends with a colon: a label changes nothing, but a
+                // keyword written "Else:" or "Do:" still opens its block.
+                if (!m_ifFlag && !IsIfStatement(statement)) Openers(statement);
+                break;
+            }
+            if (more) cut.remove_prefix(p + 2);
+            if (m_ifFlag || IsIfStatement(statement)) If(statement);
+            else Openers(statement);
+        }
+
+        const bool continues = cut.ends_with(" _ ");
+        if (m_continued && !continues) {
+            Shift(-1);
+            m_continued = false;
+        } else if (!m_continued && continues) {
+            Shift(1);
+            m_continued = true;
+        }
+        Shift(-deferred);
+    }
+
+    static bool IsIfStatement(std::string_view s) { return s.starts_with("#If ") || s.starts_with("If "); }
+
+    void If(std::string_view statement) {
+        m_ifFlag = statement.ends_with(" _ ") && statement != "Then _ ";
+        m_padded.assign(statement);
+        m_padded += ' ';
+        size_t p = m_padded.find(" Then ");
+        if (p == std::string::npos) p = m_padded.find(" Then:");
+        if (p == std::string::npos && statement.starts_with("Then ")) p = 0;
+        if (p == std::string::npos) return;
+        // What follows "Then"; nothing but a comment makes a block If.
+        const std::string_view rest = vb::TrimView(p + 5 < statement.size() ? statement.substr(p + 5) : "");
+        if (rest.empty() || rest.front() == '\'') Shift(1);
+        m_ifFlag = false;
+    }
+
+    void Openers(std::string_view statement) {
+        for (size_t i = 0; i < m_openers.size(); ++i)
+            if (BeginsWithKeyword(statement, m_openers[i].upper, " :")) Shift((i == 0 && m_selectRule) ? 2 : 1);
+    }
+
+    std::vector<Keyword> m_openers;
+    std::vector<Keyword> m_closers;
+    bool m_routine;
+    bool m_selectRule;
+    int16_t m_level = 0;
+    bool m_continued = false;
+    bool m_ifFlag = false;
+    bool m_commentFlag = false;
+    int16_t m_commentWidth = 0;
+    std::string m_cut;  // reused from line to line
+    std::string m_text; // likewise
+    std::string m_padded;
+};
+
+} // namespace
+
+void ReadInTidy() {
+    vb::Frame frame("Tidy.ReadInTidy");
+    frame.Step(1);
+    g_sOpeners = Common32::GetList(kOpeners, ",", true);
+    g_sClosers = Common32::GetList(kClosers, ",", true);
+    g_sDeclOpeners = Common32::GetList(kDeclOpeners, ",", true);
+    g_sDeclClosers = Common32::GetList(kDeclClosers, ",", true);
+}
+
+void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,
+                int32_t startLevel) {
+    vb::Frame frame("Tidy.TidyUpCode");
+    frame.Step(1);
+    Indenter indenter(openers, closers, startLevel);
+    frame.Step(2);
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        indenter.Line(lines[i], i + 1 == lines.size(), out);
+        if (out != lines[i]) lines[i].assign(out);
+    }
+    frame.Step(3);
+    // Runs of blank lines become one.
+    if (lines.size() >= 2) {
+        size_t kept = 1;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].empty() && lines[kept - 1].empty()) continue;
+            if (kept != i) lines[kept] = std::move(lines[i]);
+            ++kept;
+        }
+        lines.resize(kept);
+    }
+}
+
+} // namespace Tidy

@@ -126,4 +126,7 @@ const ErrorRecord& CatchError(int32_t line) {
 
 void ResetUnwindChain() { t_unwindChain.clear(); }
 
+UnwindChainKeeper::UnwindChainKeeper() : m_chain(std::move(t_unwindChain)) { t_unwindChain.clear(); }
+UnwindChainKeeper::~UnwindChainKeeper() { t_unwindChain = std::move(m_chain); }
+
 } // namespace vb

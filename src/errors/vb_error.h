@@ -111,6 +111,20 @@ const ErrorRecord& CatchError(int32_t line = 0);
 // that drop an error without reading it.
 void ResetUnwindChain();
 
+// Keeps the source chain of an error unwinding the stack while clean-up code
+// (an object's end) raises and handles errors of its own, and puts it back
+// when the clean-up is done.
+class UnwindChainKeeper {
+public:
+    UnwindChainKeeper();
+    ~UnwindChainKeeper();
+    UnwindChainKeeper(const UnwindChainKeeper&) = delete;
+    UnwindChainKeeper& operator=(const UnwindChainKeeper&) = delete;
+
+private:
+    std::string m_chain;
+};
+
 // Runs `body`, ignoring a failure of it (VB's "On Error Resume Next" for one
 // statement). Returns false when it failed; the failure is left pending in Err.
 template <class F>

@@ -101,7 +101,7 @@ void ListView::ClearColumns() {
 
 void ListView::SetColumnWidthPixels(int32_t column, int32_t pixels) {
     if (column < 0 || column >= ColumnCount()) return;
-    m_columns[static_cast<size_t>(column)]->m_width = pixels * Screen().TwipsPerPixelX();
+    m_columns[static_cast<size_t>(column)]->m_width = std::max(0, pixels) * Screen().TwipsPerPixelX();
 }
 
 ListItem& ListView::AddItem(std::string text, std::string key, int32_t smallIcon) {

@@ -4,7 +4,6 @@
 
 #include "errors/vb_error.h"
 #include "settings/globals.h"
-#include "util/like.h"
 #include "util/vbstring.h"
 
 namespace Tidy {
@@ -26,40 +25,25 @@ std::string_view LineText(std::string_view raw) {
 }
 
 // A keyword list, upper-cased once per run, so each line compares without copying.
-struct Keyword {
-    std::string upper;
-    bool plain; // no Like wildcard other than "#" in it: the deferred match needs no pattern engine
-};
-
-std::vector<Keyword> Upper(const Common32::List& list) {
-    std::vector<Keyword> out;
+std::vector<std::string> UpperAll(const Common32::List& list) {
+    std::vector<std::string> out;
     out.reserve(list.size());
-    for (const auto& k : list) {
-        Keyword kw{vb::UCase(k), true};
-        kw.plain = kw.upper.find_first_of("*?[") == std::string::npos;
-        out.push_back(std::move(kw));
-    }
+    for (const auto& k : list) out.push_back(vb::UCase(k));
     return out;
+}
+
+// vb::UCaseChar with the common ASCII case inline: this runs for every keyword of every line.
+inline char Upper(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - ('a' - 'A'));
+    return static_cast<unsigned char>(c) < 0x80 ? c : vb::UCaseChar(c);
 }
 
 // True when `text`, upper-cased, begins with `upperKeyword` followed by one of `after`.
 bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std::string_view after) {
     if (text.size() <= upperKeyword.size()) return false;
     for (size_t i = 0; i < upperKeyword.size(); ++i)
-        if (vb::UCaseChar(text[i]) != upperKeyword[i]) return false;
+        if (Upper(text[i]) != upperKeyword[i]) return false;
     return after.find(text[upperKeyword.size()]) != std::string_view::npos;
-}
-
-// The cut text, upper-cased, against the Like pattern ": " & closer & " ".
-bool IsDeferredClosing(std::string_view cut, const Keyword& closer) {
-    if (!closer.plain) return vb::Like(vb::UCase(cut), ": " + closer.upper + " ");
-    const std::string_view k = closer.upper;
-    if (cut.size() != k.size() + 3 || !cut.starts_with(": ") || cut.back() != ' ') return false;
-    for (size_t i = 0; i < k.size(); ++i) {
-        const char c = vb::UCaseChar(cut[i + 2]);
-        if (k[i] == '#' ? !(c >= '0' && c <= '9') : c != k[i]) return false;
-    }
-    return true;
 }
 
 // The line text with one blank behind it, string contents emptied and any
@@ -81,7 +65,7 @@ void MakeCutText(std::string_view lineText, std::string& cut) {
 class Indenter {
 public:
     Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel)
-        : m_openers(Upper(openers)), m_closers(Upper(closers)), m_routine(startLevel == 1),
+        : m_openers(UpperAll(openers)), m_closers(UpperAll(closers)), m_routine(startLevel == 1),
           m_selectRule(m_routine && g_iSelect != 0) {
         m_level = Checked(startLevel);
     }
@@ -138,30 +122,31 @@ private:
 
     void Code(std::string_view lineText, std::string& out) {
         MakeCutText(lineText, m_cut);
-        int32_t deferred = 0;
-        for (size_t i = 0; i < m_closers.size(); ++i) {
-            const int32_t step = (i == 0 && m_selectRule) ? 2 : 1;
-            if (BeginsWithKeyword(m_cut, m_closers[i].upper, " :")) Shift(-step);
-            if (IsDeferredClosing(m_cut, m_closers[i])) deferred += step;
-        }
+        Closers(m_cut, true);
         if (m_level < 0) m_level = 0;
         Tabs(out);
         out += lineText;
 
+        // Closers behind a colon ("For i = 1 To 3: s = s + i: Next") close
+        // after the line, so that the line itself stands at its block's level.
+        int32_t deferred = 0;
         std::string_view cut = m_cut;
-        for (bool more = true; more;) {
+        for (bool first = true;; first = false) {
             const std::string_view statement = cut;
             const size_t p = cut.find(": ");
-            more = p != std::string_view::npos;
-            if (more && p + 2 == cut.size()) {
+            if (!first) deferred += Closers(statement, false);
+            if (p == std::string_view::npos) {
+                Statement(statement);
+                break;
+            }
+            if (p + 2 == cut.size()) {
                 // The line ends with a colon: a label changes nothing, but a
                 // keyword written "Else:" or "Do:" still opens its block.
                 if (!m_ifFlag && !IsIfStatement(statement)) Openers(statement);
                 break;
             }
-            if (more) cut.remove_prefix(p + 2);
-            if (m_ifFlag || IsIfStatement(statement)) If(statement);
-            else Openers(statement);
+            cut.remove_prefix(p + 2);
+            Statement(statement);
         }
 
         const bool continues = cut.ends_with(" _ ");
@@ -173,6 +158,24 @@ private:
             m_continued = true;
         }
         Shift(-deferred);
+    }
+
+    // How far the closers that `text` begins with lower the level; every
+    // closer is tested. With `lower` the level goes down at once.
+    int32_t Closers(std::string_view text, bool lower) {
+        int32_t count = 0;
+        for (size_t i = 0; i < m_closers.size(); ++i) {
+            if (!BeginsWithKeyword(text, m_closers[i], " :")) continue;
+            const int32_t step = (i == 0 && m_selectRule) ? 2 : 1;
+            count += step;
+            if (lower) Shift(-step);
+        }
+        return count;
+    }
+
+    void Statement(std::string_view statement) {
+        if (m_ifFlag || IsIfStatement(statement)) If(statement);
+        else Openers(statement);
     }
 
     static bool IsIfStatement(std::string_view s) { return s.starts_with("#If ") || s.starts_with("If "); }
@@ -193,11 +196,11 @@ private:
 
     void Openers(std::string_view statement) {
         for (size_t i = 0; i < m_openers.size(); ++i)
-            if (BeginsWithKeyword(statement, m_openers[i].upper, " :")) Shift((i == 0 && m_selectRule) ? 2 : 1);
+            if (BeginsWithKeyword(statement, m_openers[i], " :")) Shift((i == 0 && m_selectRule) ? 2 : 1);
     }
 
-    std::vector<Keyword> m_openers;
-    std::vector<Keyword> m_closers;
+    std::vector<std::string> m_openers;
+    std::vector<std::string> m_closers;
     bool m_routine;
     bool m_selectRule;
     int16_t m_level = 0;

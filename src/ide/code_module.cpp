@@ -1,0 +1,184 @@
+#include "ide/code_module.h"
+
+#include "errors/vb_error.h"
+#include "ide/code_pane.h"
+#include "ide/find.h"
+#include "ide/line_syntax.h"
+#include "ide/members.h"
+#include "ide/text_lines.h"
+#include "util/vbstring.h"
+#include "vbide/project.h"
+
+namespace ide {
+
+CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
+    : m_parent(parent), m_context(context), m_index(m_lines) {}
+
+CodeModuleImpl::~CodeModuleImpl() = default;
+
+void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
+    for (auto& line : lines) line.text = ExpandTabs(line.text, m_context.TabWidth());
+    m_lines = LineStore();
+    m_lines.Insert(0, std::move(lines));
+    m_orphans.clear();
+    m_index.Reset();
+}
+
+std::string CodeModuleImpl::Name() const { return m_parent.Name(); }
+
+int32_t CodeModuleImpl::CountOfDeclarationLines() const { return m_index.DeclarationLines(); }
+
+std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
+    const int32_t total = CountOfLines();
+    if (start < 1 || count < 0) vb::Raise(vb::errnum::InvalidCall);
+    if (count == 0) return {};
+    if (start > total) vb::Raise(vb::errnum::InvalidCall);
+    const int32_t last = count > total - start ? total : start + count - 1;
+    size_t size = 0;
+    for (int32_t i = start; i <= last; ++i) size += m_lines.At(i - 1).text.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (int32_t i = start; i <= last; ++i) {
+        if (i > start) out += "\r\n";
+        out += m_lines.At(i - 1).text;
+    }
+    return out;
+}
+
+std::vector<CodeLine> CodeModuleImpl::MakeLines(std::string_view text) const {
+    std::vector<CodeLine> lines;
+    for (auto& part : SplitInserted(text)) {
+        CodeLine line;
+        line.text = ExpandTabs(part, m_context.TabWidth());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
+    if (line < 1) vb::Raise(vb::errnum::InvalidCall);
+    const int32_t total = CountOfLines();
+    if (line > total + 1) line = total + 1;
+    auto lines = MakeLines(text);
+    const auto count = static_cast<int32_t>(lines.size());
+    m_lines.Insert(static_cast<size_t>(line - 1), std::move(lines));
+    m_index.LinesInserted(line, count);
+    ++m_edits;
+}
+
+void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
+    if (start < 1 || count < 0 || (count > 0 && count - 1 > CountOfLines() - start))
+        vb::Raise(vb::errnum::InvalidCall);
+    if (count == 0) return;
+    auto removed = m_lines.Erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+    KeepAttributes(removed);
+    m_index.LinesDeleted(start, count);
+    ++m_edits;
+}
+
+void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
+    if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
+    auto lines = MakeLines(text);
+    m_lines.At(static_cast<size_t>(line - 1)).text = std::move(lines.front().text);
+    m_index.LineChanged(line);
+    ++m_edits;
+    if (lines.size() > 1) {
+        lines.erase(lines.begin());
+        const auto count = static_cast<int32_t>(lines.size());
+        m_lines.Insert(static_cast<size_t>(line), std::move(lines));
+        m_index.LinesInserted(line + 1, count);
+    }
+}
+
+void CodeModuleImpl::KeepAttributes(std::vector<CodeLine>& removed) {
+    for (auto& line : removed) {
+        if (!line.hidden) continue;
+        for (const RawLine& raw : SplitRaw(*line.hidden)) {
+            std::string_view text = vb::TrimView(raw.text);
+            if (!vb::StartsWith(text, "Attribute ", vb::Compare::Text)) continue;
+            text.remove_prefix(10);
+            const size_t dot = text.find('.');
+            const size_t equals = text.find('=');
+            if (dot == std::string_view::npos || (equals != std::string_view::npos && equals < dot)) continue;
+            m_orphans.push_back(
+                {vb::LCase(vb::Trim(text.substr(0, dot))), std::string(raw.text) + std::string(EolText(raw.eol))});
+        }
+    }
+}
+
+const std::vector<DeclaredMember>& CodeModuleImpl::Declarations() const {
+    const uint64_t version = m_index.StructureVersion();
+    if (version != m_declarationsVersion) {
+        m_declarations = ReadDeclarations(m_lines, m_index.DeclarationLines());
+        m_declarationsVersion = version;
+    }
+    return m_declarations;
+}
+
+int32_t CodeModuleImpl::StatementEnd(int32_t line) const {
+    const int32_t total = CountOfLines();
+    while (line < total && syntax::Continues(m_lines.At(line - 1).text)) ++line;
+    return line;
+}
+
+namespace {
+// A Declare asked for as a procedure of kind 0 answers line 1 (its lines are the declarations').
+bool IsDeclare(const CodeModuleImpl& module, std::string_view name, int32_t kind) {
+    if (kind != 0) return false;
+    for (const auto& member : module.Declarations())
+        if (member.isDeclare && vb::TextEqual(member.name, name)) return true;
+    return false;
+}
+} // namespace
+
+int32_t CodeModuleImpl::ProcStartLine(std::string_view name, int32_t kind) const {
+    if (int32_t proc = m_index.Lookup(name, kind)) return m_index.StartLine(proc);
+    if (IsDeclare(*this, name, kind)) return 1;
+    vb::Raise(vb::errnum::SubNotDefined);
+}
+
+int32_t CodeModuleImpl::ProcBodyLine(std::string_view name, int32_t kind) const {
+    if (int32_t proc = m_index.Lookup(name, kind)) return m_index.BodyLine(proc);
+    if (IsDeclare(*this, name, kind)) return 1;
+    vb::Raise(vb::errnum::SubNotDefined);
+}
+
+int32_t CodeModuleImpl::ProcCountLines(std::string_view name, int32_t kind) const {
+    if (int32_t proc = m_index.Lookup(name, kind)) return m_index.CountLines(proc);
+    if (IsDeclare(*this, name, kind)) return 1;
+    vb::Raise(vb::errnum::SubNotDefined);
+}
+
+std::string CodeModuleImpl::ProcOfLine(int32_t line, int32_t& kind) const {
+    kind = 0;
+    const int32_t proc = m_index.ProcOfLine(line);
+    if (proc == 0) return {};
+    const ProcBlock& block = m_index.Proc(proc);
+    kind = block.kind;
+    return block.name;
+}
+
+bool CodeModuleImpl::Find(std::string_view target, int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                          int32_t& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const {
+    FindRange range{startLine, startColumn, endLine, endColumn};
+    if (!FindInLines(m_lines, target, range, wholeWord, matchCase, patternSearch)) return false;
+    startLine = range.startLine;
+    startColumn = range.startColumn;
+    endLine = range.endLine;
+    endColumn = range.endColumn;
+    return true;
+}
+
+vbide::Members& CodeModuleImpl::Members() {
+    if (!m_members) m_members = std::make_unique<MembersImpl>(*this);
+    return *m_members;
+}
+
+CodePaneImpl& CodeModuleImpl::Pane() {
+    if (!m_pane) m_pane = std::make_unique<CodePaneImpl>(*this, m_context);
+    return *m_pane;
+}
+
+vbide::CodePane& CodeModuleImpl::CodePane() { return Pane(); }
+
+} // namespace ide

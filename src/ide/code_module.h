@@ -1,0 +1,84 @@
+#pragma once
+// A code module: the lines the code window shows, with the hidden lines of
+// its file kept beside them, its procedure index and its members.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ide/context.h"
+#include "ide/declarations.h"
+#include "ide/line_store.h"
+#include "ide/proc_index.h"
+#include "vbide/code.h"
+
+namespace ide {
+
+class CodePaneImpl;
+class MembersImpl;
+
+// A hidden Attribute line whose anchor line was deleted; it follows its
+// member's declaration again when the module is written.
+struct OrphanAttribute {
+    std::string member; // lower case
+    std::string raw;    // with its line end
+};
+
+class CodeModuleImpl final : public vbide::CodeModule {
+public:
+    CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context);
+    ~CodeModuleImpl() override;
+
+    // Replaces every line, as loaded from a file (tabs are expanded here).
+    void Load(std::vector<CodeLine>&& lines);
+
+    std::string Name() const override;
+    vbide::VBComponent& Parent() override { return m_parent; }
+    vbide::VBE& VBE() override { return m_context.Root(); }
+
+    int32_t CountOfLines() const override { return static_cast<int32_t>(m_lines.Size()); }
+    int32_t CountOfDeclarationLines() const override;
+    std::string Lines(int32_t start, int32_t count) const override;
+    void InsertLines(int32_t line, std::string_view text) override;
+    void DeleteLines(int32_t start, int32_t count = 1) override;
+    void ReplaceLine(int32_t line, std::string_view text) override;
+
+    int32_t ProcStartLine(std::string_view name, int32_t kind) const override;
+    int32_t ProcBodyLine(std::string_view name, int32_t kind) const override;
+    int32_t ProcCountLines(std::string_view name, int32_t kind) const override;
+    std::string ProcOfLine(int32_t line, int32_t& kind) const override;
+
+    bool Find(std::string_view target, int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+              int32_t& endColumn, bool wholeWord = false, bool matchCase = false,
+              bool patternSearch = false) const override;
+
+    vbide::Members& Members() override;
+    vbide::CodePane& CodePane() override;
+    CodePaneImpl& Pane();
+
+    // For the members, the saver and the tools around the IDE.
+    const LineStore& Store() const { return m_lines; }
+    ProcIndex& Index() const { return m_index; }
+    const std::vector<DeclaredMember>& Declarations() const;
+    const std::vector<OrphanAttribute>& Orphans() const { return m_orphans; }
+    // Counts every edit since loading; 0 for a module never edited.
+    uint64_t EditCount() const { return m_edits; }
+    // The last physical line of the statement that starts at `line`.
+    int32_t StatementEnd(int32_t line) const;
+
+private:
+    std::vector<CodeLine> MakeLines(std::string_view text) const;
+    void KeepAttributes(std::vector<CodeLine>& removed);
+
+    vbide::VBComponent& m_parent;
+    IdeContext& m_context;
+    LineStore m_lines;
+    mutable ProcIndex m_index;
+    mutable std::vector<DeclaredMember> m_declarations;
+    mutable uint64_t m_declarationsVersion = 0;
+    std::vector<OrphanAttribute> m_orphans;
+    uint64_t m_edits = 0;
+    std::unique_ptr<MembersImpl> m_members;
+    std::unique_ptr<CodePaneImpl> m_pane;
+};
+
+} // namespace ide

@@ -1,0 +1,82 @@
+#include "ide/component.h"
+
+#include <filesystem>
+
+#include "errors/vb_error.h"
+#include "ide/module_file.h"
+#include "ide/project.h"
+#include "platform/profile_file.h"
+
+namespace ide {
+
+bool HasCode(int32_t type) { return type != vbide::ct::ResFile && type != vbide::ct::RelatedDocument; }
+
+bool HasDesigner(int32_t type) {
+    return type == vbide::ct::VBForm || type == vbide::ct::VBMDIForm || type == vbide::ct::PropPage ||
+           type == vbide::ct::UserControl || type == vbide::ct::DocObject || type == vbide::ct::ActiveXDesigner;
+}
+
+ComponentImpl::ComponentImpl(ProjectImpl& project, IdeContext& context, std::string name, int32_t type)
+    : m_project(project), m_name(std::move(name)), m_type(type) {
+    if (HasCode(type)) m_code = std::make_unique<CodeModuleImpl>(*this, context);
+    if (HasDesigner(type)) m_designer = std::make_unique<DesignerControls>();
+}
+
+ComponentImpl::~ComponentImpl() = default;
+
+std::string ComponentImpl::FileNames(int16_t index) const {
+    if (index < 1 || index > FileCount()) vb::Raise(vb::errnum::SubscriptOutOfRange);
+    return m_files[static_cast<size_t>(index - 1)];
+}
+
+vbide::VBProject& ComponentImpl::Collection() { return m_project; }
+
+void ComponentImpl::AttachFile(std::unique_ptr<ModuleFile> file, std::vector<std::string> fileNames) {
+    m_file = std::move(file);
+    m_files = std::move(fileNames);
+    if (m_file && m_code) m_file->savedEdits = m_code->EditCount();
+}
+
+std::filesystem::path ComponentImpl::SourcePath() const { return m_file ? m_file->path : std::filesystem::path(); }
+
+bool ComponentImpl::ReadOnly() const { return m_file && m_file->readOnly; }
+
+const std::string& ComponentImpl::OriginalText() const {
+    static const std::string none;
+    return m_file ? m_file->original : none;
+}
+
+std::string ComponentImpl::TextToSave() const {
+    if (!m_file) return {};
+    if (!m_code) return m_file->original;
+    return BuildModuleText(*m_file, *m_code);
+}
+
+bool ComponentImpl::Changed() const {
+    if (!m_file || !m_code || m_code->EditCount() == m_file->savedEdits) return false;
+    return TextToSave() != m_file->original;
+}
+
+void ComponentImpl::Save() {
+    if (!Changed()) return;
+    const std::string path = m_file->path.string();
+    if (m_file->readOnly) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
+    std::string text = TextToSave();
+    try {
+        platform::WriteFileAtomically(m_file->path, text);
+    } catch (const std::exception& e) {
+        vb::Raise(vb::errnum::PathFileAccess, path + ": cannot write the file (" + e.what() + ")");
+    }
+    m_file->original = std::move(text);
+    m_file->savedEdits = m_code->EditCount();
+}
+
+int32_t ComponentImpl::FileLineOf(int32_t codeLine) const {
+    return m_file && m_code ? ide::FileLineOf(*m_file, *m_code, codeLine) : 0;
+}
+
+int32_t ComponentImpl::CodeLineOf(int32_t fileLine) const {
+    return m_file && m_code ? ide::CodeLineOf(*m_file, *m_code, fileLine) : 0;
+}
+
+} // namespace ide

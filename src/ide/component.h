@@ -1,0 +1,71 @@
+#pragma once
+// A component of a project: its code module (if it has code), its designer's
+// controls (if it is a designer) and the file it was loaded from.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ide/code_module.h"
+#include "ide/context.h"
+#include "ide/designer.h"
+#include "vbide/project.h"
+
+namespace ide {
+
+class ProjectImpl;
+struct ModuleFile;
+
+class ComponentImpl final : public vbide::VBComponent {
+public:
+    ComponentImpl(ProjectImpl& project, IdeContext& context, std::string name, int32_t type);
+    ~ComponentImpl() override;
+
+    std::string Name() const override { return m_name; }
+    int32_t Type() const override { return m_type; }
+    vbide::CodeModule* CodeModule() override { return m_code.get(); }
+    int16_t FileCount() const override { return static_cast<int16_t>(m_files.size()); }
+    std::string FileNames(int16_t index) const override;
+    vbide::VBControls* Designer() override { return m_designer.get(); }
+    vbide::VBProject& Collection() override;
+
+    CodeModuleImpl* Code() { return m_code.get(); }
+    const CodeModuleImpl* Code() const { return m_code.get(); }
+    DesignerControls* Controls() { return m_designer.get(); }
+    ProjectImpl& Project() { return m_project; }
+
+    // --- the file behind the component (none for components made in memory)
+    void AttachFile(std::unique_ptr<ModuleFile> file, std::vector<std::string> fileNames);
+    const ModuleFile* File() const { return m_file.get(); }
+    // The path it was loaded from ("" when none).
+    std::filesystem::path SourcePath() const;
+    // Its file gives the owner no write permission (read when loaded).
+    bool ReadOnly() const;
+    // The bytes as loaded, and the bytes saving would write now.
+    const std::string& OriginalText() const;
+    std::string TextToSave() const;
+    // Saving would write different bytes.
+    bool Changed() const;
+    // Writes the file when it changed (atomically); error 75 naming the file
+    // for a read-only one, the system's error for a failed write.
+    void Save();
+    // Line `codeLine` of the code module as its file numbers it, and back
+    // (0 when the file line is no code-module line).
+    int32_t FileLineOf(int32_t codeLine) const;
+    int32_t CodeLineOf(int32_t fileLine) const;
+
+private:
+    ProjectImpl& m_project;
+    std::string m_name;
+    int32_t m_type;
+    std::unique_ptr<CodeModuleImpl> m_code;
+    std::unique_ptr<DesignerControls> m_designer;
+    std::unique_ptr<ModuleFile> m_file;
+    std::vector<std::string> m_files;
+};
+
+// Whether a component of that type has a code module, and a designer.
+bool HasCode(int32_t type);
+bool HasDesigner(int32_t type);
+
+} // namespace ide

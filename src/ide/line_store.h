@@ -1,0 +1,45 @@
+#pragma once
+// The lines of a code module in a gap buffer: reading any line is O(1), and
+// inserting or deleting costs the lines moved, so edits that walk through a
+// module in order stay linear overall.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ide/text_lines.h"
+
+namespace ide {
+
+struct CodeLine {
+    std::string text;
+    // The hidden lines that follow this one in its file (Attribute lines),
+    // raw with their line ends; null for almost every line.
+    std::unique_ptr<std::string> hidden;
+    // The line end it had in its file; None for lines added later.
+    Eol eol = Eol::None;
+};
+
+class LineStore {
+public:
+    size_t Size() const { return m_buffer.size() - (m_gapEnd - m_gapStart); }
+    // 0-based.
+    CodeLine& At(size_t index) { return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)]; }
+    const CodeLine& At(size_t index) const {
+        return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)];
+    }
+
+    void Insert(size_t position, std::vector<CodeLine>&& lines);
+    // Removes `count` lines from `position`, handing them to the caller.
+    std::vector<CodeLine> Erase(size_t position, size_t count);
+
+private:
+    void MoveGap(size_t position);
+    void Reserve(size_t extra);
+
+    std::vector<CodeLine> m_buffer;
+    size_t m_gapStart = 0;
+    size_t m_gapEnd = 0;
+};
+
+} // namespace ide

@@ -1,0 +1,94 @@
+#include "ide/line_syntax.h"
+
+#include "ide/word_cursor.h"
+
+namespace ide::syntax {
+
+bool IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0xC0;
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+bool IsCommentStart(std::string_view line) {
+    WordCursor c(line);
+    c.SkipBlanks();
+    if (c.Peek() == '\'') return true;
+    return c.TryWord("Rem");
+}
+
+bool Continues(std::string_view line) {
+    size_t end = line.find_last_not_of(' ');
+    if (end == std::string_view::npos || line[end] != '_') return false;
+    return end == 0 || line[end - 1] == ' ' || line[end - 1] == '\t';
+}
+
+std::optional<ProcHeader> ParseProcHeader(std::string_view line) {
+    WordCursor c(line);
+    c.SkipBlanks();
+    ProcHeader h;
+    for (;;) {
+        if (c.TryWord("Public")) h.scope = 2;
+        else if (c.TryWord("Private")) h.scope = 1;
+        else if (c.TryWord("Friend")) h.scope = 3;
+        else if (c.TryWord("Static")) h.isStatic = true;
+        else break;
+        c.SkipBlanks();
+    }
+    if (c.TryWord("Sub") || c.TryWord("Function")) {
+        h.kind = 0;
+    } else if (c.TryWord("Property")) {
+        c.SkipBlanks();
+        if (c.TryWord("Get")) h.kind = 3;
+        else if (c.TryWord("Let")) h.kind = 1;
+        else if (c.TryWord("Set")) h.kind = 2;
+        else return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    c.SkipBlanks();
+    std::string_view name = c.Word();
+    if (name.empty()) return std::nullopt;
+    h.name = std::string(name);
+    return h;
+}
+
+bool IsProcEnd(std::string_view line) {
+    WordCursor c(line);
+    c.SkipBlanks();
+    if (c.SkipNumber()) c.SkipBlanks();
+    if (!c.TryWord("End")) return false;
+    c.SkipBlanks();
+    if (!(c.TryWord("Sub") || c.TryWord("Function") || c.TryWord("Property"))) return false;
+    c.SkipBlanks();
+    const char next = c.Peek();
+    return next == '\0' || next == ':' || next == '\'';
+}
+
+std::string CodePart(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    bool inString = false;
+    for (char ch : line) {
+        if (ch == '"') {
+            inString = !inString;
+            out.push_back('"');
+            continue;
+        }
+        if (inString) continue;
+        if (ch == '\'') break;
+        out.push_back(ch);
+    }
+    return out;
+}
+
+bool EndsOnSameLine(std::string_view headerLine) {
+    if (headerLine.find(':') == std::string_view::npos) return false;
+    const std::string code = CodePart(headerLine);
+    for (size_t p = code.find(':'); p != std::string::npos; p = code.find(':', p + 1))
+        if (IsProcEnd(std::string_view(code).substr(p + 1))) return true;
+    return false;
+}
+
+} // namespace ide::syntax

@@ -1,0 +1,37 @@
+#pragma once
+// What a line of VB code is, as far as the IDE needs to know: blank, comment
+// or code; a procedure's declaration or end; continued on the next line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ide::syntax {
+
+// Only spaces and tabs.
+bool IsBlank(std::string_view line);
+// The first non-blank is an apostrophe or the word Rem.
+bool IsCommentStart(std::string_view line);
+// Ends in " _" (trailing spaces allowed): the statement goes on.
+bool Continues(std::string_view line);
+
+struct ProcHeader {
+    std::string name;
+    int32_t kind = 0;  // vbide::pk
+    int32_t scope = 2; // vbide::scope
+    bool isStatic = false;
+};
+// A Sub, Function or Property Get/Let/Set statement (not a Declare).
+std::optional<ProcHeader> ParseProcHeader(std::string_view line);
+// An End Sub, End Function or End Property statement, after an optional line number.
+bool IsProcEnd(std::string_view line);
+// A one-line procedure: its declaration line also holds its End statement.
+bool EndsOnSameLine(std::string_view headerLine);
+
+// Case-insensitive keyword test for the start of a word.
+bool IsWordChar(char c);
+
+// The line with string literals and the comment removed, for statement parsing.
+std::string CodePart(std::string_view line);
+
+} // namespace ide::syntax

@@ -1,0 +1,136 @@
+#include "errors/vb_error.h"
+#include "ide/file_access.h"
+#include "ide/loader.h"
+#include "ide/module_file.h"
+#include "ide/text_lines.h"
+#include "util/vbstring.h"
+
+namespace ide {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t InvalidFileFormat = 321;
+
+[[noreturn]] void Bad(const fs::path& path, size_t line, const std::string& what) {
+    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+}
+
+std::string Unquote(std::string_view value) {
+    value = vb::TrimView(value);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+int32_t ProjectType(std::string_view value) {
+    if (vb::TextEqual(value, "OleExe")) return vbide::prj::ActiveXExe;
+    if (vb::TextEqual(value, "OleDll")) return vbide::prj::ActiveXDll;
+    if (vb::TextEqual(value, "Control")) return vbide::prj::ActiveXControl;
+    return vbide::prj::StandardExe;
+}
+
+// The components of a project file, by key.
+struct Entry {
+    int32_t type; // 0: a module file whose kind its extension tells
+    fs::path path;
+    size_t line;
+};
+
+std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) {
+    const std::string bytes = ReadFileBytes(path);
+    const fs::path base = path.parent_path();
+    std::string name = "Project1";
+    int32_t type = vbide::prj::StandardExe;
+    std::vector<Entry> entries;
+    bool inSection = false;
+    size_t number = 0;
+    for (const RawLine& raw : SplitRaw(bytes)) {
+        ++number;
+        const std::string_view text = vb::TrimView(raw.text);
+        if (text.empty()) continue;
+        if (text.front() == '[') {
+            inSection = true;
+            continue;
+        }
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            Bad(path, number, "not a Key=Value line: " + std::string(text));
+        if (inSection) continue;
+        const std::string_view key = text.substr(0, equals);
+        const std::string_view value = text.substr(equals + 1);
+        auto entry = [&](int32_t kind, std::string_view written) {
+            fs::path resolved = ResolveProjectPath(base, Unquote(written));
+            std::error_code ec;
+            if (!fs::exists(resolved, ec))
+                Bad(path, number, "file not found: " + std::string(vb::TrimView(written)));
+            entries.push_back({kind, resolved, number});
+        };
+        if (vb::TextEqual(key, "Name")) name = Unquote(value);
+        else if (vb::TextEqual(key, "Type")) type = ProjectType(vb::TrimView(value));
+        else if (vb::TextEqual(key, "Module") || vb::TextEqual(key, "Class")) {
+            const size_t semicolon = value.find(';');
+            if (semicolon == std::string_view::npos) Bad(path, number, "expected Name; path");
+            entry(0, value.substr(semicolon + 1));
+        } else if (vb::TextEqual(key, "Form") || vb::TextEqual(key, "UserControl") ||
+                   vb::TextEqual(key, "PropertyPage") || vb::TextEqual(key, "UserDocument") ||
+                   vb::TextEqual(key, "Designer")) {
+            entry(0, value);
+        } else if (vb::TextEqual(key, "RelatedDoc")) {
+            entry(vbide::ct::RelatedDocument, value);
+        } else if (vb::TextEqual(key, "ResFile32")) {
+            entry(vbide::ct::ResFile, value);
+        }
+    }
+    auto project = std::make_unique<ProjectImpl>(context, name, type);
+    project->SetFilePath(path);
+    for (const Entry& e : entries) {
+        if (e.type == 0) {
+            try {
+                LoadModuleFile(*project, e.path);
+            } catch (const vb::Error& error) {
+                // Say which project line named the file.
+                Bad(path, e.line, error.Description());
+            }
+            continue;
+        }
+        auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
+        component->AttachFile(nullptr, {e.path.string()});
+        project->Components().Add(std::move(component));
+    }
+    return project;
+}
+
+} // namespace
+
+LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
+    LoadedProjects loaded;
+    if (!vb::TextEqual(path.extension().string(), ".vbg")) {
+        loaded.projects.push_back(LoadVbp(context, path));
+        return loaded;
+    }
+    const std::string bytes = ReadFileBytes(path);
+    size_t number = 0;
+    for (const RawLine& raw : SplitRaw(bytes)) {
+        ++number;
+        const std::string_view text = vb::TrimView(raw.text);
+        if (text.empty()) continue;
+        if (number == 1) {
+            if (!vb::StartsWith(text, "VBGROUP", vb::Compare::Text)) Bad(path, 1, "not a VB6 project group");
+            continue;
+        }
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos) Bad(path, number, "not a Key=Value line: " + std::string(text));
+        const std::string_view key = text.substr(0, equals);
+        const bool startup = vb::TextEqual(key, "StartupProject");
+        if (!startup && !vb::TextEqual(key, "Project")) continue;
+        const fs::path project = ResolveProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
+        std::error_code ec;
+        if (!fs::exists(project, ec)) Bad(path, number, "project file not found: " + std::string(text.substr(equals + 1)));
+        if (startup) loaded.startup = loaded.projects.size();
+        loaded.projects.push_back(LoadVbp(context, project));
+    }
+    return loaded;
+}
+
+} // namespace ide

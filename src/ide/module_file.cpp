@@ -1,0 +1,226 @@
+#include "ide/module_file.h"
+
+#include <algorithm>
+#include <map>
+
+#include "errors/vb_error.h"
+#include "ide/code_module.h"
+#include "util/vbstring.h"
+#include "vbide/fwd.h"
+
+namespace ide {
+namespace {
+
+constexpr int32_t InvalidFileFormat = 321;
+
+[[noreturn]] void Bad(const std::filesystem::path& path, size_t line, const std::string& what) {
+    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+}
+
+bool StartsWord(std::string_view text, std::string_view word) {
+    if (!vb::StartsWith(text, word, vb::Compare::Text)) return false;
+    return text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\t';
+}
+
+bool IsAttribute(std::string_view line) { return StartsWord(line, "Attribute"); }
+
+// A property line of a designer block: "Name = value", the value unquoted and
+// its trailing comment dropped.
+bool PropertyLine(std::string_view text, std::string& name, std::string& value) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return false;
+    name = vb::Trim(text.substr(0, equals));
+    std::string_view rest = vb::TrimView(text.substr(equals + 1));
+    if (!rest.empty() && rest.front() == '"') {
+        value.clear();
+        for (size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] == '"') {
+                if (i + 1 < rest.size() && rest[i + 1] == '"') {
+                    value.push_back('"');
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            value.push_back(rest[i]);
+        }
+        return true;
+    }
+    const size_t quote = rest.find('\'');
+    value = vb::Trim(rest.substr(0, quote));
+    return true;
+}
+
+std::string QuotedValue(std::string_view line) {
+    std::string name, value;
+    PropertyLine(line, name, value);
+    return value;
+}
+
+// Reads the designer block that starts at raw line `at`; returns the line after its end.
+size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine>& raw, size_t at,
+                    ParsedModule& out) {
+    // One entry per open block: the control it describes, or -1 (top object, property block).
+    std::vector<int> open;
+    for (size_t i = at; i < raw.size(); ++i) {
+        const std::string_view text = vb::TrimView(raw[i].text);
+        if (StartsWord(text, "BeginProperty")) {
+            open.push_back(-1);
+        } else if (StartsWord(text, "Begin")) {
+            std::string_view rest = vb::TrimView(text.substr(5));
+            const size_t space = rest.find_first_of(" \t");
+            std::string className(rest.substr(0, space));
+            std::string name = space == std::string_view::npos ? std::string() : vb::Trim(rest.substr(space));
+            if (open.empty()) {
+                out.topClass = className;
+                open.push_back(-1);
+            } else {
+                out.controls.push_back({std::move(className), std::move(name), -1, {}});
+                open.push_back(static_cast<int>(out.controls.size()) - 1);
+            }
+        } else if (vb::TextEqual(text, "End") || StartsWord(text, "EndProperty")) {
+            open.pop_back();
+            if (open.empty()) return i + 1;
+        } else if (!open.empty() && open.back() >= 0) {
+            std::string name, value;
+            if (PropertyLine(text, name, value)) {
+                DesignerControl& control = out.controls[static_cast<size_t>(open.back())];
+                if (vb::TextEqual(name, "Index") && vb::IsNumeric(value)) control.index = vb::CInt(value);
+                else control.properties.emplace_back(std::move(name), std::move(value));
+            }
+        }
+    }
+    Bad(path, at + 1, "the designer block that starts here never ends");
+}
+
+} // namespace
+
+ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string bytes) {
+    ParsedModule out;
+    ModuleFile& file = out.file;
+    file.path = path;
+    file.original = std::move(bytes);
+    const std::string_view text = file.original;
+    if (text.find('\0') != std::string_view::npos) Bad(path, 1, "not a VB6 module (binary data)");
+    const std::vector<RawLine> raw = SplitRaw(text);
+    for (const RawLine& line : raw)
+        if (line.eol != Eol::None) {
+            file.eol = line.eol;
+            break;
+        }
+    file.finalEol = raw.empty() || raw.back().eol != Eol::None;
+
+    size_t i = 0;
+    if (!raw.empty() && StartsWord(raw[0].text, "VERSION")) {
+        i = 1;
+        while (i < raw.size() && !IsAttribute(raw[i].text)) {
+            const std::string_view line = vb::TrimView(raw[i].text);
+            if (StartsWord(line, "Begin") || vb::TextEqual(line, "BEGIN")) {
+                i = ReadDesigner(path, raw, i, out);
+                break;
+            }
+            ++i;
+        }
+    }
+    while (i < raw.size() && IsAttribute(raw[i].text)) {
+        std::string_view attribute = vb::TrimView(raw[i].text.substr(9));
+        if (StartsWord(attribute, "VB_Name") || vb::StartsWith(attribute, "VB_Name=", vb::Compare::Text))
+            out.name = QuotedValue(attribute);
+        ++i;
+    }
+    if (out.name.empty()) Bad(path, i + 1, "not a VB6 module (no Attribute VB_Name line)");
+    const size_t headerEnd = i < raw.size() ? static_cast<size_t>(raw[i].text.data() - text.data()) : text.size();
+    file.header.assign(text.substr(0, headerEnd));
+    file.headerLines = static_cast<int32_t>(i);
+
+    for (; i < raw.size(); ++i) {
+        if (IsAttribute(raw[i].text) && !out.lines.empty()) {
+            auto& hidden = out.lines.back().hidden;
+            if (!hidden) hidden = std::make_unique<std::string>();
+            hidden->append(raw[i].text);
+            hidden->append(EolText(raw[i].eol));
+            continue;
+        }
+        CodeLine line;
+        line.text.assign(raw[i].text);
+        line.eol = raw[i].eol;
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+namespace {
+
+bool EndsWithEol(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
+// The line an orphaned attribute follows now: the end of its member's declaration.
+int32_t AnchorOf(const CodeModuleImpl& module, const std::string& member) {
+    ProcIndex& index = module.Index();
+    const int32_t procs = index.ProcCount();
+    for (int32_t i = 1; i <= procs; ++i)
+        if (vb::TextEqual(index.Proc(i).name, member)) return module.StatementEnd(index.BodyLine(i));
+    for (const auto& declared : module.Declarations())
+        if (declared.type == vbide::mt::Variable && vb::TextEqual(declared.name, member))
+            return module.StatementEnd(declared.line);
+    return 0;
+}
+
+} // namespace
+
+std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module) {
+    const std::string_view eol = EolText(file.eol);
+    std::multimap<int32_t, const std::string*> placed;
+    for (const auto& orphan : module.Orphans())
+        if (int32_t line = AnchorOf(module, orphan.member)) placed.emplace(line, &orphan.raw);
+
+    const LineStore& lines = module.Store();
+    std::string out;
+    out.reserve(file.original.size() + 256);
+    out += file.header;
+    if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
+    for (size_t i = 0; i < lines.Size(); ++i) {
+        const CodeLine& line = lines.At(i);
+        out += line.text;
+        out += line.eol != Eol::None ? EolText(line.eol) : eol;
+        auto addHidden = [&](const std::string& hidden) {
+            out += hidden;
+            if (!EndsWithEol(out)) out += eol;
+        };
+        if (line.hidden) addHidden(*line.hidden);
+        auto [from, to] = placed.equal_range(static_cast<int32_t>(i) + 1);
+        for (auto it = from; it != to; ++it) addHidden(*it->second);
+    }
+    if (!file.finalEol) {
+        if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+        else if (EndsWithEol(out)) out.pop_back();
+    } else if (!out.empty() && !EndsWithEol(out)) {
+        out += eol;
+    }
+    return out;
+}
+
+namespace {
+int32_t HiddenLines(const CodeLine& line) { return line.hidden ? static_cast<int32_t>(SplitRaw(*line.hidden).size()) : 0; }
+} // namespace
+
+int32_t FileLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t codeLine) {
+    const LineStore& lines = module.Store();
+    if (codeLine < 1 || codeLine > static_cast<int32_t>(lines.Size())) return 0;
+    int32_t fileLine = file.headerLines;
+    for (int32_t i = 1; i < codeLine; ++i) fileLine += 1 + HiddenLines(lines.At(static_cast<size_t>(i - 1)));
+    return fileLine + 1;
+}
+
+int32_t CodeLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t fileLine) {
+    const LineStore& lines = module.Store();
+    int32_t at = file.headerLines;
+    for (size_t i = 0; i < lines.Size(); ++i) {
+        ++at;
+        if (at == fileLine) return static_cast<int32_t>(i) + 1;
+        at += HiddenLines(lines.At(i));
+        if (at >= fileLine) return 0;
+    }
+    return 0;
+}
+
+} // namespace ide

@@ -1,0 +1,58 @@
+#pragma once
+// A module's file: the parts the code window does not show (VERSION line,
+// designer block, module attributes; the Attribute lines inside the code),
+// kept aside as raw bytes and written back where they belong, with the
+// file's line-end style, so that an unchanged module round-trips byte for byte.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/designer.h"
+#include "ide/line_store.h"
+#include "ide/text_lines.h"
+
+namespace ide {
+
+class CodeModuleImpl;
+
+struct ModuleFile {
+    std::filesystem::path path;
+    std::string original;     // the bytes as loaded, or as last saved
+    std::string header;       // raw lines above code line 1
+    int32_t headerLines = 0;  // physical lines in `header`
+    Eol eol = Eol::CrLf;      // the style of the file's first line end
+    bool finalEol = true;     // the file's last line has a line end
+    bool readOnly = false;    // the owner may not write it
+    uint64_t savedEdits = 0;  // the module's edit count when `original` was its text
+};
+
+struct DesignerControl {
+    std::string className;
+    std::string name;
+    int32_t index = -1;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+
+// A module file taken apart.
+struct ParsedModule {
+    ModuleFile file;
+    std::string name;      // Attribute VB_Name
+    std::string topClass;  // the designer block's top object ("VB.Form"), "" when none
+    std::vector<CodeLine> lines;
+    std::vector<DesignerControl> controls;
+};
+
+// Fails with a vb::Error naming the file and the line: not a VB6 module,
+// a designer block that never ends.
+ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string bytes);
+
+// The text saving would write for the module now.
+std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module);
+
+// Physical line of the file holding code-module line `codeLine`, and back (0: none).
+int32_t FileLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t codeLine);
+int32_t CodeLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t fileLine);
+
+} // namespace ide

@@ -1,0 +1,273 @@
+#include "ide/proc_index.h"
+
+#include <algorithm>
+
+#include "ide/line_syntax.h"
+#include "util/vbstring.h"
+
+namespace ide {
+namespace {
+
+struct Region {
+    int32_t declarationTail = 0;
+    std::vector<ProcBlock> procs;
+    std::vector<int32_t> counts;
+    int32_t leftover = 0; // lines after the last tail, owned by the block after the region
+    bool open = false;    // a procedure runs past the region's end
+};
+
+// Reads lines first..last. `atTop`: the region starts the module (in its
+// declarations); otherwise it starts between procedures. `atEnd`: it ends the module.
+Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTop, bool atEnd) {
+    Region r;
+    std::vector<int32_t> starts;
+    int32_t tail = first - 1;
+    int32_t lastNonBlank = 0;
+    // At the top, comments touching "line 0" belong to the declarations.
+    bool run = atTop, inProc = false, continued = false, continuedComment = false;
+    for (int32_t i = first; i <= last; ++i) {
+        const std::string& text = lines.At(i - 1).text;
+        const bool statementStart = !continued;
+        bool blank = false, comment = false;
+        if (continued) comment = continuedComment;
+        else if (syntax::IsBlank(text)) blank = true;
+        else comment = syntax::IsCommentStart(text);
+        const bool code = !blank && !comment;
+        const bool continues = !blank && syntax::Continues(text);
+        if (!blank) lastNonBlank = i;
+        if (statementStart) continuedComment = comment;
+        continued = continues;
+
+        if (inProc) {
+            if (code && statementStart && syntax::IsProcEnd(text)) {
+                inProc = false;
+                tail = i;
+                run = true;
+            }
+            continue;
+        }
+        std::optional<syntax::ProcHeader> header;
+        if (code && statementStart) header = syntax::ParseProcHeader(text);
+        if (header) {
+            if (starts.empty()) r.declarationTail = tail;
+            else r.counts.back() = tail - starts.back() + 1;
+            starts.push_back(tail + 1);
+            ProcBlock block;
+            block.name = std::move(header->name);
+            block.kind = header->kind;
+            block.scope = header->scope;
+            block.isStatic = header->isStatic;
+            block.bodyOffset = i - (tail + 1);
+            r.procs.push_back(std::move(block));
+            r.counts.push_back(0);
+            if (!continues && syntax::EndsOnSameLine(text)) {
+                tail = i;
+                run = true;
+            } else {
+                inProc = true;
+            }
+        } else if (blank) {
+            run = false;
+        } else if (code && starts.empty() && atTop) {
+            tail = i; // a declaration
+            run = true;
+        } else if (run) {
+            tail = i; // a comment (or directive) touching the scope above
+        }
+    }
+    if (inProc && !atEnd) {
+        r.open = true;
+    } else if (!starts.empty()) {
+        r.counts.back() = (atEnd ? last : tail) - starts.back() + 1;
+        if (!atEnd) r.leftover = last - tail;
+    } else if (atTop) {
+        r.declarationTail = atEnd ? lastNonBlank : tail;
+        if (!atEnd) r.leftover = last - tail;
+    } else {
+        r.leftover = last - first + 1;
+    }
+    return r;
+}
+
+} // namespace
+
+std::string ProcKey(std::string_view name, int32_t kind) {
+    std::string key = vb::LCase(name);
+    key.push_back('\x01');
+    key.push_back(static_cast<char>('0' + kind));
+    return key;
+}
+
+void ProcIndex::Reset() {
+    m_blocks.assign(1, ProcBlock{});
+    m_sums.Assign({static_cast<int32_t>(m_lines.Size())});
+    m_names.clear();
+    m_dirty = true;
+    m_dirtyLow = m_dirtyHigh = 0;
+    ++m_version;
+}
+
+void ProcIndex::MarkDirty(size_t low, size_t high) {
+    if (!m_dirty) {
+        m_dirty = true;
+        m_dirtyLow = low;
+        m_dirtyHigh = high;
+        return;
+    }
+    m_dirtyLow = std::min(m_dirtyLow, low);
+    m_dirtyHigh = std::max(m_dirtyHigh, high);
+}
+
+void ProcIndex::LinesInserted(int32_t before, int32_t count) {
+    const int32_t total = m_sums.Total();
+    const size_t block = before > total ? m_sums.Size() - 1 : m_sums.BlockOf(before);
+    m_sums.Add(block, count);
+    MarkDirty(block, block);
+}
+
+void ProcIndex::LinesDeleted(int32_t start, int32_t count) {
+    while (count > 0) {
+        const size_t block = m_sums.BlockOf(start);
+        const int32_t available = m_sums.Before(block) + m_sums.Count(block) - start + 1;
+        const int32_t taken = std::min(available, count);
+        m_sums.Add(block, -taken);
+        count -= taken;
+        MarkDirty(block, block);
+    }
+}
+
+void ProcIndex::LineChanged(int32_t line) {
+    const size_t block = m_sums.BlockOf(line);
+    MarkDirty(block, block);
+}
+
+void ProcIndex::Clean() {
+    if (!m_dirty) return;
+    m_dirty = false;
+    const size_t lastBlock = m_blocks.size() - 1;
+    size_t low = m_dirtyLow > 0 ? m_dirtyLow - 1 : 0;
+    size_t high = std::min(m_dirtyHigh + 1, lastBlock);
+    Region region;
+    for (;;) {
+        const int32_t first = m_sums.Before(low) + 1;
+        const int32_t last = m_sums.Before(high + 1);
+        region = ReadRegion(m_lines, first, last, low == 0, high == lastBlock);
+        if (region.open) {
+            ++high;
+            continue;
+        }
+        // Every procedure of a trailing region is gone: its lines go to the one before.
+        if (low > 0 && region.procs.empty() && high == lastBlock) {
+            --low;
+            continue;
+        }
+        break;
+    }
+
+    std::vector<ProcBlock> fresh;
+    std::vector<int32_t> counts;
+    if (low == 0) {
+        m_declarationLines = region.declarationTail;
+        fresh.emplace_back();
+        counts.push_back(region.procs.empty() && high == lastBlock ? m_sums.Before(high + 1)
+                                                                    : region.declarationTail);
+    }
+    for (size_t i = 0; i < region.procs.size(); ++i) {
+        fresh.push_back(std::move(region.procs[i]));
+        counts.push_back(region.counts[i]);
+    }
+
+    const size_t replaced = high - low + 1;
+    bool structural = fresh.size() != replaced || low == 0;
+    if (!structural) {
+        for (size_t i = 0; i < replaced; ++i) {
+            const ProcBlock& a = m_blocks[low + i];
+            const ProcBlock& b = fresh[i];
+            if (a.kind != b.kind || a.scope != b.scope || a.isStatic != b.isStatic || a.name != b.name) {
+                structural = true;
+                break;
+            }
+        }
+    }
+    if (fresh.size() == replaced) {
+        for (size_t i = 0; i < replaced; ++i) {
+            m_blocks[low + i] = std::move(fresh[i]);
+            m_sums.Add(low + i, counts[i] - m_sums.Count(low + i));
+        }
+        if (region.leftover > 0) {
+            m_sums.Add(high + 1, region.leftover);
+            m_blocks[high + 1].bodyOffset += region.leftover;
+        }
+        if (structural) {
+            ++m_version;
+            RebuildNames();
+        }
+        return;
+    }
+    std::vector<int32_t> allCounts;
+    allCounts.reserve(m_blocks.size() - replaced + fresh.size());
+    for (size_t i = 0; i < low; ++i) allCounts.push_back(m_sums.Count(i));
+    allCounts.insert(allCounts.end(), counts.begin(), counts.end());
+    for (size_t i = high + 1; i < m_blocks.size(); ++i) allCounts.push_back(m_sums.Count(i));
+    m_blocks.erase(m_blocks.begin() + low, m_blocks.begin() + high + 1);
+    m_blocks.insert(m_blocks.begin() + low, std::make_move_iterator(fresh.begin()),
+                    std::make_move_iterator(fresh.end()));
+    if (region.leftover > 0) {
+        const size_t next = low + counts.size();
+        allCounts[next] += region.leftover;
+        m_blocks[next].bodyOffset += region.leftover;
+    }
+    m_sums.Assign(allCounts);
+    ++m_version;
+    RebuildNames();
+}
+
+void ProcIndex::RebuildNames() {
+    m_names.clear();
+    for (size_t i = 1; i < m_blocks.size(); ++i)
+        m_names.emplace(ProcKey(m_blocks[i].name, m_blocks[i].kind), static_cast<int32_t>(i));
+}
+
+int32_t ProcIndex::DeclarationLines() {
+    Clean();
+    return m_declarationLines;
+}
+
+int32_t ProcIndex::ProcCount() {
+    Clean();
+    return static_cast<int32_t>(m_blocks.size()) - 1;
+}
+
+const ProcBlock& ProcIndex::Proc(int32_t number) {
+    Clean();
+    return m_blocks[number];
+}
+
+int32_t ProcIndex::StartLine(int32_t number) {
+    Clean();
+    return m_sums.Before(number) + 1;
+}
+
+int32_t ProcIndex::CountLines(int32_t number) {
+    Clean();
+    return m_sums.Count(number);
+}
+
+int32_t ProcIndex::Lookup(std::string_view name, int32_t kind) {
+    Clean();
+    auto it = m_names.find(ProcKey(name, kind));
+    return it == m_names.end() ? 0 : it->second;
+}
+
+int32_t ProcIndex::ProcOfLine(int32_t line) {
+    Clean();
+    if (line < 1 || line > m_sums.Total()) return 0;
+    return static_cast<int32_t>(m_sums.BlockOf(line));
+}
+
+uint64_t ProcIndex::StructureVersion() {
+    Clean();
+    return m_version;
+}
+
+} // namespace ide

@@ -1,0 +1,72 @@
+#pragma once
+// Which lines of a code module belong to which procedure. The module is a
+// row of blocks: the declarations section, then one block per procedure,
+// each running from the line after the previous scope's tail to its own tail
+// (its End line and the comments touching it; the last block runs to the end).
+// Edits only adjust counts and mark blocks dirty; the next query re-reads the
+// dirty blocks and their neighbours, so a module-wide edit stays linear.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ide/block_sums.h"
+#include "ide/line_store.h"
+
+namespace ide {
+
+struct ProcBlock {
+    std::string name;
+    int32_t kind = 0;
+    int32_t scope = 2;
+    bool isStatic = false;
+    int32_t bodyOffset = 0; // declaration line - first line of the block
+};
+
+class ProcIndex {
+public:
+    explicit ProcIndex(const LineStore& lines) : m_lines(lines) { Reset(); }
+
+    // The whole module is to be read again.
+    void Reset();
+    void LinesInserted(int32_t before, int32_t count);
+    void LinesDeleted(int32_t start, int32_t count);
+    void LineChanged(int32_t line);
+
+    int32_t DeclarationLines();
+    // Procedures are numbered from 1 in module order.
+    int32_t ProcCount();
+    const ProcBlock& Proc(int32_t number);
+    int32_t StartLine(int32_t number);
+    int32_t CountLines(int32_t number);
+    int32_t BodyLine(int32_t number) { return StartLine(number) + Proc(number).bodyOffset; }
+    // The procedure of that name (letter case ignored) and kind; 0 when none.
+    int32_t Lookup(std::string_view name, int32_t kind);
+    // The procedure holding a line; 0 for the declarations section.
+    int32_t ProcOfLine(int32_t line);
+    // Changes whenever procedures or the declarations section may have changed
+    // beyond a shift of lines.
+    uint64_t StructureVersion();
+
+private:
+    void Clean();
+    void MarkDirty(size_t low, size_t high);
+    void RebuildNames();
+
+    const LineStore& m_lines;
+    // m_blocks[0] is the declarations section; its name is empty.
+    std::vector<ProcBlock> m_blocks;
+    BlockSums m_sums;
+    int32_t m_declarationLines = 0;
+    std::unordered_map<std::string, int32_t> m_names;
+    bool m_dirty = true;
+    size_t m_dirtyLow = 0;
+    size_t m_dirtyHigh = 0;
+    uint64_t m_version = 1;
+};
+
+std::string ProcKey(std::string_view name, int32_t kind);
+
+} // namespace ide

@@ -1,0 +1,32 @@
+#pragma once
+// Splitting text into lines and the editor's tab expansion.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ide {
+
+// How a physical line ends in its file.
+enum class Eol : uint8_t { None, CrLf, Lf, Cr };
+
+std::string_view EolText(Eol eol);
+
+// One physical line of a file: its text and the line end that follows it.
+struct RawLine {
+    std::string_view text;
+    Eol eol;
+};
+
+// Splits file text on CR LF, LF or CR; a final line end adds no empty line.
+std::vector<RawLine> SplitRaw(std::string_view text);
+
+// Splits text handed to InsertLines: CR LF, a lone CR or a lone LF part it,
+// "" gives one empty line and a final line break leaves an empty last line.
+std::vector<std::string> SplitInserted(std::string_view text);
+
+// Every tab outside a string literal becomes spaces up to the next multiple
+// of `tabWidth` (columns from 0), as the VB6 editor re-lists a line.
+std::string ExpandTabs(std::string_view line, int tabWidth);
+
+} // namespace ide

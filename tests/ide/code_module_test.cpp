@@ -1,0 +1,245 @@
+// Code modules: who owns which line, the line calls and their failures.
+#include "ide_fixture.h"
+
+namespace {
+
+using idetest::IdeTest;
+using qztest::ErrorOf;
+using namespace vbide;
+
+// The module of the separator-rule example: declarations, Inc, Get1.
+const std::vector<std::string> Example = {
+    "Option Explicit",                  // 1
+    "Private m_n As Long",              // 2
+    "' counter",                        // 3
+    "",                                 // 4
+    "' Adds one",                       // 5
+    "Public Sub Inc()",                 // 6
+    "    m_n = m_n + 1",                // 7
+    "End Sub",                          // 8
+    "' (end of Inc)",                   // 9
+    "",                                 // 10
+    "Private Function Get1() As Long",  // 11
+    "End Function",                     // 12
+    "",                                 // 13
+    "' trailing note",                  // 14
+};
+
+TEST_F(IdeTest, SeparatorRuleGivesEachLineItsOwner) {
+    CodeModule& m = Module(Example);
+    EXPECT_EQ(m.CountOfLines(), 14);
+    EXPECT_EQ(m.CountOfDeclarationLines(), 3);
+    EXPECT_EQ(m.ProcStartLine("Inc", pk::Proc), 4);
+    EXPECT_EQ(m.ProcBodyLine("Inc", pk::Proc), 6);
+    EXPECT_EQ(m.ProcCountLines("Inc", pk::Proc), 6);
+    EXPECT_EQ(m.ProcStartLine("get1", pk::Proc), 10);
+    EXPECT_EQ(m.ProcBodyLine("Get1", pk::Proc), 11);
+    EXPECT_EQ(m.ProcCountLines("Get1", pk::Proc), 5);
+    const std::vector<std::pair<int32_t, std::string>> owners = {
+        {-1, ""}, {0, ""}, {1, ""}, {3, ""}, {4, "Inc"}, {8, "Inc"}, {9, "Inc"}, {10, "Get1"}, {14, "Get1"}, {15, ""}};
+    for (const auto& [line, owner] : owners) {
+        int32_t kind = 99;
+        EXPECT_EQ(m.ProcOfLine(line, kind), owner) << "line " << line;
+        EXPECT_EQ(kind, 0) << "line " << line;
+    }
+}
+
+struct SmallCase {
+    std::vector<std::string> lines;
+    int32_t declarations, start, body, count;
+};
+
+TEST_F(IdeTest, SmallModulesSplitAsTheRuleSays) {
+    const std::vector<SmallCase> cases = {
+        {{"Sub A()", "End Sub"}, 0, 1, 1, 2},
+        {{"", "Sub A()", "End Sub"}, 0, 1, 2, 3},
+        {{"' header", "Sub A()", "End Sub"}, 1, 2, 2, 2},
+        {{"Dim x", "", "' about A", "Sub A()", "End Sub", "", ""}, 1, 2, 4, 5},
+        {{"Sub A(): End Sub", "' note", "", "Sub B()", "End Sub"}, 0, 1, 1, 2},
+        {{"Public Function Calc( _", "    ByVal a As Long) As Long", "End Function"}, 0, 1, 1, 3},
+        {{"#If Win64 Then", "Declare PtrSafe Sub Z Lib \"k\" ()", "#End If", "Sub A()", "End Sub"}, 3, 4, 4, 2},
+    };
+    for (const auto& c : cases) {
+        CodeModule& m = Module(c.lines);
+        const std::string name = c.lines[0].rfind("Public Function", 0) == 0 ? "Calc" : "A";
+        EXPECT_EQ(m.CountOfDeclarationLines(), c.declarations) << c.lines[0];
+        EXPECT_EQ(m.ProcStartLine(name, 0), c.start) << c.lines[0];
+        EXPECT_EQ(m.ProcBodyLine(name, 0), c.body) << c.lines[0];
+        EXPECT_EQ(m.ProcCountLines(name, 0), c.count) << c.lines[0];
+    }
+}
+
+TEST_F(IdeTest, DirectivesBetweenProceduresStayWithTheScopeAbove) {
+    CodeModule& m = Module({"Sub A()", "End Sub", "#End If", "' after", "", "#If X Then", "Sub B()", "End Sub"});
+    EXPECT_EQ(m.ProcCountLines("A", 0), 4);
+    EXPECT_EQ(m.ProcStartLine("B", 0), 5);
+}
+
+TEST_F(IdeTest, DeclarationsOnlyAndEmptyModules) {
+    CodeModule& decl = Module({"Option Explicit", "", "' note", "", ""});
+    EXPECT_EQ(decl.CountOfDeclarationLines(), 3);
+    int32_t kind = 5;
+    EXPECT_EQ(decl.ProcOfLine(5, kind), "");
+    CodeModule& empty = Module({});
+    EXPECT_EQ(empty.CountOfLines(), 0);
+    EXPECT_EQ(empty.CountOfDeclarationLines(), 0);
+    EXPECT_EQ(empty.Lines(1, 0), "");
+    EXPECT_EQ(ErrorOf([&] { empty.Lines(1, 1); }).number, 5);
+}
+
+TEST_F(IdeTest, PropertyAccessorsAreSeparateBlocksByKind) {
+    CodeModule& m = Module({"Private m_v As Variant", "", "Public Property Get Item(Optional ByVal Key As Variant) As Variant",
+                            "End Property", "", "Friend Static Function Tally() As Long", "End Function", "",
+                            "Public Property Let Item(Optional ByVal Key As Variant, ByVal RHS As Variant)",
+                            "End Property"});
+    EXPECT_EQ(m.ProcBodyLine("Item", pk::Get), 3);
+    EXPECT_EQ(m.ProcBodyLine("Item", pk::Let), 9);
+    int32_t kind = 0;
+    EXPECT_EQ(m.ProcOfLine(10, kind), "Item");
+    EXPECT_EQ(kind, pk::Let);
+    EXPECT_EQ(m.ProcOfLine(4, kind), "Item");
+    EXPECT_EQ(kind, pk::Get);
+    // A missing name or kind raises 35; callers test for it.
+    for (auto call : {+[](CodeModule& c) { c.ProcStartLine("Item", pk::Set); },
+                      +[](CodeModule& c) { c.ProcBodyLine("Item", pk::Proc); },
+                      +[](CodeModule& c) { c.ProcCountLines("Tally", pk::Get); },
+                      +[](CodeModule& c) { c.ProcStartLine("", pk::Proc); },
+                      +[](CodeModule& c) { c.ProcStartLine("m_v", pk::Proc); }}) {
+        const auto error = ErrorOf([&] { call(m); });
+        EXPECT_EQ(error.number, 35);
+        EXPECT_EQ(error.description, "Sub or Function not defined");
+    }
+}
+
+TEST_F(IdeTest, DeclareAnswersLineOneForKindZero) {
+    CodeModule& m = Module({"Option Explicit", "Private Declare Function GetTickCount Lib \"kernel32\" () As Long",
+                            "", "Sub Main()", "End Sub"});
+    EXPECT_EQ(m.ProcStartLine("GetTickCount", 0), 1);
+    EXPECT_EQ(m.ProcBodyLine("gettickcount", 0), 1);
+    EXPECT_EQ(m.ProcCountLines("GetTickCount", 0), 1);
+    EXPECT_EQ(ErrorOf([&] { m.ProcBodyLine("GetTickCount", pk::Get); }).number, 35);
+}
+
+TEST_F(IdeTest, LinesReadsAndFailsAsTheIdeDoes) {
+    CodeModule& m = Module({"a", "b", "c"});
+    EXPECT_EQ(m.Lines(1, 3), "a\r\nb\r\nc");
+    EXPECT_EQ(m.Lines(2, 99999), "b\r\nc");
+    EXPECT_EQ(m.Lines(3, 0), "");
+    EXPECT_EQ(m.Lines(4, 0), "");
+    for (auto [start, count] : std::vector<std::pair<int, int>>{{0, 1}, {4, 1}, {1, -1}, {-2, 0}}) {
+        const auto error = ErrorOf([&] { m.Lines(start, count); });
+        EXPECT_EQ(error.number, 5) << start << "," << count;
+        EXPECT_EQ(error.description, "Invalid procedure call or argument");
+    }
+}
+
+TEST_F(IdeTest, InsertLinesSplitsOnEveryLineBreak) {
+    CodeModule& m = Module({"a", "b"});
+    m.InsertLines(2, "x\r\ny\nz\rw");
+    EXPECT_EQ(m.Lines(1, 99), "a\r\nx\r\ny\r\nz\r\nw\r\nb");
+    m.InsertLines(1, "first\r\n"); // a final break leaves an empty line
+    EXPECT_EQ(m.Lines(1, 2), "first\r\n");
+    m.InsertLines(m.CountOfLines() + 1, "");
+    EXPECT_EQ(m.CountOfLines(), 9);
+    EXPECT_EQ(m.Lines(9, 1), "");
+    m.InsertLines(500, "end"); // past the end appends
+    EXPECT_EQ(m.Lines(m.CountOfLines(), 1), "end");
+    EXPECT_EQ(ErrorOf([&] { m.InsertLines(0, "x"); }).number, 5);
+}
+
+TEST_F(IdeTest, DeleteAndReplaceLines) {
+    CodeModule& m = Module({"a", "b", "c", "d"});
+    m.DeleteLines(2);
+    EXPECT_EQ(m.Lines(1, 9), "a\r\nc\r\nd");
+    m.DeleteLines(2, 2);
+    EXPECT_EQ(m.Lines(1, 9), "a");
+    m.ReplaceLine(1, "z");
+    EXPECT_EQ(m.Lines(1, 1), "z");
+    for (auto [start, count] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {1, 2}, {1, -1}})
+        EXPECT_EQ(ErrorOf([&] { m.DeleteLines(start, count); }).number, 5) << start << "," << count;
+    EXPECT_EQ(ErrorOf([&] { m.ReplaceLine(2, "x"); }).number, 5);
+    EXPECT_EQ(ErrorOf([&] { m.ReplaceLine(0, "x"); }).number, 5);
+}
+
+TEST_F(IdeTest, TabsOutsideStringsBecomeSpaces) {
+    CodeModule& m = Module({"\tx = 1", "ab\t\"a\tb\"\t' c\td"});
+    EXPECT_EQ(m.Lines(1, 1), "    x = 1");
+    EXPECT_EQ(m.Lines(2, 1), "ab  \"a\tb\"   ' c d");
+    m.InsertLines(1, "\t\tIf a Then\r\n\tRem \"x\ty");
+    EXPECT_EQ(m.Lines(1, 2), "        If a Then\r\n    Rem \"x  y");
+    m.ReplaceLine(1, "s = \"\t\"\t'");
+    EXPECT_EQ(m.Lines(1, 1), "s = \"\t\" '");
+    ide.SetTabWidth(8);
+    m.InsertLines(1, "\tz");
+    EXPECT_EQ(m.Lines(1, 1), "        z");
+}
+
+TEST_F(IdeTest, EditsKeepTheIndexCurrent) {
+    CodeModule& m = Module(Example);
+    m.InsertLines(7, "    On Error GoTo Error_Routine\r\n");
+    EXPECT_EQ(m.ProcCountLines("Inc", 0), 8);
+    EXPECT_EQ(m.ProcStartLine("Get1", 0), 12);
+    m.DeleteLines(11, 1); // "' (end of Inc)" goes; the blank line is Get1's first
+    EXPECT_EQ(m.ProcCountLines("Inc", 0), 7);
+    EXPECT_EQ(m.ProcStartLine("Get1", 0), 11);
+    m.DeleteLines(11, 1); // no blank line: Get1 starts at its declaration
+    EXPECT_EQ(m.ProcStartLine("Get1", 0), 11);
+    EXPECT_EQ(m.ProcBodyLine("Get1", 0), 11);
+    m.InsertLines(11, "' touching"); // a comment touching End Sub goes to Inc
+    EXPECT_EQ(m.ProcCountLines("Inc", 0), 8);
+    EXPECT_EQ(m.ProcStartLine("Get1", 0), 12);
+    m.ReplaceLine(6, "Public Sub Inc2()");
+    EXPECT_EQ(m.ProcBodyLine("Inc2", 0), 6);
+    EXPECT_EQ(ErrorOf([&] { m.ProcBodyLine("Inc", 0); }).number, 35);
+    m.DeleteLines(4, 8); // Inc2 entirely
+    EXPECT_EQ(m.CountOfDeclarationLines(), 3);
+    EXPECT_EQ(m.ProcStartLine("Get1", 0), 4);
+    m.DeleteLines(4, m.CountOfLines() - 3); // no procedure left
+    EXPECT_EQ(m.CountOfDeclarationLines(), 3);
+    m.InsertLines(4, "Sub Z()\r\nEnd Sub");
+    EXPECT_EQ(m.ProcStartLine("Z", 0), 4);
+    EXPECT_EQ(m.ProcCountLines("Z", 0), 2);
+}
+
+TEST_F(IdeTest, AnEndLineRemovedJoinsTheProcedureBelow) {
+    CodeModule& m = Module({"Sub A()", "End Sub", "", "Sub B()", "End Sub", "", "Sub C()", "End Sub"});
+    m.DeleteLines(2);
+    EXPECT_EQ(m.ProcCountLines("A", 0), 4);
+    EXPECT_EQ(m.ProcStartLine("C", 0), 5);
+    m.InsertLines(2, "End Sub");
+    EXPECT_EQ(m.ProcStartLine("B", 0), 3);
+    EXPECT_EQ(m.ProcBodyLine("B", 0), 4);
+}
+
+// Every answer after a run of random edits matches a module built from the same text.
+TEST_F(IdeTest, IncrementalIndexMatchesAFreshRead) {
+    std::vector<std::string> pieces = {"Sub P()", "End Sub", "", "' note", "    x = 1", "Dim v", "#If A Then",
+                                       "Property Get Q()", "End Property", "Function F(): End Function"};
+    CodeModule& m = Module(Example);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int step = 0; step < 400; ++step) {
+        const int32_t n = m.CountOfLines();
+        const uint32_t op = next() % 3;
+        if (op == 0 || n < 3) m.InsertLines(1 + static_cast<int32_t>(next() % (n + 1)), pieces[next() % pieces.size()]);
+        else if (op == 1) m.DeleteLines(1 + static_cast<int32_t>(next() % n), 1);
+        else m.ReplaceLine(1 + static_cast<int32_t>(next() % n), pieces[next() % pieces.size()]);
+        if (step % 3) continue;
+        CodeModule& fresh = Module({});
+        if (m.CountOfLines()) fresh.InsertLines(1, m.Lines(1, m.CountOfLines()));
+        ASSERT_EQ(fresh.CountOfLines(), m.CountOfLines());
+        ASSERT_EQ(m.CountOfDeclarationLines(), fresh.CountOfDeclarationLines()) << "step " << step;
+        for (int32_t line = 1; line <= m.CountOfLines(); ++line) {
+            int32_t k1 = 0, k2 = 0;
+            const std::string owner = m.ProcOfLine(line, k1);
+            ASSERT_EQ(owner, fresh.ProcOfLine(line, k2)) << "step " << step << " line " << line;
+            ASSERT_EQ(k1, k2);
+            if (owner.empty()) continue;
+            ASSERT_EQ(m.ProcStartLine(owner, k1), fresh.ProcStartLine(owner, k2)) << "step " << step;
+            ASSERT_EQ(m.ProcBodyLine(owner, k1), fresh.ProcBodyLine(owner, k2)) << "step " << step;
+            ASSERT_EQ(m.ProcCountLines(owner, k1), fresh.ProcCountLines(owner, k2)) << "step " << step;
+        }
+    }
+}
+
+} // namespace

@@ -17,7 +17,8 @@ inline constexpr int32_t ExtraCode = 4;
 
 // 0 OK, 1 SOME, 2 MISSING, 3 IN ERROR, 4 EXTRA CODE, from the routine's code
 // text (RemoveComments).
-int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind, std::string_view codeText);
+int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                         std::string_view codeText);
 
 // The present tail against the tail the current settings would write: 0, 2, 3 or 4.
 int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind);

@@ -2,6 +2,7 @@
 // Gives one routine the standard error handling.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vbide/code.h"
 
@@ -9,6 +10,13 @@ namespace AddIn {
 
 inline constexpr const char* kStartMarker = " +++ added by qzaddin2 start +++";
 inline constexpr const char* kEndMarker = " +++ added by qzaddin2 end +++";
+
+// The header that goes in before the first code line: the statement line and
+// the standard text (already expanded) between its markers, in the order
+// `after` asks for; an empty standard text gets one more empty line when
+// the routine still holds a start marker. Class_Terminate of a class gets
+// its ErrorSave form instead.
+std::string HandlerHeader(std::string_view standardText, bool after, bool markerFound, bool classTerminate);
 
 // True when the block went in; false with `message` (2 or 3) when the
 // routine already handles errors.

@@ -1,0 +1,42 @@
+#pragma once
+// One read of a routine's lines, and the places the code model finds in them.
+// The code model and the generator share it so that a routine is read once
+// per operation instead of once per question.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/code.h"
+
+namespace AddIn::detail {
+
+struct RoutineLayout {
+    int32_t startLine = 0;
+    int32_t lineCount = 0;
+    int32_t declarationLine = 0;
+    int32_t bodyStartLine = 0;
+    int32_t firstCodeLine = 0;
+    int32_t lastLine = 0;
+    std::string text;                    // the routine's lines, joined by CR LF
+    std::vector<std::string_view> lines; // lines[i] is module line startLine + i
+
+    int32_t FinalLine() const { return startLine + lineCount - 1; }
+    // The text of a module line of this routine; "" outside it.
+    std::string_view Line(int32_t line) const {
+        if (line < startLine || line > FinalLine()) return {};
+        return lines[static_cast<size_t>(line - startLine)];
+    }
+};
+
+// Reads the routine once and finds its body start, first code line and
+// closing line. Fails as AddIn.FirstAndLast does.
+RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, int32_t kind);
+
+// The comment-free code text of the located routine.
+std::string CodeText(const RoutineLayout& layout);
+
+// Splits a CR LF joined text into views of its lines (an empty text is one empty line).
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+} // namespace AddIn::detail

@@ -1,0 +1,109 @@
+#include "generator/insertion.h"
+
+#include <algorithm>
+
+#include "codemodel/routine.h"
+#include "codemodel/routine_layout.h"
+#include "commands/messages.h"
+#include "errors/vb_error.h"
+#include "generator/handler_tail.h"
+#include "generator/qualified_name.h"
+#include "platform/services.h"
+#include "settings/globals.h"
+#include "util/common32.h"
+#include "util/vbstring.h"
+
+namespace AddIn {
+namespace {
+
+std::string MarkerLine(const char* marker) {
+    return "'" + std::string(120, '-') + marker + " don't delete or change this line";
+}
+
+} // namespace
+
+std::string HandlerHeader(std::string_view standardText, bool after, bool markerFound, bool classTerminate) {
+    if (classTerminate)
+        return "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
+    std::string standardBlock;
+    if (!standardText.empty())
+        standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
+                        MarkerLine(kEndMarker) + "\r\n";
+    else if (markerFound)
+        standardBlock = "\r\n";
+    const std::string statement = "\tOn Error GoTo Error_Routine\r\n";
+    return after ? statement + standardBlock : standardBlock + statement;
+}
+
+bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& message) {
+    vb::Frame frame("AddIn.AddRoutineErrorHandling");
+    frame.Step(1);
+    message.clear();
+    const platform::DateTime now = platform::Sys().Now();
+    const std::string dateTime = platform::FormatGeneralDate(now, true);
+    const std::string date = platform::FormatGeneralDate(now, false);
+
+    frame.Step(2);
+    vbide::CodeModule& module = member.Collection().Parent();
+    const std::string moduleName = module.Name();
+    const std::string name = member.Name();
+    const int32_t memberScope = member.Scope();
+    platform::Sys().DoEvents();
+
+    frame.Step(3);
+    const std::string displayName = name + KindSuffix(kind);
+
+    frame.Step(4);
+    const detail::RoutineLayout routine = detail::LocateRoutine(module, name, kind);
+    const std::string codeText = detail::CodeText(routine);
+
+    frame.Step(5);
+    if (modSearchText::StringInRoutine(codeText, "On Error GoTo Error_Routine")) {
+        message = GetMessage(msg::AlreadyHandled);
+        return false;
+    }
+    if (modSearchBin::StringInRoutine(codeText, "On Error ")) {
+        message = GetMessage(msg::SomeHandling);
+        return false;
+    }
+
+    frame.Step(6);
+    bool entryRoutine = false;
+    const HandlerTail tail = LastBit(member, kind, g_sRoutine, g_sError, g_iInclude != 0, g_iLine != 0,
+                                     g_iDebug != 0, g_iPrint != 0, false, entryRoutine);
+
+    frame.Step(7);
+    const std::string routineType = GetRoutineType(module, name, kind);
+    const std::string qualified = QualifiedRoutineName(moduleName, displayName, g_iInclude != 0, memberScope,
+                                                       routineType, entryRoutine);
+
+    frame.Step(8);
+    using Common32::ReplaceChars;
+    std::string standard = ReplaceChars(g_sAdd, "%r", qualified, vb::Compare::Text);
+    standard = ReplaceChars(standard, "%t", dateTime, vb::Compare::Text);
+    standard = ReplaceChars(standard, "%d", date, vb::Compare::Text);
+    frame.Step(9);
+    standard = ReplaceChars(standard, "%u", Common32::UserName(), vb::Compare::Text);
+
+    // A marker left in this routine gives an empty standard text one more
+    // blank line; markers of the routines below are none of its business.
+    frame.Step(10);
+    int32_t findLine = routine.firstCodeLine, findColumn = 1;
+    int32_t findEndLine = std::min(routine.lastLine, routine.FinalLine()), findEndColumn = -1;
+    const bool markerFound =
+        findLine <= findEndLine &&
+        module.Find(kStartMarker, findLine, findColumn, findEndLine, findEndColumn, false, false, false);
+
+    frame.Step(11);
+    const std::string header =
+        HandlerHeader(standard, g_iAfter != 0, markerFound, IsClassTerminate(name, module.Parent().Type()));
+
+    // The tail goes in first, so the first code line still stands where it was found.
+    frame.Step(12);
+    module.InsertLines(routine.lastLine, tail.Text);
+    frame.Step(13);
+    module.InsertLines(routine.firstCodeLine, header);
+    return true;
+}
+
+} // namespace AddIn

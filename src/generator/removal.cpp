@@ -1,0 +1,191 @@
+#include "generator/removal.h"
+
+#include <vector>
+
+#include "codemodel/line_class.h"
+#include "codemodel/routine_layout.h"
+#include "errors/vb_error.h"
+#include "generator/insertion.h"
+#include "util/vbstring.h"
+
+namespace AddIn {
+namespace {
+
+// How each line of a routine reads to VB. Only text that stands as code
+// counts below: a label or a statement mentioned in a comment or a string
+// must never make whole lines of the user's code go.
+struct LineReading {
+    bool comment = false; // the whole line is a comment (or continues one)
+    std::string code;     // the code part: comment cut off, string contents masked
+};
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The code part of a line: string contents masked, the comment ("'" or a Rem
+// statement) cut off. `hadComment` tells whether a comment was cut.
+std::string CodePart(std::string_view line, bool& hadComment) {
+    std::string code;
+    code.reserve(line.size());
+    hadComment = false;
+    bool inString = false;
+    bool statementStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            code += c == '"' ? '"' : '\x01';
+            if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            statementStart = false;
+            code += c;
+            continue;
+        }
+        if (c == '\'') {
+            hadComment = true;
+            return code;
+        }
+        if (statementStart && (c == 'R' || c == 'r') &&
+            vb::StartsWith(line.substr(i), "rem", vb::Compare::Text) &&
+            (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\t')) {
+            hadComment = true;
+            return code;
+        }
+        if (c == ':')
+            statementStart = true;
+        else if (c != ' ' && c != '\t')
+            statementStart = false;
+        code += c;
+    }
+    return code;
+}
+
+std::vector<LineReading> ReadLines(const std::vector<std::string_view>& lines) {
+    std::vector<LineReading> out(lines.size());
+    bool continuesComment = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = vb::TrimView(lines[i]);
+        if (continuesComment) {
+            out[i].comment = true;
+            continuesComment = ContinuesOnNextLine(trimmed);
+            continue;
+        }
+        bool hadComment = false;
+        out[i].code = CodePart(lines[i], hadComment);
+        out[i].comment = hadComment && vb::TrimView(out[i].code).find_first_not_of('\t') == std::string::npos;
+        continuesComment = hadComment && ContinuesOnNextLine(trimmed);
+    }
+    return out;
+}
+
+bool HoldsStatement(std::string_view code, std::string_view statement) {
+    for (size_t p = 0; (p = vb::Find(code, statement, p, vb::Compare::Text)) != std::string_view::npos; ++p) {
+        const size_t end = p + statement.size();
+        if ((p == 0 || !IsIdentifierChar(code[p - 1])) &&
+            (end == code.size() || !IsIdentifierChar(code[end])))
+            return true;
+    }
+    return false;
+}
+
+bool StartsWithLabel(std::string_view code, std::string_view label) {
+    const size_t b = code.find_first_not_of(" \t");
+    return b != std::string_view::npos && vb::StartsWith(code.substr(b), label, vb::Compare::Text);
+}
+
+// The routine's lines from its declaration to its final line, as they stand now.
+struct RoutineNow {
+    int32_t startLine = 0;
+    int32_t declarationLine = 0;
+    int32_t finalLine = 0;
+    std::string text;
+    std::vector<std::string_view> lines; // lines[i] is declarationLine + i
+    std::vector<LineReading> readings;
+
+    int32_t LineAt(size_t index) const { return declarationLine + static_cast<int32_t>(index); }
+};
+
+RoutineNow ReadRoutine(vbide::CodeModule& module, const std::string& name, int32_t kind) {
+    RoutineNow r;
+    r.startLine = module.ProcStartLine(name, kind);
+    r.declarationLine = module.ProcBodyLine(name, kind);
+    r.finalLine = r.startLine + module.ProcCountLines(name, kind) - 1;
+    r.text = module.Lines(r.declarationLine, r.finalLine - r.declarationLine + 1);
+    r.lines = detail::SplitLines(r.text);
+    r.readings = ReadLines(r.lines);
+    return r;
+}
+
+// Index of the first line from `from` that satisfies `test`, or npos.
+template <class Test> size_t FindLine(const RoutineNow& r, size_t from, Test&& test) {
+    for (size_t i = from; i < r.lines.size(); ++i)
+        if (test(r.lines[i], r.readings[i])) return i;
+    return std::string::npos;
+}
+
+} // namespace
+
+void RemoveOld(vbide::Member& member, int32_t kind) {
+    vb::Frame frame("AddIn.RemoveOld");
+    frame.Step(1);
+    vbide::CodeModule& module = member.Collection().Parent();
+    const std::string name = member.Name();
+
+    // The standard text block, between its two marker comments.
+    frame.Step(2);
+    RoutineNow r = ReadRoutine(module, name, kind);
+    const auto markerLine = [](const char* marker) {
+        return [marker](std::string_view text, const LineReading& reading) {
+            return reading.comment && vb::Find(text, marker, 0, vb::Compare::Text) != std::string_view::npos;
+        };
+    };
+    const size_t start = FindLine(r, 0, markerLine(kStartMarker));
+    if (start != std::string::npos) {
+        const size_t end = FindLine(r, start, markerLine(kEndMarker));
+        frame.Step(3);
+        if (end != std::string::npos)
+            module.DeleteLines(r.LineAt(start), static_cast<int32_t>(end - start + 1));
+    }
+
+    // The tail: from the "Exit_Routine:" label down to the line above the closing line.
+    frame.Step(4);
+    r = ReadRoutine(module, name, kind);
+    const size_t exitLabel = FindLine(r, 0, [](std::string_view, const LineReading& reading) {
+        return !reading.comment && StartsWithLabel(reading.code, "Exit_Routine:");
+    });
+    if (exitLabel != std::string::npos) {
+        int32_t closing = 0;
+        for (size_t i = r.lines.size(); i-- > 0;) {
+            if (vb::StartsWith(vb::TrimView(r.lines[i]), "end ", vb::Compare::Text)) {
+                closing = r.LineAt(i);
+                break;
+            }
+        }
+        const int32_t exitLine = r.LineAt(exitLabel);
+        frame.Step(5);
+        if (closing > exitLine) module.DeleteLines(exitLine, closing - exitLine);
+    }
+
+    // The header statement, and the blank lines around it.
+    frame.Step(6);
+    r = ReadRoutine(module, name, kind);
+    const size_t onError = FindLine(r, 0, [](std::string_view, const LineReading& reading) {
+        return !reading.comment && HoldsStatement(reading.code, "On Error GoTo Error_Routine");
+    });
+    if (onError == std::string::npos) return;
+    const int32_t line = r.LineAt(onError);
+    frame.Step(7);
+    module.DeleteLines(line);
+    frame.Step(8);
+    while (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1)))
+        module.DeleteLines(line);
+    frame.Step(9);
+    for (int32_t above = line - 1; above > r.declarationLine && IsBlankText(module.Lines(above, 1)); --above)
+        module.DeleteLines(above);
+}
+
+} // namespace AddIn

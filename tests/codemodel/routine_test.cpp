@@ -1,0 +1,122 @@
+// Routine structure: type word, first code line, closing line, code text.
+#include <gtest/gtest.h>
+
+#include "codemodel/ide_fixture.h"
+#include "codemodel/routine.h"
+#include "util/common32.h"
+
+namespace {
+
+using qztest::Code;
+
+class RoutineTest : public qztest::IdeTest {};
+
+struct TypeCase {
+    const char* label;
+    std::string code;
+    const char* name;
+    int32_t kind;
+    const char* expected;
+};
+
+TEST_F(RoutineTest, TypeWordComesFromTheDeclarationAlone) {
+    const TypeCase cases[] = {
+        {"private sub", Code({"Private Sub A()", "End Sub"}), "A", vbide::pk::Proc, "Sub"},
+        {"no scope word", Code({"Sub A()", "End Sub"}), "A", vbide::pk::Proc, "Sub"},
+        {"function with return type", Code({"Public Function A(ByVal x As Long) As String", "End Function"}),
+         "A", vbide::pk::Proc, "Function"},
+        {"friend property get", Code({"Friend Property Get A() As Long", "End Property"}), "A",
+         vbide::pk::Get, "Property"},
+        {"static function", Code({"Private Static Function A() As Long", "End Function"}), "A",
+         vbide::pk::Proc, "Function"},
+        {"broken inside the parameters", Code({"Private Sub A( _", "    ByVal x As Long)", "End Sub"}), "A",
+         vbide::pk::Proc, "Sub"},
+        // Body text behind the "(" never decides, even when it is joined on.
+        {"body mentions other keywords",
+         Code({"Function A() As String", "    A = \" sub \" & _", "        \" property \"", "End Function"}),
+         "A", vbide::pk::Proc, "Function"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto& module = Module(std::string("m") + std::to_string(&c - cases), vbide::ct::ClassModule, c.code);
+        std::string type;
+        EXPECT_NO_THROW(type = AddIn::GetRoutineType(module, c.name, c.kind));
+        EXPECT_EQ(type, c.expected);
+    }
+}
+
+struct LayoutCase {
+    const char* label;
+    std::string code;
+    int32_t firstCode, last, bodyStart;
+};
+
+TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
+    const LayoutCase cases[] = {
+        {"blank lines before the statement", Code({"Sub A()", "", "", "x = 1", "End Sub"}), 4, 5, 2},
+        {"comments, then a blank line", Code({"Sub A()", "' one", "' two", "", "x = 1", "End Sub"}), 4, 6, 2},
+        {"continued comment", Code({"Sub A()", "' one _", "still the comment", "x = 1", "End Sub"}), 4, 5, 2},
+        {"Rem comment", Code({"Sub A()", "Rem why", "x = 1", "End Sub"}), 3, 4, 2},
+        {"a bare Rem is code", Code({"Sub A()", "Rem", "x = 1", "End Sub"}), 2, 4, 2},
+        {"continued code under comments", Code({"Sub A()", "' one", "x = 1 + _", "    2", "End Sub"}), 3, 5,
+         2},
+        {"empty routine", Code({"Sub A()", "End Sub"}), 2, 2, 2},
+        {"comments only", Code({"Sub A()", "' one", "End Sub"}), 3, 3, 2},
+        {"continued declaration",
+         Code({"Public Function A( _", "    ByVal x As Long, _", "    ByVal y As Long) As Long", "x = 1",
+               "End Function"}),
+         4, 5, 4},
+        {"comment above the declaration", Code({"' about A", "Sub A()", "x = 1", "End Sub"}), 3, 4, 3},
+        {"blocks, lower-case closing line with a comment",
+         Code({"Sub A()", "If x Then", "With y", "End With", "End If", "end sub ' done"}), 2, 6, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto& module = Module(std::string("m") + std::to_string(&c - cases), vbide::ct::StdModule, c.code);
+        int32_t first = 0, last = 0, body = 0;
+        EXPECT_NO_THROW(AddIn::FirstAndLast(module, "A", vbide::pk::Proc, first, last, body));
+        EXPECT_EQ(first, c.firstCode);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(body, c.bodyStart);
+    }
+}
+
+TEST_F(RoutineTest, CodeTextDropsWholeLineCommentsAndBlanks) {
+    auto& module = StdModule(Code({
+        "Sub A()",
+        "    ' leading comment",
+        "    x = 1 ' trailing comment stays",
+        "",
+        "    ' whole line",
+        "    Rem whole line _",
+        "    continued Rem",
+        "    y = 2 + _",
+        "        3",
+        "End Sub",
+        "",
+        "Sub Empty()",
+        "End Sub",
+    }));
+    EXPECT_EQ(AddIn::RemoveComments(module, "A", vbide::pk::Proc),
+              "    x = 1 ' trailing comment stays\r\n    y = 2 + _\r\n        3");
+    EXPECT_EQ(AddIn::RemoveComments(module, "Empty", vbide::pk::Proc), "");
+}
+
+TEST_F(RoutineTest, ARoutineTheModuleLacksFailsWithTheChain) {
+    auto& module = StdModule(Code({"Public Property Get A() As Long", "End Property"}));
+    const auto missing = qztest::ErrorOf([&] { AddIn::RemoveComments(module, "A", vbide::pk::Proc); });
+    EXPECT_EQ(missing.number, 35);
+    EXPECT_TRUE(missing.source.starts_with("AddIn.RemoveComments(1):AddIn.FirstAndLast(1):"))
+        << missing.source;
+    const auto type = qztest::ErrorOf([&] { AddIn::GetRoutineType(module, "B", vbide::pk::Get); });
+    EXPECT_EQ(type.number, 35);
+    EXPECT_TRUE(type.source.starts_with("AddIn.GetRoutineType(1):")) << type.source;
+}
+
+TEST(StringInRoutine, TextVariantIgnoresCaseBinaryDoesNot) {
+    const char* text = "x = 1\r\non error goto error_routine\r\ny = 2";
+    EXPECT_TRUE(modSearchText::StringInRoutine(text, "On Error GoTo Error_Routine"));
+    EXPECT_FALSE(modSearchBin::StringInRoutine(text, "On Error GoTo Error_Routine"));
+}
+
+} // namespace

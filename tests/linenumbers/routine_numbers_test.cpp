@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ide/ide.h"
+#include "linenumbers/routine_numbers.h"
+#include "settings/globals.h"
+#include "test_support.h"
+#include "tidy/engine.h"
+#include "vbide/vbide.h"
+
+namespace {
+
+// The module text as Lines gives it: "\n" in a fixture stands for CR LF, and
+// the one that ends the last line goes.
+std::string Crlf(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class RoutineNumbersTest : public qztest::AddInTest {
+protected:
+    RoutineNumbersTest() {
+        Tidy::ReadInTidy();
+        g_iComment = 1;
+    }
+    vbide::CodeModule& Module(std::string_view code) {
+        auto& project = m_ide.AddProject("Project1");
+        return *m_ide.AddComponent(project, "modTest", vbide::ct::StdModule, code).CodeModule();
+    }
+    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
+    static void Number(vbide::CodeModule& module, std::string_view name, int32_t kind = vbide::pk::Proc) {
+        AddIn::AddLineNumbers_Mem(module.Members().Item(name), kind);
+    }
+    static void Strip(vbide::CodeModule& module, std::string_view name, int32_t kind = vbide::pk::Proc) {
+        AddIn::RemoveLineNumbers_Member(module.Members().Item(name), kind);
+    }
+
+    ide::Ide m_ide;
+};
+
+// Our editor turns the add-in's tabs into blanks at a tab width of 4.
+constexpr std::string_view kHandled = "Option Explicit\n"
+                                      "\n"
+                                      "Private Sub Work(ByVal a As Long, _\n"
+                                      "                 ByVal b As Long)\n"
+                                      "' Works.\n"
+                                      "    On Error GoTo Error_Routine\n"
+                                      "\n"
+                                      "    Select Case a\n"
+                                      "    Case 1\n"
+                                      "        b = 2\n"
+                                      "    End Select\n"
+                                      "Exit_Routine:\n"
+                                      "    Exit Sub\n"
+                                      "Error_Routine:\n"
+                                      "    Err.Raise Err.Number\n"
+                                      "End Sub\n"
+                                      "\n"
+                                      "Private Sub Other()\n"
+                                      "  x = 1\n"
+                                      "End Sub\n";
+
+constexpr std::string_view kHandledNumbered = "Option Explicit\n"
+                                              "\n"
+                                              "Private Sub Work(ByVal a As Long, _\n"
+                                              "                 ByVal b As Long)\n"
+                                              "        ' Works.\n"
+                                              "        On Error GoTo Error_Routine\n"
+                                              "\n"
+                                              "1       Select Case a\n"
+                                              "        Case 1\n"
+                                              "2           b = 2\n"
+                                              "3       End Select\n"
+                                              "    Exit_Routine:\n"
+                                              "    Exit Sub\n"
+                                              "    Error_Routine:\n"
+                                              "    Err.Raise Err.Number\n"
+                                              "End Sub\n"
+                                              "\n"
+                                              "Private Sub Other()\n"
+                                              "  x = 1\n"
+                                              "End Sub\n";
+
+TEST_F(RoutineNumbersTest, NumbersTheBodyUpToTheHandlerTail) {
+    auto& module = Module(kHandled);
+    Number(module, "Work");
+    EXPECT_EQ(Text(module), Crlf(kHandledNumbered));
+    // Numbering again starts from clean code and gives the same text.
+    Number(module, "Work");
+    EXPECT_EQ(Text(module), Crlf(kHandledNumbered));
+}
+
+TEST_F(RoutineNumbersTest, StrippingGivesTheTidiedBodyBackButForTheCommentBlock) {
+    auto& module = Module(kHandledNumbered);
+    Strip(module, "Work");
+    EXPECT_EQ(Text(module), Crlf("Option Explicit\n"
+                                 "\n"
+                                 "Private Sub Work(ByVal a As Long, _\n"
+                                 "                 ByVal b As Long)\n"
+                                 "        ' Works.\n"
+                                 "    On Error GoTo Error_Routine\n"
+                                 "\n"
+                                 "    Select Case a\n"
+                                 "    Case 1\n"
+                                 "        b = 2\n"
+                                 "    End Select\n"
+                                 "    Exit_Routine:\n"
+                                 "    Exit Sub\n"
+                                 "    Error_Routine:\n"
+                                 "    Err.Raise Err.Number\n"
+                                 "End Sub\n"
+                                 "\n"
+                                 "Private Sub Other()\n"
+                                 "  x = 1\n"
+                                 "End Sub\n"));
+    const std::string stripped = Text(module);
+    Strip(module, "Work");
+    EXPECT_EQ(Text(module), stripped);
+}
+
+TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
+    const struct {
+        const char* name;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"empty body", "Sub A()\nEnd Sub\n", "Sub A()\nEnd Sub\n"},
+        {"blank body", "Sub A()\n\n   \n\nEnd Sub\n", "Sub A()\n\nEnd Sub\n"},
+        // The closing line is no line to number, so comments get no filler.
+        {"comments only", "Sub A()\n' one\n  ' two\nEnd Sub\n", "Sub A()\n    ' one\n    ' two\nEnd Sub\n"},
+        {"On Error only", "Sub A()\nOn Error Resume Next\nEnd Sub\n", "Sub A()\n    On Error Resume Next\nEnd Sub\n"},
+    };
+    for (const auto& c : cases) {
+        ide::Ide ide;
+        auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, c.in).CodeModule();
+        Number(module, "A");
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name;
+        Strip(module, "A");
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name << " (stripped)";
+    }
+}
+
+TEST_F(RoutineNumbersTest, TooManyLinesFailAndLeaveTheModuleAsItWas) {
+    std::string code = "Sub A()\n";
+    for (int i = 0; i < 10000; ++i) code += "x = 1\n";
+    code += "End Sub\n";
+    auto& module = Module(code);
+    const std::string before = Text(module);
+    const auto error = qztest::ErrorOf([&] { Number(module, "A"); });
+    EXPECT_EQ(error.number, 5);
+    EXPECT_EQ(error.source, "AddIn.AddLineNumbers_Mem(6):modLine.AddLineNumbers(1):");
+    EXPECT_EQ(Text(module), before);
+}
+
+TEST_F(RoutineNumbersTest, FailuresCarryTheOperationsSource) {
+    auto& module = Module("Sub A()\nEnd Sub\n");
+    auto& member = module.Members().Item("A");
+    EXPECT_EQ(qztest::ErrorOf([&] { AddIn::AddLineNumbers_Mem(member, vbide::pk::Get); }).source.rfind(
+                  "AddIn.AddLineNumbers_Mem(2):", 0),
+              0u);
+    EXPECT_EQ(qztest::ErrorOf([&] { AddIn::RemoveLineNumbers_Member(member, vbide::pk::Get); }).source.rfind(
+                  "AddIn.RemoveLineNumbers_Member(2):", 0),
+              0u);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ide/ide.h"
+#include "settings/globals.h"
+#include "test_support.h"
+#include "tidy/engine.h"
+#include "tidy/routine_tidy.h"
+#include "vbide/vbide.h"
+
+namespace {
+
+// The module text as Lines gives it: "\n" in a fixture stands for CR LF, and
+// the one that ends the last line goes.
+std::string Crlf(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class RoutineTidyTest : public qztest::AddInTest {
+protected:
+    RoutineTidyTest() {
+        Tidy::ReadInTidy();
+        g_iComment = 1;
+        g_iSelect = 1;
+    }
+    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
+
+    // Tidies routine `name` (or the declarations, for "") of a module made of `code`.
+    std::string Tidied(std::string_view code, std::string_view name, int32_t kind = vbide::pk::Proc) {
+        ide::Ide ide;
+        auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, code).CodeModule();
+        if (name.empty()) Tidy::Tidy_Declarations(module);
+        else Tidy::Tidy_Routine(module.Members().Item(name), kind);
+        return Text(module);
+    }
+};
+
+TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLine) {
+    const struct {
+        const char* name;
+        const char* routine;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"numbers are stripped and not put back",
+         "F",
+         "Option Explicit\n"
+         "Function F(ByVal a As Long, _\n"
+         "    ByVal b As Long) As Long\n"
+         "1   If a Then\n"
+         "2       F = b\n"
+         "    Else\n"
+         "3   F = a\n"
+         "4   End If\n"
+         "  End Function\n"
+         "Sub G()\n"
+         "x = 1\n"
+         "End Sub\n",
+         "Option Explicit\n"
+         "Function F(ByVal a As Long, _\n"
+         "    ByVal b As Long) As Long\n"
+         "    If a Then\n"
+         "        F = b\n"
+         "    Else\n"
+         "        F = a\n"
+         "    End If\n"
+         "End Function\n"
+         "Sub G()\n"
+         "x = 1\n"
+         "End Sub\n"},
+        {"blank runs collapse", "A", "Sub A()\nx = 1\n\n\n\ny = 2\nEnd Sub\n", "Sub A()\n    x = 1\n\n    y = 2\nEnd Sub\n"},
+        {"closing line alone is trimmed", "A", "Sub A()\n   End Sub\n", "Sub A()\nEnd Sub\n"},
+        {"Select rule",
+         "A",
+         "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
+         "Sub A()\n    Select Case a\n        Case 1\n            b = 2\n    End Select\nEnd Sub\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string once = Tidied(c.in, c.routine);
+        EXPECT_EQ(once, Crlf(c.out)) << c.name;
+        EXPECT_EQ(Tidied(c.out, c.routine), once) << c.name << " (second run)";
+    }
+}
+
+TEST_F(RoutineTidyTest, DeclarationsAreIndentedAndTheRoutinesLeftAlone) {
+    const std::string once = Tidied("Option Explicit\n"
+                                    "  Private Type tPoint\n"
+                                    "x As Long\n"
+                                    "        y As Long\n"
+                                    "End Type\n"
+                                    "#If Win32 Then\n"
+                                    "Const A = 1\n"
+                                    "#End If\n"
+                                    "\n"
+                                    "Sub A()\n"
+                                    "x = 1\n"
+                                    "End Sub\n",
+                                    "");
+    EXPECT_EQ(once, Crlf("Option Explicit\n"
+                         "Private Type tPoint\n"
+                         "    x As Long\n"
+                         "    y As Long\n"
+                         "End Type\n"
+                         "#If Win32 Then\n"
+                         "    Const A = 1\n"
+                         "#End If\n"
+                         "\n"
+                         "Sub A()\n"
+                         "x = 1\n"
+                         "End Sub\n"));
+}
+
+TEST_F(RoutineTidyTest, ModuleWithoutDeclarationsIsLeftAlone) {
+    EXPECT_EQ(Tidied("Sub A()\nx = 1\nEnd Sub\n", ""), Crlf("Sub A()\nx = 1\nEnd Sub\n"));
+}
+
+TEST_F(RoutineTidyTest, FailuresCarryTheOperationsSource) {
+    ide::Ide ide;
+    auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, "Sub A()\nEnd Sub\n")
+                        .CodeModule();
+    const auto error = qztest::ErrorOf([&] { Tidy::Tidy_Routine(module.Members().Item("A"), vbide::pk::Let); });
+    EXPECT_EQ(error.number, 35);
+    EXPECT_EQ(error.source.rfind("Tidy.Tidy_Routine(2):", 0), 0u) << error.source;
+}
+
+} // namespace

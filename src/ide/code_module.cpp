@@ -1,5 +1,7 @@
 #include "ide/code_module.h"
 
+#include <utility>
+
 #include "errors/vb_error.h"
 #include "ide/code_pane.h"
 #include "ide/find.h"
@@ -17,7 +19,10 @@ CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
 CodeModuleImpl::~CodeModuleImpl() = default;
 
 void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
-    for (auto& line : lines) line.text = ExpandTabs(line.text, m_context.TabWidth());
+    for (auto& line : lines) {
+        std::string shown = ExpandTabs(line.text, m_context.TabWidth());
+        if (shown != line.text) line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
+    }
     m_lines = LineStore();
     m_lines.Insert(0, std::move(lines));
     m_orphans.clear();
@@ -79,7 +84,9 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
     auto lines = MakeLines(text);
-    m_lines.At(static_cast<size_t>(line - 1)).text = std::move(lines.front().text);
+    CodeLine& replaced = m_lines.At(static_cast<size_t>(line - 1));
+    replaced.text = std::move(lines.front().text);
+    replaced.raw.reset();
     m_index.LineChanged(line);
     ++m_edits;
     if (lines.size() > 1) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "errors/vb_error.h"
 #include "util/vbstring.h"
@@ -51,26 +52,39 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found)
 }
 } // namespace
 
+namespace {
+// Walks the parts from `current`, trying every entry whose name matches
+// regardless of case (two folders may differ only in case).
+bool Walk(const fs::path& current, const std::vector<std::string>& parts, size_t at, fs::path& found) {
+    if (at == parts.size()) {
+        found = current;
+        return true;
+    }
+    const std::string& name = parts[at];
+    std::error_code ec;
+    if (name == "..") return Walk(current / "..", parts, at + 1, found);
+    if (fs::exists(current / name, ec) && Walk(current / name, parts, at + 1, found)) return true;
+    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry != name && vb::TextEqual(entry, name) && Walk(it->path(), parts, at + 1, found)) return true;
+    }
+    return false;
+}
+} // namespace
+
 fs::path ResolveProjectPath(const fs::path& base, std::string_view written) {
     std::string text(vb::TrimView(written));
     for (char& c : text)
         if (c == '\\') c = '/';
-    const fs::path given = fs::path(text).is_absolute() ? fs::path(text) : base / text;
+    const bool absolute = fs::path(text).is_absolute();
+    const fs::path given = absolute ? fs::path(text) : base / text;
     std::error_code ec;
     if (fs::exists(given, ec)) return given;
-    fs::path current = fs::path(text).is_absolute() ? fs::path("/") : base;
-    for (const auto& part : fs::path(text).relative_path()) {
-        const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        if (name == "..") {
-            current /= "..";
-            continue;
-        }
-        fs::path next;
-        if (!FindEntry(current, name, next)) return given;
-        current = next;
-    }
-    return current;
+    std::vector<std::string> parts;
+    for (const auto& part : fs::path(text).relative_path())
+        if (!part.empty() && part != ".") parts.push_back(part.string());
+    fs::path found;
+    return Walk(absolute ? fs::path("/") : base, parts, 0, found) ? found : given;
 }
 
 fs::path Companion(const fs::path& path, std::string_view extension) {

@@ -5,6 +5,11 @@
 namespace ide {
 
 void LineStore::MoveGap(size_t position) {
+    if (m_gapStart == m_gapEnd) {
+        // An empty gap moves for free (and nothing may be moved onto itself).
+        m_gapStart = m_gapEnd = position;
+        return;
+    }
     if (position < m_gapStart) {
         const size_t n = m_gapStart - position;
         std::move_backward(m_buffer.begin() + position, m_buffer.begin() + m_gapStart,

@@ -16,6 +16,9 @@ struct CodeLine {
     // The hidden lines that follow this one in its file (Attribute lines),
     // raw with their line ends; null for almost every line.
     std::unique_ptr<std::string> hidden;
+    // The line's bytes in its file when the editor shows it otherwise (its
+    // tabs expanded); written back while the line is not edited.
+    std::unique_ptr<std::string> raw;
     // The line end it had in its file; None for lines added later.
     Eol eol = Eol::None;
 };

@@ -180,7 +180,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);
-        out += line.text;
+        out += line.raw ? *line.raw : line.text;
         out += line.eol != Eol::None ? EolText(line.eol) : eol;
         auto addHidden = [&](const std::string& hidden) {
             out += hidden;

@@ -8,6 +8,21 @@
 namespace ide {
 namespace {
 
+// A statement continued over several lines, as one line.
+std::string JoinStatement(const LineStore& lines, int32_t first) {
+    std::string joined;
+    for (size_t i = static_cast<size_t>(first - 1); i < lines.Size(); ++i) {
+        std::string_view text = lines.At(i).text;
+        if (!syntax::Continues(text)) {
+            joined += text;
+            break;
+        }
+        text = text.substr(0, text.find_last_of('_'));
+        joined += text;
+    }
+    return joined;
+}
+
 struct Region {
     int32_t declarationTail = 0;
     std::vector<ProcBlock> procs;
@@ -47,7 +62,16 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
             continue;
         }
         std::optional<syntax::ProcHeader> header;
-        if (code && statementStart) header = syntax::ParseProcHeader(text);
+        std::string joined;
+        if (code && statementStart) {
+            if (continues) {
+                // "Private Sub _" with the name on the next line: read the whole statement.
+                joined = JoinStatement(lines, i);
+                header = syntax::ParseProcHeader(joined);
+            } else {
+                header = syntax::ParseProcHeader(text);
+            }
+        }
         if (header) {
             if (starts.empty()) r.declarationTail = tail;
             else r.counts.back() = tail - starts.back() + 1;
@@ -60,7 +84,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
             block.bodyOffset = i - (tail + 1);
             r.procs.push_back(std::move(block));
             r.counts.push_back(0);
-            if (!continues && syntax::EndsOnSameLine(text)) {
+            if (syntax::EndsOnSameLine(continues ? std::string_view(joined) : std::string_view(text))) {
                 tail = i;
                 run = true;
             } else {

@@ -57,11 +57,14 @@ TEST_F(IdeTest, SmallModulesSplitAsTheRuleSays) {
         {{"Dim x", "", "' about A", "Sub A()", "End Sub", "", ""}, 1, 2, 4, 5},
         {{"Sub A(): End Sub", "' note", "", "Sub B()", "End Sub"}, 0, 1, 1, 2},
         {{"Public Function Calc( _", "    ByVal a As Long) As Long", "End Function"}, 0, 1, 1, 3},
+        {{"Option Explicit", "Private Sub _", "    Calc(KeyAscii As Integer)", "End Sub"}, 1, 2, 2, 3},
         {{"#If Win64 Then", "Declare PtrSafe Sub Z Lib \"k\" ()", "#End If", "Sub A()", "End Sub"}, 3, 4, 4, 2},
     };
     for (const auto& c : cases) {
         CodeModule& m = Module(c.lines);
-        const std::string name = c.lines[0].rfind("Public Function", 0) == 0 ? "Calc" : "A";
+        const bool calc = c.lines[0].rfind("Public Function", 0) == 0 ||
+                          (c.lines.size() > 1 && c.lines[1] == "Private Sub _");
+        const std::string name = calc ? "Calc" : "A";
         EXPECT_EQ(m.CountOfDeclarationLines(), c.declarations) << c.lines[0];
         EXPECT_EQ(m.ProcStartLine(name, 0), c.start) << c.lines[0];
         EXPECT_EQ(m.ProcBodyLine(name, 0), c.body) << c.lines[0];
@@ -209,6 +212,21 @@ TEST_F(IdeTest, AnEndLineRemovedJoinsTheProcedureBelow) {
     m.InsertLines(2, "End Sub");
     EXPECT_EQ(m.ProcStartLine("B", 0), 3);
     EXPECT_EQ(m.ProcBodyLine("B", 0), 4);
+}
+
+TEST_F(IdeTest, EditsInLargeModulesKeepEveryLine) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 300; ++i) lines.push_back("' line " + std::to_string(i));
+    CodeModule& m = Module(lines);
+    m.InsertLines(150, "a\r\nb");
+    m.DeleteLines(10, 3);
+    m.InsertLines(290, "c");
+    m.DeleteLines(200, 1);
+    lines.insert(lines.begin() + 149, {"a", "b"});
+    lines.erase(lines.begin() + 9, lines.begin() + 12);
+    lines.insert(lines.begin() + 289, "c");
+    lines.erase(lines.begin() + 199);
+    EXPECT_EQ(m.Lines(1, m.CountOfLines()), idetest::Join(lines));
 }
 
 // Every answer after a run of random edits matches a module built from the same text.

@@ -1,0 +1,338 @@
+// Loading projects and module files; saving only what changed, byte for byte.
+#include <map>
+
+#include "file_fixture.h"
+#include "ide_fixture.h"
+
+namespace {
+
+using idetest::ReadAll;
+using idetest::TempFolder;
+using qztest::ErrorOf;
+using namespace vbide;
+namespace fs = std::filesystem;
+
+const std::string Bas = "Attribute VB_Name = \"modA\"\r\n"
+                        "Option Explicit\r\n"
+                        "Private WithEvents m_btn As CommandBarButton\r\n"
+                        "Attribute m_btn.VB_VarHelpID = -1\r\n"
+                        "\r\n"
+                        "Public Property Get Item(ByVal Key As Variant, _\r\n"
+                        "    Optional ByVal X As Long) As Variant\r\n"
+                        "Attribute Item.VB_UserMemId = 0\r\n"
+                        "Attribute Item.VB_Description = \"The item\"\r\n"
+                        "\tItem = Key   \r\n"
+                        "End Property\r\n";
+
+const std::string Form = "VERSION 5.00\r\n"
+                         "Object = \"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0\"; \"MSCOMCTL.OCX\"\r\n"
+                         "Begin VB.Form frmMain \r\n"
+                         "   Caption         =   \"Main \xe4\"\r\n"
+                         "   BeginProperty Font \r\n"
+                         "      Name            =   \"Tahoma\"\r\n"
+                         "   EndProperty\r\n"
+                         "   Begin VB.Frame fraA \r\n"
+                         "      Caption         =   \"A\"\r\n"
+                         "      Begin VB.CommandButton cmdGo \r\n"
+                         "         Caption         =   \"Say \"\"hi\"\"\"\r\n"
+                         "         Index           =   1\r\n"
+                         "      End\r\n"
+                         "      Begin VB.CommandButton cmdGo \r\n"
+                         "         Index           =   0\r\n"
+                         "      End\r\n"
+                         "   End\r\n"
+                         "   Begin VB.Menu mnuFile \r\n"
+                         "      Caption         =   \"&File\"\r\n"
+                         "      Begin VB.Menu mnuExit \r\n"
+                         "         Caption         =   \"E&xit\"\r\n"
+                         "      End\r\n"
+                         "   End\r\n"
+                         "End\r\n"
+                         "Attribute VB_Name = \"frmMain\"\r\n"
+                         "Attribute VB_GlobalNameSpace = False\r\n"
+                         "Attribute VB_PredeclaredId = True\r\n"
+                         "Private Sub cmdGo_Click(Index As Integer)\r\n"
+                         "End Sub\r\n";
+
+const std::string Cls = "VERSION 1.0 CLASS\r\n"
+                        "BEGIN\r\n"
+                        "  MultiUse = -1  'True\r\n"
+                        "END\r\n"
+                        "Attribute VB_Name = \"clsA\"\r\n"
+                        "Attribute VB_Exposed = False\r\n";
+
+const std::string Vbp = "Type=OleDll\r\n"
+                        "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\stdole2.tlb#OLE Automation\r\n"
+                        "Module=modA; Code\\MODA.BAS\r\n"
+                        "Form=code\\frmMain.FRM\r\n"
+                        "Class=clsA; clsA.cls\r\n"
+                        "ResFile32=\"App.RES\"\r\n"
+                        "Name=\"Lib\"\r\n"
+                        "\r\n"
+                        "[MS Transaction Server]\r\n"
+                        "AutoRefresh=1\r\n";
+
+struct Project {
+    TempFolder folder;
+    fs::path vbp;
+    Project() {
+        folder.Write("code/modA.bas", Bas);
+        folder.Write("Code/../code/frmMain.frm", Form);
+        folder.Write("code/frmMain.frx", std::string("\x01\x00\x02", 3));
+        folder.Write("clsA.cls", Cls);
+        folder.Write("app.res", "RES");
+        vbp = folder.Write("Lib.vbp", Vbp);
+    }
+};
+
+TEST(IdeFiles, ProjectFileLoadsItsComponents) {
+    Project p;
+    ide::Ide ide;
+    ide.Load(p.vbp);
+    ASSERT_EQ(ide.VBProjects().Count(), 1);
+    VBProject& project = *ide.ActiveVBProject();
+    EXPECT_EQ(project.Name(), "Lib");
+    EXPECT_EQ(project.Type(), prj::ActiveXDll);
+    VBComponents& components = project.VBComponents();
+    ASSERT_EQ(components.Count(), 4);
+    EXPECT_EQ(components.Item(1).Name(), "modA");
+    EXPECT_EQ(components.Item(1).Type(), ct::StdModule);
+    EXPECT_EQ(components.Item("FRMMAIN").Type(), ct::VBForm);
+    EXPECT_EQ(components.Item("clsA").Type(), ct::ClassModule);
+    VBComponent& res = components.Item(4);
+    EXPECT_EQ(res.Type(), ct::ResFile);
+    EXPECT_EQ(res.CodeModule(), nullptr);
+    EXPECT_EQ(res.FileNames(1), (p.folder.Path() / "app.res").string());
+
+    VBComponent& form = components.Item("frmMain");
+    EXPECT_EQ(form.FileCount(), 2);
+    EXPECT_EQ(form.FileNames(1), (p.folder.Path() / "code" / "frmMain.frm").string());
+    EXPECT_EQ(form.FileNames(2), (p.folder.Path() / "code" / "frmMain.frx").string());
+    EXPECT_EQ(ErrorOf([&] { form.FileNames(3); }).number, 9);
+    VBControls& controls = *form.Designer();
+    ASSERT_EQ(controls.Count(), 5);
+    EXPECT_EQ(controls.Item(1).Property("Name"), "fraA");
+    EXPECT_EQ(controls.Item("cmdGo").Property("Index"), "1"); // a control array answers with its first member
+    EXPECT_EQ(controls.Item("cmdgo").Property("Caption"), "Say \"hi\"");
+    EXPECT_EQ(controls.Item(3).Property("Index"), "0");
+    EXPECT_EQ(controls.Item("mnuExit").ClassName(), "VB.Menu");
+    EXPECT_EQ(ErrorOf([&] { controls.Item("Font"); }).number, 9);
+    EXPECT_EQ(ErrorOf([&] { controls.Item("fraA").Property("Index"); }).number, 438);
+    EXPECT_EQ(components.Item("modA").Designer(), nullptr);
+
+    // The code window shows neither headers nor attribute lines, and no tabs.
+    CodeModule& mod = *components.Item("modA").CodeModule();
+    EXPECT_EQ(mod.CountOfLines(), 7);
+    EXPECT_EQ(mod.Lines(1, 7), "Option Explicit\r\nPrivate WithEvents m_btn As CommandBarButton\r\n\r\n"
+                               "Public Property Get Item(ByVal Key As Variant, _\r\n    Optional ByVal X As Long) As Variant\r\n"
+                               "    Item = Key   \r\nEnd Property");
+    EXPECT_EQ(mod.ProcBodyLine("Item", pk::Get), 4);
+    EXPECT_EQ(form.CodeModule()->Lines(1, 9), "Private Sub cmdGo_Click(Index As Integer)\r\nEnd Sub");
+    EXPECT_EQ(components.Item("clsA").CodeModule()->CountOfLines(), 0);
+
+    // Editor line numbers and code-module lines.
+    ide::ComponentImpl& a = ide::Ide::Impl(components.Item("modA"));
+    const std::vector<std::pair<int32_t, int32_t>> map = {{1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 7}, {6, 10}, {7, 11}};
+    for (auto [code, file] : map) {
+        EXPECT_EQ(a.FileLineOf(code), file);
+        EXPECT_EQ(a.CodeLineOf(file), code);
+    }
+    EXPECT_EQ(a.CodeLineOf(1), 0);
+    EXPECT_EQ(a.CodeLineOf(4), 0);
+    EXPECT_EQ(a.CodeLineOf(12), 0);
+}
+
+TEST(IdeFiles, UnchangedProjectWritesNothing) {
+    Project p;
+    const auto before = idetest::Snapshot(p.folder.Path());
+    const auto stamp = fs::last_write_time(p.folder.Path() / "code" / "modA.bas");
+    ide::Ide ide;
+    ide.Load(p.vbp);
+    CodeModule& mod = *ide.ActiveVBProject()->VBComponents().Item("modA").CodeModule();
+    mod.InsertLines(3, "' passing");
+    mod.DeleteLines(3);
+    for (int32_t i = 1; i <= 3; ++i) EXPECT_FALSE(ide.Project(0).Components().At(i - 1).Changed());
+    EXPECT_TRUE(ide.SaveAll().empty());
+    EXPECT_EQ(idetest::Snapshot(p.folder.Path()), before);
+    EXPECT_EQ(fs::last_write_time(p.folder.Path() / "code" / "modA.bas"), stamp);
+}
+
+TEST(IdeFiles, EditedModuleKeepsHiddenLinesWithTheirAnchors) {
+    Project p;
+    ide::Ide ide;
+    ide.Load(p.vbp);
+    ide::ComponentImpl& a = ide::Ide::Impl(ide.ActiveVBProject()->VBComponents().Item("modA"));
+    CodeModule& mod = *a.CodeModule();
+    mod.InsertLines(6, "\tOn Error GoTo Error_Routine"); // between the declaration and its body
+    mod.InsertLines(3, "Private m_n As Long");          // after the variable's attribute
+    EXPECT_TRUE(a.Changed());
+    const std::string expected = "Attribute VB_Name = \"modA\"\r\n"
+                                 "Option Explicit\r\n"
+                                 "Private WithEvents m_btn As CommandBarButton\r\n"
+                                 "Attribute m_btn.VB_VarHelpID = -1\r\n"
+                                 "Private m_n As Long\r\n"
+                                 "\r\n"
+                                 "Public Property Get Item(ByVal Key As Variant, _\r\n"
+                                 "    Optional ByVal X As Long) As Variant\r\n"
+                                 "Attribute Item.VB_UserMemId = 0\r\n"
+                                 "Attribute Item.VB_Description = \"The item\"\r\n"
+                                 "    On Error GoTo Error_Routine\r\n"
+                                 "\tItem = Key   \r\n" // an untouched line keeps its bytes
+                                 "End Property\r\n";
+    EXPECT_EQ(a.TextToSave(), expected);
+    EXPECT_EQ(a.OriginalText(), Bas);
+    EXPECT_EQ(a.SourcePath(), p.folder.Path() / "code" / "modA.bas");
+    // The declaration rewritten through delete and insert: its attributes follow it.
+    mod.DeleteLines(5, 2);
+    mod.InsertLines(5, "Public Property Get Item(ByVal Key As Variant, Optional ByVal X As Long) As Variant");
+    EXPECT_NE(a.TextToSave().find("Variant\r\nAttribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description"),
+              std::string::npos);
+    // A deleted procedure takes its attributes with it.
+    mod.DeleteLines(5, mod.CountOfLines() - 4);
+    EXPECT_EQ(a.TextToSave().find("Attribute Item."), std::string::npos);
+    EXPECT_TRUE(ide.SaveAll().empty());
+    EXPECT_EQ(ReadAll(a.SourcePath()), a.TextToSave());
+    EXPECT_FALSE(a.Changed());
+}
+
+struct Corner {
+    const char* name;
+    std::string bytes;
+    int32_t lines;        // code-module lines
+    std::string inserted; // the file after inserting "X" before code line 2
+};
+
+TEST(IdeFiles, OddFilesRoundTripAndKeepTheirStyle) {
+    const std::string h = "Attribute VB_Name = \"m\"";
+    const std::vector<Corner> corners = {
+        {"no final line end", h + "\r\na\r\nb", 2, h + "\r\na\r\nX\r\nb"},
+        {"LF only", h + "\na\nb\n", 2, h + "\na\nX\nb\n"},
+        {"CR only", h + "\ra\rb\r", 2, h + "\ra\rX\rb\r"},
+        {"Windows-1252 and trailing blanks", h + "\r\n' \x80\xe9\xff  \r\nb  \r\n", 2,
+         h + "\r\n' \x80\xe9\xff  \r\nX\r\nb  \r\n"},
+        {"declarations only", h + "\r\nOption Explicit\r\nConst A = 1\r\n\r\n", 3,
+         h + "\r\nOption Explicit\r\nX\r\nConst A = 1\r\n\r\n"},
+        {"attribute inside a procedure", h + "\r\nSub A()\r\nAttribute A.VB_Description = \"d\"\r\nEnd Sub\r\n", 2,
+         h + "\r\nSub A()\r\nAttribute A.VB_Description = \"d\"\r\nX\r\nEnd Sub\r\n"},
+        {"empty module", h + "\r\n", 0, h + "\r\nX\r\n"},
+        {"empty module without line end", h, 0, h + "\r\nX"},
+    };
+    for (const auto& c : corners) {
+        TempFolder folder;
+        const fs::path path = folder.Write("m.bas", c.bytes);
+        ide::Ide ide;
+        VBProject& project = ide.LoadFiles({path});
+        EXPECT_EQ(project.Name(), "Project1");
+        ide::ComponentImpl& m = ide::Ide::Impl(project.VBComponents().Item(1));
+        EXPECT_EQ(m.CodeModule()->CountOfLines(), c.lines) << c.name;
+        EXPECT_EQ(m.TextToSave(), c.bytes) << c.name;
+        m.CodeModule()->InsertLines(2, "X");
+        EXPECT_EQ(m.TextToSave(), c.inserted) << c.name;
+        m.Save();
+        EXPECT_EQ(ReadAll(path), c.inserted) << c.name;
+    }
+}
+
+TEST(IdeFiles, ReadOnlyFilesAreNeverWritten) {
+    TempFolder folder;
+    const fs::path path = folder.Write("m.bas", "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n");
+    const fs::path other = folder.Write("n.bas", "Attribute VB_Name = \"n\"\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+                              fs::perms::others_write);
+    ide::Ide ide;
+    VBProject& project = ide.LoadFiles({path, other});
+    ide::ComponentImpl& m = ide::Ide::Impl(project.VBComponents().Item("m"));
+    EXPECT_TRUE(m.ReadOnly());
+    EXPECT_FALSE(ide::Ide::Impl(project.VBComponents().Item("n")).ReadOnly());
+    m.CodeModule()->InsertLines(1, "' x");
+    project.VBComponents().Item("n").CodeModule()->InsertLines(1, "' y");
+    const auto error = ErrorOf([&] { m.Save(); });
+    EXPECT_EQ(error.number, 75);
+    EXPECT_NE(error.description.find(path.string()), std::string::npos);
+    const auto failures = ide.SaveAll();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, path);
+    EXPECT_EQ(ReadAll(path), "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n");
+    EXPECT_EQ(ReadAll(other), "Attribute VB_Name = \"n\"\r\n' y\r\n"); // the others are still saved
+}
+
+TEST(IdeFiles, SavingKeepsPermissionsAndWritesThroughSymlinks) {
+    TempFolder folder;
+    const fs::path target = folder.Write("real/m.bas", "Attribute VB_Name = \"m\"\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = folder.Path() / "m.bas";
+    fs::create_symlink(target, link);
+    ide::Ide ide;
+    ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({link}).VBComponents().Item(1));
+    m.CodeModule()->InsertLines(1, "Option Explicit");
+    m.Save();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "Attribute VB_Name = \"m\"\r\nOption Explicit\r\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+struct BadInput {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string load;     // the file to load
+    std::string mentions; // in the error's description
+};
+
+TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
+    const std::string ok = "Attribute VB_Name = \"m\"\r\n";
+    const std::vector<BadInput> cases = {
+        {"missing module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=x; gone.bas\r\n"}, {"m.bas", ok}},
+         "p.vbp", "p.vbp, line 3: file not found: gone.bas"},
+        {"malformed line", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
+         "p.vbp", "p.vbp, line 3: not a Key=Value line"},
+        {"not a module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}}, "p.vbp",
+         "m.bas, line 1: not a VB6 module"},
+        {"designer never ends",
+         {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}}, "f.frm",
+         "f.frm, line 2: the designer block that starts here never ends"},
+        {"unknown kind", {{"m.txt", ok}}, "m.txt", "m.txt: not a VB6 module file"},
+        {"missing project", {}, "none.vbp", "none.vbp: file not found"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        for (const auto& [name, bytes] : c.files) folder.Write(name, bytes);
+        ide::Ide ide;
+        const fs::path path = folder.Path() / c.load;
+        const auto error = ErrorOf([&] {
+            if (path.extension() == ".vbp") ide.Load(path);
+            else ide.LoadFiles({path});
+        });
+        EXPECT_NE(error.number, 0) << c.name;
+        EXPECT_NE(error.description.find(c.mentions), std::string::npos) << c.name << ": " << error.description;
+        EXPECT_EQ(ide.VBProjects().Count(), 0) << c.name;
+        EXPECT_EQ(ide.ActiveVBProject(), nullptr) << c.name;
+    }
+    if (::geteuid() != 0) {
+        TempFolder folder;
+        const fs::path path = folder.Write("m.bas", ok);
+        fs::permissions(path, fs::perms::none);
+        ide::Ide ide;
+        const auto error = ErrorOf([&] { ide.LoadFiles({path}); });
+        EXPECT_EQ(error.number, 75);
+        EXPECT_NE(error.description.find(path.string()), std::string::npos);
+    }
+}
+
+TEST(IdeFiles, GroupLoadsEveryProjectAndStartsWithItsStartupProject) {
+    TempFolder folder;
+    folder.Write("a/a.vbp", "Type=Exe\r\nName=\"A\"\r\n");
+    folder.Write("b/b.vbp", "Type=Control\r\nName=\"B\"\r\n");
+    const fs::path group = folder.Write("g.vbg", "VBGROUP 5.0\r\nProject=a\\A.vbp\r\nStartupProject=B\\b.vbp\r\n");
+    ide::Ide ide;
+    ide.Load(group);
+    ASSERT_EQ(ide.VBProjects().Count(), 2);
+    EXPECT_EQ(ide.VBProjects().Item(2).Type(), prj::ActiveXControl);
+    EXPECT_EQ(ide.ActiveVBProject()->Name(), "B");
+    EXPECT_EQ(&ide.VBProjects().Item("a"), &ide.VBProjects().Item(1));
+    EXPECT_EQ(ErrorOf([&] { ide.VBProjects().Item("C"); }).number, 9);
+    EXPECT_EQ(ErrorOf([&] { ide.VBProjects().Item(3); }).number, 9);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// frmQZAddIn, the Options page: the settings in controls, "&Save" enabled
+// while any control differs from the store, saving, and "Defaults".
+#include "ui/options_page.h"
+
+#include <string>
+
+#include "errors/error_log.h"
+#include "errors/vb_error.h"
+#include "host/registration.h"
+#include "settings/globals.h"
+#include "settings/settings.h"
+#include "ui/frm_qzaddin.h"
+#include "util/vbstring.h"
+
+namespace {
+
+// Window types in the order of the closing mask.
+constexpr const char* kWindowTypes[] = {"Code",   "Designer",    "Browser",   "Watch",
+                                        "Locals", "Immediate",   "Project",   "Property",
+                                        "Find",   "FindReplace", "Toolbox",   "LinkedWindowFrame",
+                                        "MainWindow", "Preview", "ColorPalette", "ToolWindow"};
+
+// A stored setting compared with a check state: the text read as a number (error 13 when it is none).
+double StoredNumber(const std::string& text) {
+    if (!vb::IsNumeric(text)) vb::Raise(vb::errnum::TypeMismatch);
+    return vb::Val(text);
+}
+
+void SetFixedFont(ui::Control& control) {
+    control.MutableFont().name = "Fixedsys";
+    control.MutableFont().size = 9;
+}
+
+} // namespace
+
+namespace Common32 {
+
+void HiLight(ui::Control& control) {
+    vb::Frame frame("Common32.HiLight");
+    frame.Step(1);
+    const std::string type = vb::LCase(control.TypeName());
+    if (type != "textbox" && type != "maskedbox") return;
+    auto& box = static_cast<ui::TextBox&>(control);
+    frame.Step(2);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int32_t>(box.Text().size()));
+}
+
+} // namespace Common32
+
+void frmQZAddIn::BuildOptionsPage() {
+    ui::Frame* page = m_pic[1];
+    auto label = [&](const char* name, int32_t index, ui::Control* container, const char* caption, int32_t left,
+                     int32_t top, int32_t width) {
+        auto& l = Add<ui::Label>(name, index, container);
+        l.SetCaption(caption);
+        l.Move(left, top, width, 255);
+        return &l;
+    };
+    auto check = [&](const char* name, const char* caption, int32_t top, ui::Control* container) {
+        auto& c = Add<ui::CheckBox>(name, -1, container);
+        c.SetCaption(caption);
+        c.Move(120, top, 4800, 255);
+        return &c;
+    };
+    auto text = [&](const char* name, ui::Control* container, int32_t left, int32_t top, int32_t width) {
+        auto& t = Add<ui::TextBox>(name, -1, container);
+        t.Move(left, top, width, 315);
+        SetFixedFont(t);
+        return &t;
+    };
+
+    m_frame1 = &Add<ui::Frame>("Frame1", -1, page);
+    m_frame1->SetCaption("Error Handling");
+    m_frame1->Move(120, 120, 5300, 4500);
+    label("Label3", 0, m_frame1, "Error Handling Routine:", 120, 330, 1800);
+    m_txtRoutine = text("txtRoutine", m_frame1, 2040, 300, 3120);
+    label("Label3", 1, m_frame1, "Parameters", 120, 720, 1800);
+    m_txtError = text("txtError", m_frame1, 2040, 690, 3120);
+    label("Label3", 2, m_frame1, "Placeholders: %d - date, %t - date and time,", 120, 1080, 5000);
+    label("Label3", 3, m_frame1, " %r - routime name, %u - User Id", 120, 1320, 5000);
+    m_chkInc = check("chkInc", "Include module name for private routines", 1620, m_frame1);
+    m_chkLine = check("chkLine", "Include Line number", 1890, m_frame1);
+    m_chkDebug = check("chkDebug", "Insert Debug.Assert", 2160, m_frame1);
+    m_chkPrint = check("chkPrint", "Insert Debug.Print", 2430, m_frame1);
+    m_chkMenu = check("chkMenu", "Individual Menu Items", 2700, m_frame1);
+    m_chkMenu->SetToolTipText("this requries that the add-in is restarted");
+    m_chkAfter = check("chkAfter", "Insert Standard Text after On Error block", 2970, m_frame1);
+    label("lblAdd", -1, m_frame1, "Standard text to be inserted at the top a routine:", 120, 3300, 5000);
+    m_txtAdd = text("txtAdd", m_frame1, 120, 3570, 5040);
+    m_txtAdd->SetHeight(810);
+    m_txtAdd->SetMultiLine(true);
+    m_txtAdd->SetScrollBars(3);
+
+    m_frame3[0] = &Add<ui::Frame>("Frame3", 0, page);
+    m_frame3[0]->SetCaption("Indenting Options");
+    m_frame3[0]->Move(5580, 120, 3300, 1800);
+    m_chkSelect = check("chkSelect", "Extra indent for Case within Select", 300, m_frame3[0]);
+    m_chkSelect->SetWidth(3000);
+    const char* comments[4] = {"Leave comments alone", "Indent comments with code",
+                               "Leave comments starting in column 1", "Make comments start in column 1"};
+    for (int32_t i = 0; i < 4; ++i) {
+        m_optCom[i] = &Add<ui::OptionButton>("optCom", i, m_frame3[0]);
+        m_optCom[i]->SetCaption(comments[i]);
+        m_optCom[i]->Move(120, 630 + 270 * i, 3000, 255);
+    }
+
+    label("Label3", 4, page, "Text for comment: ", 5580, 2040, 3300);
+    m_txtComment = text("txtComment", page, 5580, 2310, 3300);
+
+    m_frame3[1] = &Add<ui::Frame>("Frame3", 1, page);
+    m_frame3[1]->SetCaption("Close Windows...");
+    m_frame3[1]->Move(5580, 2760, 3300, 1860);
+    m_lstWindows = &Add<ui::ListBox>("lstWindows", -1, m_frame3[1]);
+    m_lstWindows->SetStyle(1);
+    m_lstWindows->Move(120, 270, 3060, 1470);
+    for (const char* type : kWindowTypes)
+        m_lstWindows->AddItem(type);
+
+    m_cmdSaveError = &Add<ui::CommandButton>("cmdSaveError", -1, page);
+    m_cmdSaveError->SetCaption("&Save");
+    m_cmdSaveError->Move(120, 4740, 1200, 375);
+    m_cmdDefaults = &Add<ui::CommandButton>("cmdDefaults", -1, page);
+    m_cmdDefaults->SetCaption("Defaults");
+    m_cmdDefaults->Move(1440, 4740, 1200, 375);
+    for (ui::CommandButton* button : {m_cmdSaveError, m_cmdDefaults})
+        button->SetToolTipText("Save the settings");
+}
+
+void frmQZAddIn::WireOptionsPage() {
+    m_txtRoutine->OnChange = [this] { OptionChanged("frmQZAddIn.txtRoutine_Change"); };
+    m_txtError->OnChange = [this] { OptionChanged("frmQZAddIn.txtError_Change"); };
+    m_txtAdd->OnChange = [this] { OptionChanged("frmQZAddIn.txtAdd_Change"); };
+    m_txtComment->OnChange = [this] { OptionChanged("frmQZAddIn.txtComment_Change"); };
+    m_chkInc->OnClick = [this] { OptionChanged("frmQZAddIn.chkInc_Click"); };
+    m_chkLine->OnClick = [this] { OptionChanged("frmQZAddIn.chkLine_Click"); };
+    m_chkDebug->OnClick = [this] { OptionChanged("frmQZAddIn.chkDebug_Click"); };
+    m_chkPrint->OnClick = [this] { OptionChanged("frmQZAddIn.chkPrint_Click"); };
+    m_chkMenu->OnClick = [this] { OptionChanged("frmQZAddIn.chkMenu_Click"); };
+    m_chkAfter->OnClick = [this] { OptionChanged("frmQZAddIn.chkAfter_Click"); };
+    m_chkSelect->OnClick = [this] { OptionChanged("frmQZAddIn.chkSelect_Click"); };
+    for (ui::OptionButton* option : m_optCom)
+        option->OnClick = [this] { OptionChanged("frmQZAddIn.optCom_Click"); };
+    m_lstWindows->OnItemCheck = [this](int32_t item) { lstWindows_ItemCheck(item); };
+    m_txtError->OnGotFocus = [this] { HiLightOnFocus("frmQZAddIn.txtError_GotFocus", *m_txtError); };
+    m_txtRoutine->OnGotFocus = [this] { HiLightOnFocus("frmQZAddIn.txtRoutine_GotFocus", *m_txtRoutine); };
+    m_txtComment->OnGotFocus = [this] { HiLightOnFocus("frmQZAddIn.txtComment_GotFocus", *m_txtComment); };
+    m_cmdSaveError->OnClick = [this] { cmdSaveError_Click(); };
+    m_cmdDefaults->OnClick = [this] { cmdDefaults_Click(); };
+}
+
+int32_t frmQZAddIn::ChosenComment() const {
+    for (int32_t i = 0; i < 4; ++i)
+        if (m_optCom[i]->Value()) return i;
+    return 4;
+}
+
+void frmQZAddIn::GetFormSettings() {
+    vb::Frame frame("frmQZAddIn.GetFormSettings");
+    frame.Step(1);
+    m_txtAdd->SetText(g_sAdd);
+    frame.Step(2);
+    m_chkAfter->SetValue(g_iAfter);
+    frame.Step(3);
+    m_txtError->SetText(g_sError);
+    m_txtRoutine->SetText(g_sRoutine);
+    frame.Step(4);
+    m_chkInc->SetValue(g_iInclude);
+    frame.Step(5);
+    m_chkLine->SetValue(g_iLine);
+    frame.Step(6);
+    m_chkDebug->SetValue(g_iDebug);
+    frame.Step(7);
+    m_chkPrint->SetValue(g_iPrint);
+    frame.Step(8);
+    m_chkMenu->SetValue(g_iMenu);
+    frame.Step(9);
+    m_chkSelect->SetValue(g_iSelect);
+    frame.Step(10);
+    m_txtComment->SetText(g_sInsert);
+    frame.Step(11);
+    if (g_iComment <= 3) {
+        if (g_iComment < 0)
+            vb::Raise(340, "Control array element '" + std::to_string(g_iComment) + "' doesn't exist");
+        m_optCom[g_iComment]->SetValue(true);
+    }
+    frame.Step(12);
+    // The mask comes from the store itself: the window list is the user's even when the table fixes the rest.
+    const std::string mask = AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
+    frame.Step(13);
+    for (int32_t i = 0; i < m_lstWindows->ListCount(); ++i)
+        m_lstWindows->SetChecked(i, static_cast<size_t>(i) < mask.size() && mask[static_cast<size_t>(i)] == '1');
+}
+
+void frmQZAddIn::CheckForChange() {
+    vb::Frame frame("frmQZAddIn.CheckForChange");
+    if (!Visible()) return;
+    auto textDiffers = [](const ui::TextBox& box, const char* key, int id) {
+        return box.Text() != AddIn::GetMySetting(key, id);
+    };
+    auto checkDiffers = [](const ui::CheckBox& box, const char* key, int id) {
+        return box.Value() != StoredNumber(AddIn::GetMySetting(key, id));
+    };
+    frame.Step(1);
+    bool differs = textDiffers(*m_txtError, "error", 3) || textDiffers(*m_txtRoutine, "routine", 2);
+    frame.Step(2);
+    differs = differs || checkDiffers(*m_chkInc, "include", 5) || checkDiffers(*m_chkLine, "line", 6) ||
+              checkDiffers(*m_chkDebug, "debug", 7) || checkDiffers(*m_chkPrint, "print", 8) ||
+              checkDiffers(*m_chkMenu, "menu", 9) || checkDiffers(*m_chkAfter, "after", 13);
+    frame.Step(3);
+    differs = differs || textDiffers(*m_txtAdd, "add", 4);
+    frame.Step(4);
+    differs = differs || ChosenComment() != vb::Val(AddIn::GetMySetting("comment", 12));
+    frame.Step(5);
+    differs = differs || m_lstWindows->Tag() != AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
+    frame.Step(6);
+    differs = differs || checkDiffers(*m_chkSelect, "select", 10) || textDiffers(*m_txtComment, "insert", 11);
+    frame.Step(7);
+    m_cmdSaveError->SetEnabled(differs);
+}
+
+void frmQZAddIn::OptionChanged(const char* handlerName) {
+    try {
+        CheckForChange();
+    } catch (...) {
+        Error::ReportCaught(handlerName);
+    }
+}
+
+void frmQZAddIn::lstWindows_ItemCheck(int32_t /*item*/) {
+    try {
+        std::string mask;
+        mask.reserve(static_cast<size_t>(m_lstWindows->ListCount()));
+        for (int32_t i = 0; i < m_lstWindows->ListCount(); ++i)
+            mask += m_lstWindows->Checked(i) ? '1' : '0';
+        m_lstWindows->SetTag(std::move(mask));
+        CheckForChange();
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.lstWindows_ItemCheck");
+    }
+}
+
+void frmQZAddIn::HiLightOnFocus(const char* handlerName, ui::TextBox& box) {
+    try {
+        Common32::HiLight(box);
+    } catch (...) {
+        Error::ReportCaught(handlerName);
+    }
+}
+
+void frmQZAddIn::cmdSaveError_Click() {
+    try {
+        AddIn::StoreSave("add", m_txtAdd->Text());
+        AddIn::StoreSave("insert", m_txtComment->Text());
+        AddIn::StoreSave("Error", m_txtError->Text());
+        AddIn::StoreSave("Routine", m_txtRoutine->Text());
+        const std::pair<const char*, ui::CheckBox*> checks[] = {{"include", m_chkInc}, {"line", m_chkLine},
+                                                                {"debug", m_chkDebug}, {"print", m_chkPrint},
+                                                                {"menu", m_chkMenu},   {"after", m_chkAfter}};
+        for (const auto& [key, box] : checks)
+            AddIn::StoreSave(key, std::to_string(box->Value()));
+        if (const int32_t comment = ChosenComment(); comment < 4) AddIn::StoreSave("comment", std::to_string(comment));
+        AddIn::StoreSave("forms", m_lstWindows->Tag());
+        // An untouched list leaves the mask to its default.
+        if (m_lstWindows->Tag().empty()) AddIn::StoreDeleteKey("forms");
+        AddIn::StoreSave("select", std::to_string(m_chkSelect->Value()));
+        AddIn::GetSettings();
+        m_cmdSaveError->SetEnabled(false);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cmdSaveError_Click");
+    }
+}
+
+void frmQZAddIn::cmdDefaults_Click() {
+    try {
+        // A store that has no section yet is already at its defaults.
+        if (!vb::ResumeNext([] { AddIn::StoreDeleteSection(); })) vb::Err().Clear();
+        AddIn::Main();
+        AddIn::GetSettings();
+        GetFormSettings();
+        m_cmdSaveError->SetEnabled(false);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cmdDefaults_Click");
+    }
+}

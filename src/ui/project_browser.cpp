@@ -1,0 +1,466 @@
+// frmQZAddIn, the View and Insert page: projects, their modules with counts of
+// routines by error-handling status, a module's routines, the chosen
+// routine's text, and the two progress bars that follow the listing.
+#include <string>
+#include <vector>
+
+#include "codemodel/enumeration.h"
+#include "codemodel/routine.h"
+#include "codemodel/status.h"
+#include "commands/code_window.h"
+#include "commands/messages.h"
+#include "errors/error_log.h"
+#include "errors/vb_error.h"
+#include "platform/services.h"
+#include "settings/globals.h"
+#include "ui/frm_qzaddin.h"
+#include "ui/frm_stats.h"
+#include "ui/list_view_sort.h"
+#include "ui/lv_helpers.h"
+#include "ui/mp.h"
+#include "util/vbstring.h"
+#include "vbide/vbide.h"
+
+namespace {
+
+constexpr int32_t kIconGood = 1;
+constexpr int32_t kIconBad = 2;
+constexpr int32_t kReadOnlyShift = 3;
+
+const char* KindText(int32_t kind) {
+    switch (kind) {
+    case vbide::pk::Get: return "Get";
+    case vbide::pk::Let: return "Let";
+    case vbide::pk::Set: return "Set";
+    default: return "";
+    }
+}
+
+const char* StatusText(int32_t status) {
+    switch (status) {
+    case AddIn::status::Ok: return "OK";
+    case AddIn::status::Some: return "SOME";
+    case AddIn::status::Missing: return "MISSING";
+    case AddIn::status::InError: return "IN ERROR";
+    case AddIn::status::ExtraCode: return "EXTRA CODE";
+    default: return "";
+    }
+}
+
+int32_t CountIcon(int16_t iError, int16_t iMissing) { return iError + iMissing != 0 ? kIconBad : kIconGood; }
+
+void WriteCounts(ui::ListItem& row, int16_t iOK, int16_t iSome, int16_t iError, int16_t iMissing) {
+    row.SetSubItem(1, std::to_string(iOK));
+    row.SetSubItem(2, std::to_string(iSome));
+    row.SetSubItem(3, std::to_string(iError));
+    row.SetSubItem(4, std::to_string(iMissing));
+}
+
+} // namespace
+
+void frmQZAddIn::BuildBrowserPage() {
+    ui::Frame* page = m_pic[2];
+    auto& projects = Add<ui::Label>("Label1", 7, page);
+    projects.SetCaption("Projects");
+    projects.Move(180, 225, 1000, 255);
+
+    m_cboProjects = &Add<ui::ComboBox>("cboProjects", -1, page);
+    m_cboProjects->SetStyle(2);
+    m_cboProjects->Move(180, 547, 3705, 315);
+
+    m_cmdStatus = &Add<ui::CommandButton>("cmdStatus", -1, page);
+    m_cmdStatus->SetCaption("&Status");
+    m_cmdStatus->Move(1305, 180, 1200, 320);
+    m_cmdStats = &Add<ui::CommandButton>("cmdStats", -1, page);
+    m_cmdStats->SetCaption("&Details");
+    m_cmdStats->Move(2685, 180, 1200, 320);
+
+    // Each bar: a white label with the percentage, and over it a black slide
+    // holding the same text in white, so the figure reads across both parts.
+    for (int32_t j = 0; j < 2; ++j) {
+        m_fraCont[j] = &Add<ui::Frame>("fraCont", j, page);
+        m_fraCont[j]->SetBorderStyle(0);
+        m_fraCont[j]->Move(4050, j == 0 ? 405 : 675, 4785, 240);
+        m_fraCont[j]->SetVisible(false);
+        m_lblBack[j] = &Add<ui::Label>("lblBack", j, m_fraCont[j]);
+        m_fraSlide[j] = &Add<ui::Frame>("fraSlide", j, m_fraCont[j]);
+        m_lblFront[j] = &Add<ui::Label>("lblFront", j, m_fraSlide[j]);
+        m_fraSlide[j]->SetBorderStyle(0);
+        m_fraSlide[j]->Move(0, 0, 4785 / 2, 240);
+        m_fraSlide[j]->SetBackColor(ui::color::Black);
+        m_fraSlide[j]->ZOrder(0);
+        for (ui::Label* label : {m_lblBack[j], m_lblFront[j]}) {
+            label->Move(0, 0, 4785, 240);
+            label->SetAlignment(2);
+            label->SetCaption("50%");
+            ui::Font& font = label->MutableFont();
+            font.name = "MS Sans Serif";
+            font.size = 9.75;
+            font.bold = true;
+        }
+        m_lblBack[j]->SetForeColor(ui::color::Black);
+        m_lblBack[j]->SetBackColor(ui::color::White);
+        m_lblFront[j]->SetForeColor(ui::color::White);
+        m_lblFront[j]->SetBackColor(ui::color::Black);
+    }
+
+    BuildToolbars();
+
+    m_lvModules = &Add<ui::ListView>("lvModules", -1, page);
+    m_lvModules->Move(225, 1395, 3705, 1410);
+    m_lvModules->SetView(3);
+    m_lvModules->SetSmallIcons("ImageList2");
+    m_lvModules->SetHideSelection(false);
+    for (const char* column : {"Module name", "Good", "Some", "Error", "None"})
+        m_lvModules->AddColumn(column);
+
+    m_lvRoutines = &Add<ui::ListView>("lvRoutines", -1, page);
+    m_lvRoutines->Move(4140, 1395, 3705, 1410);
+    m_lvRoutines->SetView(3);
+    m_lvRoutines->SetMultiSelect(true);
+    m_lvRoutines->SetHideSelection(false);
+    for (const char* column : {"Routine name", "Type", "Status"})
+        m_lvRoutines->AddColumn(column);
+
+    m_text1 = &Add<ui::TextBox>("Text1", -1, page);
+    m_text1->Move(225, 2970, 6720, 1635);
+    m_text1->SetMultiLine(true);
+    m_text1->SetLocked(true);
+    m_text1->SetScrollBars(3);
+    m_text1->MutableFont().name = "Fixedsys";
+    m_text1->MutableFont().size = 9;
+
+    m_cmdList = &Add<ui::CommandButton>("cmdList", -1, page);
+    m_cmdList->SetCaption("LIST (invisible)");
+    m_cmdList->Move(3375, 4860, 1600, 400);
+    m_cmdList->SetVisible(false);
+}
+
+void frmQZAddIn::WireBrowserPage() {
+    m_cboProjects->OnClick = [this] { cboProjects_Click(); };
+    m_cmdList->OnClick = [this] { cmdList_Click(); };
+    m_cmdStatus->OnClick = [this] { cmdStatus_Click(); };
+    m_cmdStats->OnClick = [this] { cmdStats_Click(); };
+    m_lvModules->OnItemClick = [this](ui::ListItem& item) { lvModules_ItemClick(item); };
+    m_lvModules->OnColumnClick = [this](ui::ColumnHeader& column) { lvModules_ColumnClick(column); };
+    m_lvRoutines->OnItemClick = [this](ui::ListItem& item) { lvRoutines_ItemClick(&item); };
+    m_lvRoutines->OnColumnClick = [this](ui::ColumnHeader& column) { lvRoutines_ColumnClick(column); };
+    m_toolbar1->OnButtonClick = [this](ui::ToolbarButton& button) { Toolbar1_ButtonClick(button); };
+    m_toolbar2->OnButtonClick = [this](ui::ToolbarButton& button) { Toolbar2_ButtonClick(button); };
+}
+
+// --- progress protocol
+
+void frmQZAddIn::DoStatus(int32_t a, int32_t b, int32_t max1, int32_t max2) {
+    vb::Frame frame("frmQZAddIn.DoStatus");
+    frame.Step(1);
+    if (max1 > 0) {
+        Progress1Max(max1);
+        m_current[0] = 0;
+    }
+    if (max1 == 0) m_current[0] = 0;
+    if (max2 == 0) m_current[1] = 0;
+    frame.Step(2);
+    if (max2 > 0) {
+        m_current[1] = 0;
+        Progress2Max(max2);
+    }
+    frame.Step(3);
+    if (max1 + max2 == -2) {
+        if (a == -1 && b == -1) {
+            m_fraCont[0]->SetVisible(false);
+            m_fraCont[1]->SetVisible(false);
+        } else {
+            if (a != -1) {
+                m_current[0] = a;
+                Progress1Value(a);
+            }
+            frame.Step(4);
+            if (b != -1) {
+                m_current[1] = b;
+                Progress2Value(b);
+            }
+            frame.Step(5);
+            m_fraCont[0]->SetVisible(m_current[0] > 0);
+            m_fraCont[1]->SetVisible(m_current[1] > 0);
+        }
+    }
+    frame.Step(6);
+    platform::Sys().DoEvents();
+}
+
+void frmQZAddIn::DoStatus() {
+    vb::Frame frame("frmQZAddIn.DoStatus");
+    frame.Step(1);
+    platform::Sys().DoEvents();
+}
+
+// --- lists
+
+void frmQZAddIn::ListProjects() {
+    vb::Frame frame("frmQZAddIn.ListProjects");
+    frame.Step(1);
+    m_text1->SetText("");
+    m_lvRoutines->ClearItems();
+    m_lvModules->ClearItems();
+    ++m_moduleListing;
+    m_cboProjects->Clear();
+    frame.Step(2);
+    vbide::VBProjects& projects = vb::Deref(g_VBInst).VBProjects();
+    const int32_t count = projects.Count();
+    for (int32_t i = 1; i <= count; ++i) {
+        frame.Step(3);
+        m_cboProjects->AddItem(projects.Item(i).Name());
+    }
+}
+
+void frmQZAddIn::ListRoutines(const std::string& project, const std::string& module, bool justGetStatus,
+                              int16_t& iOK, int16_t& iError, int16_t& iSome, int16_t& iMissing) {
+    vb::Frame frame("frmQZAddIn.ListRoutines");
+    frame.Step(1);
+    iOK = iError = iSome = iMissing = 0;
+    frame.Step(2);
+    vbide::VBE& vbe = vb::Deref(g_VBInst);
+    vbide::VBComponent& component = vbe.VBProjects().Item(project).VBComponents().Item(module);
+    vbide::CodeModule* code = component.CodeModule();
+    if (!code) return;
+    const bool classModule = component.Type() == vbide::ct::ClassModule;
+
+    frame.Step(3);
+    std::vector<AddIn::RoutineEntry> entries;
+    AddIn::GetRoutineNames(vbe, project, module, entries, true);
+
+    frame.Step(4);
+    m_lvRoutines->ClearItems();
+    const auto n = static_cast<int32_t>(entries.size()) - 1;
+    DoStatus(-1, -1, -1, 2 * n + 2);
+    // Rows go in unsorted and are put in the list's order once at the end.
+    const bool sorted = m_lvRoutines->Sorted();
+    if (sorted) m_lvRoutines->SetSorted(false);
+
+    for (int32_t i = 0; i <= n; ++i) {
+        frame.Step(5);
+        DoStatus(-1, i + n, -1, -1);
+        const AddIn::RoutineEntry& entry = entries[static_cast<size_t>(i)];
+        const char* statusText = "";
+        if (entry.Name != AddIn::kDeclarationsEntry) {
+            frame.Step(6);
+            const std::string codeText = AddIn::RemoveComments(*code, entry.Name, entry.Kind);
+            frame.Step(7);
+            int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, codeText);
+            // A class's Class_Terminate needs no handling of its own.
+            if (status == AddIn::status::Missing && classModule && vb::TextEqual(entry.Name, "Class_Terminate"))
+                status = AddIn::status::Ok;
+            statusText = StatusText(status);
+            switch (status) {
+            case AddIn::status::Ok: ++iOK; break;
+            case AddIn::status::Some: ++iSome; break;
+            case AddIn::status::Missing: ++iMissing; break;
+            case AddIn::status::InError:
+            case AddIn::status::ExtraCode: ++iError; break;
+            default: break;
+            }
+        }
+        if (!justGetStatus) {
+            frame.Step(8);
+            ui::ListItem& row = m_lvRoutines->AddItem(entry.Name);
+            row.SetSubItem(1, KindText(entry.Kind));
+            row.SetSubItem(2, statusText);
+            m_lvRoutines->Refresh();
+        }
+    }
+    frame.Step(9);
+    if (sorted) m_lvRoutines->SetSorted(true);
+}
+
+void frmQZAddIn::GetRoutine(const std::string& project, const std::string& module, const std::string& routine,
+                            int32_t t) {
+    vb::Frame frame("frmQZAddIn.GetRoutine");
+    frame.Step(1);
+    vbide::CodeModule& code =
+        vb::Deref(vb::Deref(g_VBInst).VBProjects().Item(project).VBComponents().Item(module).CodeModule());
+    frame.Step(2);
+    if (routine == AddIn::kDeclarationsEntry) {
+        m_text1->SetText(code.Lines(1, code.CountOfDeclarationLines()));
+        return;
+    }
+    frame.Step(3);
+    const std::string name = code.Members().Item(routine).Name();
+    frame.Step(4);
+    m_text1->SetText(code.Lines(code.ProcStartLine(name, t), code.ProcCountLines(name, t)));
+}
+
+int32_t frmQZAddIn::ProcKind(const ui::ListItem& row) {
+    vb::Frame frame("frmQZAddIn.ProcKind");
+    frame.Step(1);
+    const std::string& type = row.SubItem(1);
+    if (type == "Get") return vbide::pk::Get;
+    if (type == "Let") return vbide::pk::Let;
+    if (type == "Set") return vbide::pk::Set;
+    return vbide::pk::Proc;
+}
+
+void frmQZAddIn::ResetRoutines() {
+    vb::Frame frame("frmQZAddIn.ResetRoutines");
+    frame.Step(1);
+    for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i)
+        m_lvRoutines->Item(i).SetSelected(false);
+    frame.Step(2);
+    m_text1->SetText("");
+}
+
+void frmQZAddIn::DoStatusNumbers() {
+    vb::Frame frame("frmQZAddIn.DoStatusNumbers");
+    frame.Step(1);
+    int16_t good = 0, some = 0, error = 0, none = 0;
+    for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
+        const std::string& status = m_lvRoutines->Item(i).SubItem(2);
+        if (status == "OK") ++good;
+        else if (status == "MISSING") ++none;
+        else if (status == "IN ERROR" || status == "EXTRA CODE") ++error;
+        else if (status == "SOME") ++some;
+    }
+    frame.Step(2);
+    ui::ListItem& row = vb::Deref(m_lvModules->SelectedItem());
+    WriteCounts(row, good, some, error, none);
+    row.SetSmallIcon(CountIcon(error, none));
+}
+
+// --- event handlers
+
+void frmQZAddIn::cmdList_Click() {
+    try {
+        MP pointer;
+        pointer.Hourglass();
+        m_tabStrip->SelectTab(3);
+        platform::Sys().DoEvents();
+        ListProjects();
+        if (TheDisplayType == 0 && Enabled() && Visible()) m_lvModules->SetFocus();
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cmdList_Click");
+    }
+}
+
+void frmQZAddIn::cboProjects_Click() {
+    try {
+        // Only "&Status" (which takes the focus first) asks for the counts.
+        const bool counting = ActiveControl() == m_cmdStatus;
+        clsFormEnable lock;
+        lock.SetForm(*this);
+
+        m_lvModules->ClearItems();
+        ++m_moduleListing;
+        m_lvModules->SetSorted(false);
+        m_lvRoutines->ClearItems();
+        Common32::DoColHeaders(*m_lvModules, {2.7, 1, 1, 1, 1});
+        m_text1->SetText("");
+        m_text1->Refresh();
+
+        vbide::VBProjects& projects = vb::Deref(g_VBInst).VBProjects();
+        if (projects.Count() == 0) return;
+        const std::string projectName = m_cboProjects->Text();
+        vbide::VBComponents& components = projects.Item(projectName).VBComponents();
+        const int32_t count = components.Count();
+        DoStatus(-1, -1, count, 0);
+        for (int32_t i = 1; i <= count; ++i) {
+            DoStatus(i, -1, -1, -1);
+            vbide::VBComponent& component = components.Item(i);
+            if (component.Type() == vbide::ct::RelatedDocument || !component.CodeModule()) continue;
+            ui::ListItem& row = m_lvModules->AddItem(component.Name());
+            const bool wantCounts = counting && TheDisplayType == 0;
+            if (wantCounts) {
+                int16_t iOK, iError, iSome, iMissing;
+                ListRoutines(projectName, row.Text(), true, iOK, iError, iSome, iMissing);
+                WriteCounts(row, iOK, iSome, iError, iMissing);
+                row.SetSmallIcon(CountIcon(iError, iMissing));
+            }
+            if (AddIn::IsReadOnly(component)) row.SetSmallIcon(row.SmallIcon() + kReadOnlyShift);
+            if (wantCounts) m_lvModules->Item(1).EnsureVisible();
+        }
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cboProjects_Click");
+    }
+}
+
+void frmQZAddIn::lvModules_ItemClick(ui::ListItem& item) {
+    try {
+        clsFormEnable lock;
+        lock.SetForm(*this);
+        if (&item == m_lastModuleRow && m_lastModuleListing == m_moduleListing && ActiveControl() == m_lvModules)
+            return;
+        m_lastModuleRow = &item;
+        m_lastModuleListing = m_moduleListing;
+        m_text1->SetText("");
+
+        ui::ListItem& row = vb::Deref(m_lvModules->SelectedItem());
+        const std::string projectName = m_cboProjects->Text();
+        const std::string moduleName = row.Text();
+        vbide::VBComponent& component =
+            vb::Deref(g_VBInst).VBProjects().Item(projectName).VBComponents().Item(moduleName);
+        DoStatus(-1, -1, 0, -1);
+        int16_t iOK, iError, iSome, iMissing;
+        ListRoutines(projectName, moduleName, false, iOK, iError, iSome, iMissing);
+        int32_t icon = CountIcon(iError, iMissing);
+        if (AddIn::IsReadOnly(component)) icon += kReadOnlyShift;
+        row.SetSmallIcon(icon);
+        WriteCounts(row, iOK, iSome, iError, iMissing);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.lvModules_ItemClick");
+    }
+}
+
+void frmQZAddIn::lvRoutines_ItemClick(ui::ListItem* item) {
+    try {
+        if (!item || !item->Selected()) return;
+        GetRoutine(m_cboProjects->Text(), vb::Deref(m_lvModules->SelectedItem()).Text(), item->Text(),
+                   ProcKind(*item));
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.lvRoutines_ItemClick");
+    }
+}
+
+void frmQZAddIn::cmdStatus_Click() {
+    try {
+        m_cmdStatus->SetFocus();
+        DoStatus(-1, -1, -1, -1);
+        cboProjects_Click();
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cmdStatus_Click");
+    }
+}
+
+void frmQZAddIn::cmdStats_Click() {
+    try {
+        if (m_cboProjects->Text().empty()) {
+            AddIn::MyMsgBox(AddIn::msg::SelectProject, platform::mb::Exclamation);
+            return;
+        }
+        frmStats::ShowFor(*this);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.cmdStats_Click");
+    }
+}
+
+void frmQZAddIn::lvModules_ColumnClick(ui::ColumnHeader& column) {
+    try {
+        ListViewSort::SortListViewControl(*m_lvModules, column,
+                                          column.Index() == 1 ? ListViewSort::kSortText : ListViewSort::kSortNumber);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.lvModules_ColumnClick");
+    }
+}
+
+void frmQZAddIn::lvRoutines_ColumnClick(ui::ColumnHeader& column) {
+    try {
+        if (column.Index() == m_lvRoutines->SortKey() + 1) {
+            m_lvRoutines->SetSortOrder(m_lvRoutines->SortOrder() != 0 ? 0 : 1);
+        } else {
+            m_lvRoutines->SetSortKey(column.Index() - 1);
+            m_lvRoutines->SetSortOrder(0);
+        }
+        // Stays on: the next module's routines arrive in the same order.
+        m_lvRoutines->SetSorted(true);
+    } catch (...) {
+        Error::ReportCaught("frmQZAddIn.lvRoutines_ColumnClick");
+    }
+}

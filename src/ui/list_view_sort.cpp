@@ -80,7 +80,7 @@ std::string DateSortText(std::string_view text) {
         if (pm && t[0] != 12) t[0] += 12;
         if (am && t[0] == 12) t[0] = 0;
     }
-    char buf[32];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", year, month, day, t[0], t[1], t[2]);
     return buf;
 }

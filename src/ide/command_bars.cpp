@@ -167,6 +167,17 @@ CommandBarImpl& CommandBarsImpl::AddBar(std::string name) {
     return *m_bars.back();
 }
 
+void CommandBarsImpl::RemoveBar(std::string_view name) {
+    for (auto it = m_bars.begin(); it != m_bars.end(); ++it) {
+        if (!vb::TextEqual((*it)->Name(), name)) continue;
+        // Its controls live on, detached, for whoever still holds them.
+        ControlsImpl& controls = (*it)->Own();
+        while (controls.Count() > 0) controls.Item(1).Delete();
+        m_bars.erase(it);
+        return;
+    }
+}
+
 ControlImpl& CommandBarsImpl::NewControl(ControlsImpl* parent, int32_t type, int32_t id, std::string caption,
                                          bool temporary) {
     m_controls.push_back(std::make_unique<ControlImpl>(*this, parent, type, id, std::move(caption), temporary));

@@ -101,6 +101,8 @@ public:
     vbide::CommandBar& Item(std::string_view name) override;
 
     CommandBarImpl& AddBar(std::string name);
+    // A test hook: the IDE without that bar, as an IDE that names its bars otherwise.
+    void RemoveBar(std::string_view name);
     ControlImpl& NewControl(ControlsImpl* parent, int32_t type, int32_t id, std::string caption, bool temporary);
     // The IDE closes: temporary controls vanish.
     void DropTemporary();

@@ -9,6 +9,7 @@
 #include "ide/members.h"
 #include "ide/text_lines.h"
 #include "util/vbstring.h"
+#include "vbide/fwd.h"
 #include "vbide/project.h"
 
 namespace ide {
@@ -126,6 +127,28 @@ int32_t CodeModuleImpl::StatementEnd(int32_t line) const {
     const int32_t total = CountOfLines();
     while (line < total && syntax::Continues(m_lines.At(line - 1).text)) ++line;
     return line;
+}
+
+int32_t CodeModuleImpl::AnchorOf(std::string_view member) const {
+    const int32_t procs = m_index.ProcCount();
+    for (int32_t i = 1; i <= procs; ++i)
+        if (vb::TextEqual(m_index.Proc(i).name, member)) return StatementEnd(m_index.BodyLine(i));
+    for (const auto& declared : Declarations())
+        if (declared.type == vbide::mt::Variable && vb::TextEqual(declared.name, member))
+            return StatementEnd(declared.line);
+    return 0;
+}
+
+void CodeModuleImpl::AdoptOrphans() {
+    for (auto& orphan : m_orphans) {
+        const int32_t line = AnchorOf(orphan.member);
+        if (line == 0) continue;
+        auto& hidden = m_lines.At(static_cast<size_t>(line - 1)).hidden;
+        if (!hidden) hidden = std::make_unique<std::string>();
+        if (!hidden->empty() && hidden->back() != '\n' && hidden->back() != '\r') hidden->append("\r\n");
+        hidden->append(orphan.raw);
+    }
+    m_orphans.clear();
 }
 
 namespace {

@@ -64,6 +64,11 @@ public:
     uint64_t EditCount() const { return m_edits; }
     // The last physical line of the statement that starts at `line`.
     int32_t StatementEnd(int32_t line) const;
+    // The line a member's hidden attributes follow: the end of its
+    // declaration (a procedure's first accessor, a variable); 0 when none.
+    int32_t AnchorOf(std::string_view member) const;
+    // Once saved, orphaned attributes belong to the lines they follow in the file.
+    void AdoptOrphans();
 
 private:
     std::vector<CodeLine> MakeLines(std::string_view text) const;

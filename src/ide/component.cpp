@@ -68,6 +68,7 @@ void ComponentImpl::Save() {
         vb::Raise(vb::errnum::PathFileAccess, path + ": cannot write the file (" + e.what() + ")");
     }
     m_file->original = std::move(text);
+    m_code->AdoptOrphans();
     m_file->savedEdits = m_code->EditCount();
 }
 

@@ -64,6 +64,8 @@ public:
     int TabWidth() const override { return m_tabWidth; }
     void SetTabWidth(int width) { m_tabWidth = width < 1 ? 1 : width; }
     WindowList& WindowsList() { return m_windows; }
+    // Opens a window of any kind (tool windows, browsers, watches ...).
+    WindowImpl& AddWindow(int32_t type, std::string caption) { return m_windows.Add(type, std::move(caption)); }
     // Opens (or finds) the designer window of a component.
     WindowImpl& OpenDesigner(vbide::VBComponent& component);
     CommandBarsImpl& Bars() { return m_bars; }

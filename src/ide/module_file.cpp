@@ -153,25 +153,13 @@ namespace {
 
 bool EndsWithEol(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
-// The line an orphaned attribute follows now: the end of its member's declaration.
-int32_t AnchorOf(const CodeModuleImpl& module, const std::string& member) {
-    ProcIndex& index = module.Index();
-    const int32_t procs = index.ProcCount();
-    for (int32_t i = 1; i <= procs; ++i)
-        if (vb::TextEqual(index.Proc(i).name, member)) return module.StatementEnd(index.BodyLine(i));
-    for (const auto& declared : module.Declarations())
-        if (declared.type == vbide::mt::Variable && vb::TextEqual(declared.name, member))
-            return module.StatementEnd(declared.line);
-    return 0;
-}
-
 } // namespace
 
 std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module) {
     const std::string_view eol = EolText(file.eol);
     std::multimap<int32_t, const std::string*> placed;
     for (const auto& orphan : module.Orphans())
-        if (int32_t line = AnchorOf(module, orphan.member)) placed.emplace(line, &orphan.raw);
+        if (int32_t line = module.AnchorOf(orphan.member)) placed.emplace(line, &orphan.raw);
 
     const LineStore& lines = module.Store();
     std::string out;

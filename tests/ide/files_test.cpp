@@ -195,6 +195,22 @@ TEST(IdeFiles, EditedModuleKeepsHiddenLinesWithTheirAnchors) {
     EXPECT_FALSE(a.Changed());
 }
 
+TEST(IdeFiles, AttributesOfARewrittenDeclarationAreFiledUnderItOnSaving) {
+    TempFolder folder;
+    const fs::path path = folder.Write("m.bas", "Attribute VB_Name = \"m\"\r\nFunction F()\r\n"
+                                                "Attribute F.VB_UserMemId = 0\r\nEnd Function\r\n");
+    ide::Ide ide;
+    ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({path}).VBComponents().Item(1));
+    m.CodeModule()->DeleteLines(1);
+    m.CodeModule()->InsertLines(1, "Public Function F() As Long");
+    m.Save();
+    EXPECT_EQ(ReadAll(path), "Attribute VB_Name = \"m\"\r\nPublic Function F() As Long\r\n"
+                             "Attribute F.VB_UserMemId = 0\r\nEnd Function\r\n");
+    EXPECT_FALSE(m.Changed());
+    EXPECT_EQ(m.FileLineOf(2), 4);
+    EXPECT_EQ(m.CodeLineOf(3), 0);
+}
+
 struct Corner {
     const char* name;
     std::string bytes;

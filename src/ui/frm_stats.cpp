@@ -167,7 +167,8 @@ void frmStats::CountLines(vbide::CodeModule& cm, int32_t startLine, int32_t endL
     frame.Step(1);
     const std::string text = cm.Lines(startLine, endLine - startLine);
     frame.Step(2);
-    // Every piece between line breaks is a line, a blank last one included.
+    // Split here, not with Common32::GetList: that drops a blank last piece, and a
+    // range ending in a blank line (a module's end, a routine's block) would count it as code.
     bool previousComment = false;
     bool previousContinues = false;
     size_t from = 0;
@@ -196,6 +197,7 @@ void frmStats::DoStats() {
     frame.Step(1);
     auto& mainModules = m_main.Get<ui::ListView>("lvModules");
     vbide::VBProject& project = vb::Deref(g_VBInst).VBProjects().Item(ChosenProject());
+    m_totalRow = nullptr;
     lvModules.ClearItems();
     m_totalRow = &lvModules.AddItem(kTotalRow);
     for (int32_t c = kRoutines; c <= kComments; ++c)

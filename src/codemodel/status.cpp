@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codemodel/routine.h"
+#include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
 #include "generator/handler_tail.h"
 #include "settings/globals.h"
@@ -54,7 +55,9 @@ int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_
     vb::Frame frame("AddIn.TestForOldStuff");
     frame.Step(1);
     const std::string codeText = RemoveComments(module, name, kind);
-    const Common32::List lines = Common32::GetList(codeText, "\r\n", true);
+    // The code text holds no blank lines, so plain views of its lines are the list.
+    const std::vector<std::string_view> lines =
+        codeText.empty() ? std::vector<std::string_view>{} : detail::SplitLines(codeText);
 
     frame.Step(2);
     size_t onError = 0;

@@ -11,17 +11,14 @@
 namespace AddIn {
 namespace {
 
-// How each line of a routine reads to VB. Only text that stands as code
-// counts below: a label or a statement mentioned in a comment or a string
-// must never make whole lines of the user's code go.
-struct LineReading {
-    bool comment = false; // the whole line is a comment (or continues one)
-    std::string code;     // the code part: comment cut off, string contents masked
-};
-
 bool IsIdentifierChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::string_view SkipIndent(std::string_view line) {
+    const size_t b = line.find_first_not_of(" \t");
+    return b == std::string_view::npos ? std::string_view{} : line.substr(b);
 }
 
 // The code part of a line: string contents masked, the comment ("'" or a Rem
@@ -64,25 +61,19 @@ std::string CodePart(std::string_view line, bool& hadComment) {
     return code;
 }
 
-std::vector<LineReading> ReadLines(const std::vector<std::string_view>& lines) {
-    std::vector<LineReading> out(lines.size());
-    bool continuesComment = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view trimmed = vb::TrimView(lines[i]);
-        if (continuesComment) {
-            out[i].comment = true;
-            continuesComment = ContinuesOnNextLine(trimmed);
-            continue;
-        }
-        bool hadComment = false;
-        out[i].code = CodePart(lines[i], hadComment);
-        out[i].comment = hadComment && vb::TrimView(out[i].code).find_first_not_of('\t') == std::string::npos;
-        continuesComment = hadComment && ContinuesOnNextLine(trimmed);
-    }
-    return out;
+// A line that is a comment from its first character on.
+bool IsWholeLineComment(std::string_view line, bool continuesComment) {
+    if (continuesComment) return true;
+    const std::string_view text = SkipIndent(line);
+    return text.starts_with('\'') || (vb::StartsWith(text, "rem", vb::Compare::Text) &&
+                                      (text.size() == 3 || text[3] == ' ' || text[3] == '\t'));
 }
 
-bool HoldsStatement(std::string_view code, std::string_view statement) {
+// The statement stands in the code part of the line, as a whole statement.
+bool HoldsStatement(std::string_view line, std::string_view statement) {
+    if (vb::Find(line, statement, 0, vb::Compare::Text) == std::string_view::npos) return false;
+    bool hadComment = false;
+    const std::string code = CodePart(line, hadComment);
     for (size_t p = 0; (p = vb::Find(code, statement, p, vb::Compare::Text)) != std::string_view::npos; ++p) {
         const size_t end = p + statement.size();
         if ((p == 0 || !IsIdentifierChar(code[p - 1])) &&
@@ -92,38 +83,42 @@ bool HoldsStatement(std::string_view code, std::string_view statement) {
     return false;
 }
 
-bool StartsWithLabel(std::string_view code, std::string_view label) {
-    const size_t b = code.find_first_not_of(" \t");
-    return b != std::string_view::npos && vb::StartsWith(code.substr(b), label, vb::Compare::Text);
-}
-
 // The routine's lines from its declaration to its final line, as they stand now.
 struct RoutineNow {
-    int32_t startLine = 0;
     int32_t declarationLine = 0;
-    int32_t finalLine = 0;
     std::string text;
     std::vector<std::string_view> lines; // lines[i] is declarationLine + i
-    std::vector<LineReading> readings;
 
     int32_t LineAt(size_t index) const { return declarationLine + static_cast<int32_t>(index); }
 };
 
 RoutineNow ReadRoutine(vbide::CodeModule& module, const std::string& name, int32_t kind) {
     RoutineNow r;
-    r.startLine = module.ProcStartLine(name, kind);
+    const int32_t start = module.ProcStartLine(name, kind);
     r.declarationLine = module.ProcBodyLine(name, kind);
-    r.finalLine = r.startLine + module.ProcCountLines(name, kind) - 1;
-    r.text = module.Lines(r.declarationLine, r.finalLine - r.declarationLine + 1);
+    const int32_t final = start + module.ProcCountLines(name, kind) - 1;
+    r.text = module.Lines(r.declarationLine, final - r.declarationLine + 1);
     r.lines = detail::SplitLines(r.text);
-    r.readings = ReadLines(r.lines);
     return r;
 }
 
-// Index of the first line from `from` that satisfies `test`, or npos.
+// Index of the first line at or after `from` for which test(line, continuesComment)
+// holds, or npos. Only text that stands as code may count: a label or a
+// statement mentioned in a comment or a string must never make whole lines
+// of the user's code go. A comment's continuation lines are comment too.
 template <class Test> size_t FindLine(const RoutineNow& r, size_t from, Test&& test) {
-    for (size_t i = from; i < r.lines.size(); ++i)
-        if (test(r.lines[i], r.readings[i])) return i;
+    bool continuesComment = false;
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const std::string_view line = r.lines[i];
+        if (i >= from && test(line, continuesComment)) return i;
+        if (!ContinuesOnNextLine(vb::TrimView(line))) {
+            continuesComment = false;
+        } else if (!continuesComment) {
+            bool hadComment = false;
+            CodePart(line, hadComment);
+            continuesComment = hadComment;
+        }
+    }
     return std::string::npos;
 }
 
@@ -139,23 +134,26 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
     frame.Step(2);
     RoutineNow r = ReadRoutine(module, name, kind);
     const auto markerLine = [](const char* marker) {
-        return [marker](std::string_view text, const LineReading& reading) {
-            return reading.comment && vb::Find(text, marker, 0, vb::Compare::Text) != std::string_view::npos;
+        return [marker](std::string_view line, bool continuesComment) {
+            return vb::Find(line, marker, 0, vb::Compare::Text) != std::string_view::npos &&
+                   IsWholeLineComment(line, continuesComment);
         };
     };
     const size_t start = FindLine(r, 0, markerLine(kStartMarker));
     if (start != std::string::npos) {
         const size_t end = FindLine(r, start, markerLine(kEndMarker));
         frame.Step(3);
-        if (end != std::string::npos)
+        if (end != std::string::npos) {
             module.DeleteLines(r.LineAt(start), static_cast<int32_t>(end - start + 1));
+            r = ReadRoutine(module, name, kind);
+        }
     }
 
     // The tail: from the "Exit_Routine:" label down to the line above the closing line.
+    // Each step reads the routine afresh after a deletion.
     frame.Step(4);
-    r = ReadRoutine(module, name, kind);
-    const size_t exitLabel = FindLine(r, 0, [](std::string_view, const LineReading& reading) {
-        return !reading.comment && StartsWithLabel(reading.code, "Exit_Routine:");
+    const size_t exitLabel = FindLine(r, 0, [](std::string_view line, bool continuesComment) {
+        return !continuesComment && vb::StartsWith(SkipIndent(line), "Exit_Routine:", vb::Compare::Text);
     });
     if (exitLabel != std::string::npos) {
         int32_t closing = 0;
@@ -167,23 +165,26 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
         }
         const int32_t exitLine = r.LineAt(exitLabel);
         frame.Step(5);
-        if (closing > exitLine) module.DeleteLines(exitLine, closing - exitLine);
+        if (closing > exitLine) {
+            module.DeleteLines(exitLine, closing - exitLine);
+            frame.Step(6);
+            r = ReadRoutine(module, name, kind);
+        }
     }
 
     // The header statement, and the blank lines around it.
-    frame.Step(6);
-    r = ReadRoutine(module, name, kind);
-    const size_t onError = FindLine(r, 0, [](std::string_view, const LineReading& reading) {
-        return !reading.comment && HoldsStatement(reading.code, "On Error GoTo Error_Routine");
+    frame.Step(7);
+    const size_t onError = FindLine(r, 0, [](std::string_view line, bool continuesComment) {
+        return !continuesComment && HoldsStatement(line, "On Error GoTo Error_Routine");
     });
     if (onError == std::string::npos) return;
     const int32_t line = r.LineAt(onError);
-    frame.Step(7);
-    module.DeleteLines(line);
     frame.Step(8);
+    module.DeleteLines(line);
+    frame.Step(9);
     while (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1)))
         module.DeleteLines(line);
-    frame.Step(9);
+    frame.Step(10);
     for (int32_t above = line - 1; above > r.declarationLine && IsBlankText(module.Lines(above, 1)); --above)
         module.DeleteLines(above);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The host's own commands: closing IDE windows by type, and the main window
+// in its "check" mode.
+
+namespace AddIn {
+
+// Closes every visible IDE window whose type the mask g_sForms selects
+// (character t + 1 stands for type t); nothing without an active project.
+void DoHide();
+
+// Shows the main window modally in its "check" display mode.
+void qzlist();
+
+} // namespace AddIn

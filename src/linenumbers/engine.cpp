@@ -14,16 +14,21 @@ constexpr int kField = 4;
 constexpr std::string_view kFiller = "    ";
 constexpr std::string_view kTailLabel = "Exit_Routine:";
 
-bool EndsWithContinuation(std::string_view s) { return vb::EndsWith(s, " _"); }
+bool EndsWithContinuation(std::string_view s) {
+    return vb::EndsWith(s, " _");
+}
 
 // The line trimmed of blanks, then stripped of its leading tabs.
 std::string_view TestText(std::string_view line) {
     std::string_view t = vb::TrimView(line);
-    while (!t.empty() && t.front() == '\t') t.remove_prefix(1);
+    while (!t.empty() && t.front() == '\t')
+        t.remove_prefix(1);
     return t;
 }
 
-bool IsCommentText(std::string_view t) { return t.starts_with('\'') || t.starts_with("Rem "); }
+bool IsCommentText(std::string_view t) {
+    return t.starts_with('\'') || t.starts_with("Rem ");
+}
 
 enum class LineClass { Skip, Comment, Stop, Number };
 
@@ -36,10 +41,13 @@ LineClass Classify(std::string_view t, bool continued, bool inSelect) {
     return LineClass::Number;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-// A line's first word as the word split of the stripper sees it: the line
-// trimmed, up to its first blank (tabs belong to the word).
+// The first word of the line split on blanks (GetList with keep-all off),
+// without splitting the whole line: the trimmed line up to its first blank.
+// Tabs belong to the word.
 std::string_view FirstWord(std::string_view line) {
     std::string_view t = vb::TrimView(line);
     return t.substr(0, t.find(' '));
@@ -55,7 +63,9 @@ bool IsLineNumberWord(std::string_view w) {
 }
 
 // The handler tail's label, however it is indented; the numberer stops at it too.
-bool IsTailLabel(std::string_view line) { return TestText(line) == kTailLabel; }
+bool IsTailLabel(std::string_view line) {
+    return TestText(line) == kTailLabel;
+}
 
 void RemoveFiller(std::string& line) {
     if (line.starts_with(kFiller)) line.erase(0, kFiller.size());
@@ -76,7 +86,8 @@ void StripLine(std::string& line, bool continued) {
     const size_t field = (length <= 2 || (length == 3 && !w.ends_with(':'))) ? kField - length : 0;
     line.erase(0, length);
     size_t k = line.size() >= field ? field : 0;
-    while (k > 0 && line.compare(0, k, kFiller.substr(0, k)) != 0) --k;
+    while (k > 0 && line.compare(0, k, kFiller.substr(0, k)) != 0)
+        --k;
     line.erase(0, k);
 }
 
@@ -117,7 +128,8 @@ void AddLineNumbers(Common32::List& lines) {
         if (c == LineClass::Number) {
             frame.Step(1);
             ++counter;
-            const int width = static_cast<int>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
+            const int width =
+                static_cast<int>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
             // A number wider than the field leaves a negative filler: an invalid argument.
             if (width > kField) vb::Raise(vb::errnum::InvalidCall);
             std::string numbered;

@@ -1,6 +1,9 @@
 #include "tidy/engine.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/vb_error.h"
 #include "settings/globals.h"
@@ -12,15 +15,19 @@ namespace {
 constexpr std::string_view kOpeners = "Select Case,If,ElseIf,Else,#If,#ElseIf,#Else,Case,With,For,Do,While";
 constexpr std::string_view kClosers =
     "End Select,ElseIf,Else,End If,#ElseIf,#Else,#End If,Case,End Type,End With,Next,Loop,Wend";
-constexpr std::string_view kDeclOpeners = "Type,Public Type,Private Type,Enum,Public Enum,Private Enum,#If,#ElseIf,#Else";
+constexpr std::string_view kDeclOpeners =
+    "Type,Public Type,Private Type,Enum,Public Enum,Private Enum,#If,#ElseIf,#Else";
 constexpr std::string_view kDeclClosers = "End Type,End Enum,#ElseIf,#Else,#End If";
 
-bool IsCommentText(std::string_view t) { return t.starts_with('\'') || t.starts_with("Rem "); }
+bool IsCommentText(std::string_view t) {
+    return t.starts_with('\'') || t.starts_with("Rem ");
+}
 
 // The text trimmed of blanks, then stripped of its leading tabs.
 std::string_view LineText(std::string_view raw) {
     std::string_view t = vb::TrimView(raw);
-    while (!t.empty() && t.front() == '\t') t.remove_prefix(1);
+    while (!t.empty() && t.front() == '\t')
+        t.remove_prefix(1);
     return t;
 }
 
@@ -28,7 +35,8 @@ std::string_view LineText(std::string_view raw) {
 std::vector<std::string> UpperAll(const Common32::List& list) {
     std::vector<std::string> out;
     out.reserve(list.size());
-    for (const auto& k : list) out.push_back(vb::UCase(k));
+    for (const auto& k : list)
+        out.push_back(vb::UCase(k));
     return out;
 }
 
@@ -104,19 +112,22 @@ private:
         } else if (lineText.ends_with(" _")) {
             // Continuation lines line up under the comment's first word.
             size_t pos = lineText.starts_with("Rem ") ? 4 : 1;
-            while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\'')) ++pos;
+            while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\''))
+                ++pos;
             m_commentWidth = Checked(static_cast<int32_t>(pos));
         }
         m_text.append(lineText);
         m_commentFlag = std::string_view(m_text).ends_with(" _");
-        switch (g_iComment) {
-        case 0: out.assign(raw); break;
-        case 1: Tabs(out), out += m_text; break;
-        case 2:
-            if (IsCommentText(raw)) out.assign(raw);
-            else Tabs(out), out += m_text;
-            break;
-        default: out.assign(m_text); break;
+        // 0 leaves comments alone, 1 indents them with the code, 2 keeps those
+        // in column 1 and indents the others, 3 puts them all in column 1.
+        const bool keepRaw = g_iComment == 0 || (g_iComment == 2 && IsCommentText(raw));
+        if (keepRaw) {
+            out.assign(raw);
+        } else if (g_iComment == 1 || g_iComment == 2) {
+            Tabs(out);
+            out += m_text;
+        } else {
+            out.assign(m_text);
         }
     }
 
@@ -174,8 +185,10 @@ private:
     }
 
     void Statement(std::string_view statement) {
-        if (m_ifFlag || IsIfStatement(statement)) If(statement);
-        else Openers(statement);
+        if (m_ifFlag || IsIfStatement(statement))
+            If(statement);
+        else
+            Openers(statement);
     }
 
     static bool IsIfStatement(std::string_view s) { return s.starts_with("#If ") || s.starts_with("If "); }

@@ -42,7 +42,8 @@ void ExpectStripped(const StripCase& c) {
 // A body of `count` numbered statements, one blank line in the middle.
 List Statements(int count) {
     List lines;
-    for (int i = 1; i <= count; ++i) lines.push_back("\tx = " + std::to_string(i));
+    for (int i = 1; i <= count; ++i)
+        lines.push_back("\tx = " + std::to_string(i));
     lines.insert(lines.begin() + count / 2, "");
     return lines;
 }
@@ -64,15 +65,16 @@ TEST(AddLineNumbers, NumbersCodeAndFillsTheRest) {
          {"    \tOn Error GoTo Error_Routine", "", "    \t#If Win32 Then", "    \t' c", "1   \t\tx = 1",
           "    \t#End If", "      \t"}},
         {"standard block",
-         {"\tOn Error GoTo Error_Routine", "", "\tx = 1", "Exit_Routine:", "\tExit Sub", "Error_Routine:",
-          "\tErr.Raise 5"},
-         {"    \tOn Error GoTo Error_Routine", "", "1   \tx = 1", "Exit_Routine:", "\tExit Sub", "Error_Routine:",
-          "\tErr.Raise 5"}},
+         {"\tOn Error GoTo Error_Routine", "", "\tx = 1", "Exit_Routine:", "\tExit Sub",
+          "Error_Routine:", "\tErr.Raise 5"},
+         {"    \tOn Error GoTo Error_Routine", "", "1   \tx = 1", "Exit_Routine:", "\tExit Sub",
+          "Error_Routine:", "\tErr.Raise 5"}},
         {"comment before the first code line",
          {"' about it", "", "\tx = 1", "\tRem", "Label:"},
          {"    ' about it", "", "1   \tx = 1", "2   \tRem", "3   Label:"}},
     };
-    for (const auto& c : cases) ExpectNumbers(c);
+    for (const auto& c : cases)
+        ExpectNumbers(c);
 }
 
 TEST(AddLineNumbers, NumberFieldIsFourCharactersWide) {
@@ -118,7 +120,8 @@ TEST(RemoveLineNumbers, StripsOnlyWhatLooksLikeANumber) {
         {"a number on a continuation line stays", {"1   x = _", "2   y"}, {"x = _", "2   y"}},
         {"blank lines", {"1   x", "", "   ", "2   y"}, {"x", "", "   ", "y"}},
     };
-    for (const auto& c : cases) ExpectStripped(c);
+    for (const auto& c : cases)
+        ExpectStripped(c);
 }
 
 // The tail label stops both engines, wherever tidying has put it.
@@ -131,9 +134,12 @@ TEST(RemoveLineNumbers, StopsAtTheTailLabel) {
          {"1   \tx = 1", "\tExit_Routine:", "    Exit Sub", "10  y"},
          {"\tx = 1", "\tExit_Routine:", "    Exit Sub", "10  y"}},
         {"before any number", {"Exit_Routine:", "1   x = 1"}, {"Exit_Routine:", "1   x = 1"}},
-        {"a longer word is no tail label", {"1   x", "Exit_Routine: x", "    y"}, {"x", "Exit_Routine: x", "y"}},
+        {"a longer word is no tail label",
+         {"1   x", "Exit_Routine: x", "    y"},
+         {"x", "Exit_Routine: x", "y"}},
     };
-    for (const auto& c : cases) ExpectStripped(c);
+    for (const auto& c : cases)
+        ExpectStripped(c);
     ExpectNumbers({"tidied handler tail",
                    {"\tx = 1", "\tExit_Routine:", "\tExit Sub", "\tError_Routine:", "\tErr.Raise 5"},
                    {"1   \tx = 1", "\tExit_Routine:", "\tExit Sub", "\tError_Routine:", "\tErr.Raise 5"}});

@@ -25,7 +25,8 @@ TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, numbered = 0;
     for (auto& [module, list] : qztest::AllRoutines(ide)) {
-        for (const auto& routine : list) Tidy::Tidy_Routine(module->Members().Item(routine.Name), routine.Kind);
+        for (const auto& routine : list)
+            Tidy::Tidy_Routine(module->Members().Item(routine.Name), routine.Kind);
         for (const auto& routine : list) {
             SCOPED_TRACE(module->Name() + "." + routine.Name + " kind " + std::to_string(routine.Kind));
             vbide::Member& member = module->Members().Item(routine.Name);

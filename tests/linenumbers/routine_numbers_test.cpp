@@ -134,11 +134,13 @@ TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
         {"blank body", "Sub A()\n\n   \n\nEnd Sub\n", "Sub A()\n\nEnd Sub\n"},
         // The closing line is no line to number, so comments get no filler.
         {"comments only", "Sub A()\n' one\n  ' two\nEnd Sub\n", "Sub A()\n    ' one\n    ' two\nEnd Sub\n"},
-        {"On Error only", "Sub A()\nOn Error Resume Next\nEnd Sub\n", "Sub A()\n    On Error Resume Next\nEnd Sub\n"},
+        {"On Error only", "Sub A()\nOn Error Resume Next\nEnd Sub\n",
+         "Sub A()\n    On Error Resume Next\nEnd Sub\n"},
     };
     for (const auto& c : cases) {
         ide::Ide ide;
-        auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, c.in).CodeModule();
+        auto& module =
+            *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, c.in).CodeModule();
         Number(module, "A");
         EXPECT_EQ(Text(module), Crlf(c.out)) << c.name;
         Strip(module, "A");
@@ -148,7 +150,8 @@ TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
 
 TEST_F(RoutineNumbersTest, TooManyLinesFailAndLeaveTheModuleAsItWas) {
     std::string code = "Sub A()\n";
-    for (int i = 0; i < 10000; ++i) code += "x = 1\n";
+    for (int i = 0; i < 10000; ++i)
+        code += "x = 1\n";
     code += "End Sub\n";
     auto& module = Module(code);
     const std::string before = Text(module);
@@ -161,11 +164,13 @@ TEST_F(RoutineNumbersTest, TooManyLinesFailAndLeaveTheModuleAsItWas) {
 TEST_F(RoutineNumbersTest, FailuresCarryTheOperationsSource) {
     auto& module = Module("Sub A()\nEnd Sub\n");
     auto& member = module.Members().Item("A");
-    EXPECT_EQ(qztest::ErrorOf([&] { AddIn::AddLineNumbers_Mem(member, vbide::pk::Get); }).source.rfind(
-                  "AddIn.AddLineNumbers_Mem(2):", 0),
+    EXPECT_EQ(qztest::ErrorOf([&] {
+                  AddIn::AddLineNumbers_Mem(member, vbide::pk::Get);
+              }).source.rfind("AddIn.AddLineNumbers_Mem(2):", 0),
               0u);
-    EXPECT_EQ(qztest::ErrorOf([&] { AddIn::RemoveLineNumbers_Member(member, vbide::pk::Get); }).source.rfind(
-                  "AddIn.RemoveLineNumbers_Member(2):", 0),
+    EXPECT_EQ(qztest::ErrorOf([&] {
+                  AddIn::RemoveLineNumbers_Member(member, vbide::pk::Get);
+              }).source.rfind("AddIn.RemoveLineNumbers_Member(2):", 0),
               0u);
 }
 

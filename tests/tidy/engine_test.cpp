@@ -33,7 +33,8 @@ protected:
         }
     }
     static void ExpectRoutine(const std::vector<TidyCase>& cases) {
-        for (const auto& c : cases) Expect(c, 1);
+        for (const auto& c : cases)
+            Expect(c, 1);
     }
     static const List& Openers(int32_t startLevel) { return startLevel == 0 ? g_sDeclOpeners : g_sOpeners; }
     static const List& Closers(int32_t startLevel) { return startLevel == 0 ? g_sDeclClosers : g_sClosers; }
@@ -62,11 +63,11 @@ TEST_F(TidyUpCodeTest, BlocksRaiseTheLevelOfTheirBody) {
          {"If a Then _", "x = 1", "y = 1", "End Sub"},
          {"\tIf a Then _", "\t\tx = 1", "\ty = 1", "End Sub"}},
         {"loops and With, closers with more words or a colon",
-         {"Do While a", "For Each v In c", "For i = 1 To 2", "While b", "With o", ".x = 1", "End With", "Wend",
-          "Next: x = 1", "Next v", "Loop Until a", "End Sub"},
-         {"\tDo While a", "\t\tFor Each v In c", "\t\t\tFor i = 1 To 2", "\t\t\t\tWhile b", "\t\t\t\t\tWith o",
-          "\t\t\t\t\t\t.x = 1", "\t\t\t\t\tEnd With", "\t\t\t\tWend", "\t\t\tNext: x = 1", "\t\tNext v",
-          "\tLoop Until a", "End Sub"}},
+         {"Do While a", "For Each v In c", "For i = 1 To 2", "While b", "With o", ".x = 1", "End With",
+          "Wend", "Next: x = 1", "Next v", "Loop Until a", "End Sub"},
+         {"\tDo While a", "\t\tFor Each v In c", "\t\t\tFor i = 1 To 2", "\t\t\t\tWhile b",
+          "\t\t\t\t\tWith o", "\t\t\t\t\t\t.x = 1", "\t\t\t\t\tEnd With", "\t\t\t\tWend", "\t\t\tNext: x = 1",
+          "\t\tNext v", "\tLoop Until a", "End Sub"}},
         {"keywords inside strings and after an apostrophe",
          {"x = \"If a Then\"", "y = \"it's\": If b Then", "z = 1 ' For each", "End If", "s = \"\"\"If \"\"\"",
           "End Sub"},
@@ -91,8 +92,8 @@ TEST_F(TidyUpCodeTest, BlocksRaiseTheLevelOfTheirBody) {
         {"blocks on one line",
          {"For i = 1 To 3: s = s + i: Next", "Do: x = x + 1: Loop Until x > 9", "With o: .a = 1: End With",
           "Select Case a: Case 1: x = 1: End Select", "y = 1", "End Sub"},
-         {"\tFor i = 1 To 3: s = s + i: Next", "\tDo: x = x + 1: Loop Until x > 9", "\tWith o: .a = 1: End With",
-          "\tSelect Case a: Case 1: x = 1: End Select", "\ty = 1", "End Sub"}},
+         {"\tFor i = 1 To 3: s = s + i: Next", "\tDo: x = x + 1: Loop Until x > 9",
+          "\tWith o: .a = 1: End With", "\tSelect Case a: Case 1: x = 1: End Select", "\ty = 1", "End Sub"}},
         {"letter case of keywords",
          {"do", "x = 1", "LOOP", "End Sub"},
          {"\tdo", "\t\tx = 1", "\tLOOP", "End Sub"}},
@@ -125,7 +126,8 @@ TEST_F(TidyUpCodeTest, OpenerFollowedByAColonOpens) {
 }
 
 TEST_F(TidyUpCodeTest, SelectRuleIndentsCaseLinesUnderSelect) {
-    const List in = {"Select Case a", "Case 1", "x = 1", "Case Else", "x = 2", "End Select", "y = 1", "End Sub"};
+    const List in = {"Select Case a", "Case 1",     "x = 1", "Case Else",
+                     "x = 2",         "End Select", "y = 1", "End Sub"};
     g_iSelect = 1;
     ExpectRoutine({{"select on",
                     in,
@@ -146,15 +148,20 @@ TEST_F(TidyUpCodeTest, SelectRuleIndentsCaseLinesUnderSelect) {
 // ---- comments -----------------------------------------------------------------
 
 TEST_F(TidyUpCodeTest, CommentsArePlacedByTheCommentSetting) {
-    const List in = {"If a Then", "' top", "   ' inner", "x = 1 ' trailing", "Rem remark", "End If", "End Sub"};
+    const List in = {"If a Then",  "' top",  "   ' inner", "x = 1 ' trailing",
+                     "Rem remark", "End If", "End Sub"};
     const struct {
         int16_t setting;
         List out;
     } cases[] = {
-        {0, {"\tIf a Then", "' top", "   ' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If", "End Sub"}},
-        {1, {"\tIf a Then", "\t\t' top", "\t\t' inner", "\t\tx = 1 ' trailing", "\t\tRem remark", "\tEnd If",
-             "End Sub"}},
-        {2, {"\tIf a Then", "' top", "\t\t' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If", "End Sub"}},
+        {0,
+         {"\tIf a Then", "' top", "   ' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If", "End Sub"}},
+        {1,
+         {"\tIf a Then", "\t\t' top", "\t\t' inner", "\t\tx = 1 ' trailing", "\t\tRem remark", "\tEnd If",
+          "End Sub"}},
+        {2,
+         {"\tIf a Then", "' top", "\t\t' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If",
+          "End Sub"}},
         {3, {"\tIf a Then", "' top", "' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If", "End Sub"}},
     };
     for (const auto& c : cases) {
@@ -186,8 +193,12 @@ TEST_F(TidyUpCodeTest, ContinuedCommentsLineUpUnderTheirFirstWord) {
 
 TEST_F(TidyUpCodeTest, BlankRunsCollapseAndTheClosingLineIsTrimmed) {
     ExpectRoutine({
-        {"runs of blanks", {"x = 1", "", "   ", "", "y = 1", "", "End Sub"}, {"\tx = 1", "", "\ty = 1", "", "End Sub"}},
-        {"tabs only", {"If a Then", "\t\t\t", "End If", "End Sub"}, {"\tIf a Then", "\t\t", "\tEnd If", "End Sub"}},
+        {"runs of blanks",
+         {"x = 1", "", "   ", "", "y = 1", "", "End Sub"},
+         {"\tx = 1", "", "\ty = 1", "", "End Sub"}},
+        {"tabs only",
+         {"If a Then", "\t\t\t", "End If", "End Sub"},
+         {"\tIf a Then", "\t\t", "\tEnd If", "End Sub"}},
         {"closing line", {"x = 1", "   End Sub   "}, {"\tx = 1", "End Sub"}},
         {"closing line with its own tab", {"\tEnd Sub "}, {"\tEnd Sub"}},
         {"closing line of anything", {"  If a Then  "}, {"If a Then"}},
@@ -199,14 +210,15 @@ TEST_F(TidyUpCodeTest, BlankRunsCollapseAndTheClosingLineIsTrimmed) {
 // ---- declarations -------------------------------------------------------------
 
 TEST_F(TidyUpCodeTest, DeclarationsIndentTypeEnumAndConditionalBlocks) {
-    Expect({"declarations",
-            {"Option Explicit", "", "  Private Type tPoint", "x As Long", "    y As Long", "End Type",
-             "Public Enum eMode", "mOne", "End Enum", "#If Win32 Then", "Private Declare Sub A Lib \"k\" ()", "#Else",
-             "Private Declare Sub B Lib \"k\" ()", "#End If", "Dim m_x As Long", ""},
-            {"Option Explicit", "", "Private Type tPoint", "\tx As Long", "\ty As Long", "End Type",
-             "Public Enum eMode", "\tmOne", "End Enum", "#If Win32 Then", "\tPrivate Declare Sub A Lib \"k\" ()",
-             "#Else", "\tPrivate Declare Sub B Lib \"k\" ()", "#End If", "Dim m_x As Long", ""}},
-           0);
+    Expect(
+        {"declarations",
+         {"Option Explicit", "", "  Private Type tPoint", "x As Long", "    y As Long", "End Type",
+          "Public Enum eMode", "mOne", "End Enum", "#If Win32 Then", "Private Declare Sub A Lib \"k\" ()",
+          "#Else", "Private Declare Sub B Lib \"k\" ()", "#End If", "Dim m_x As Long", ""},
+         {"Option Explicit", "", "Private Type tPoint", "\tx As Long", "\ty As Long", "End Type",
+          "Public Enum eMode", "\tmOne", "End Enum", "#If Win32 Then", "\tPrivate Declare Sub A Lib \"k\" ()",
+          "#Else", "\tPrivate Declare Sub B Lib \"k\" ()", "#End If", "Dim m_x As Long", ""}},
+        0);
 }
 
 // ---- limits ---------------------------------------------------------------------

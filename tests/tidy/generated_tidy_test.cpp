@@ -37,7 +37,8 @@ TEST_P(GeneratedTidyTest, TidyIsStableAndStaysInsideTheRoutine) {
             changed += once != before;
             // Only the body may shrink; what lies around it stays.
             const size_t shrunk = before.size() - once.size();
-            for (int32_t i = 1; i < body; ++i) ASSERT_EQ(once[i], before[i]) << "line " << i;
+            for (int32_t i = 1; i < body; ++i)
+                ASSERT_EQ(once[i], before[i]) << "line " << i;
             for (size_t i = static_cast<size_t>(last) + 1; i < before.size(); ++i)
                 ASSERT_EQ(once[i - shrunk], before[i]) << "line " << i;
             Tidy::Tidy_Routine(member, routine.Kind);

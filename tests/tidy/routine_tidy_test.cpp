@@ -35,9 +35,12 @@ protected:
     // Tidies routine `name` (or the declarations, for "") of a module made of `code`.
     std::string Tidied(std::string_view code, std::string_view name, int32_t kind = vbide::pk::Proc) {
         ide::Ide ide;
-        auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, code).CodeModule();
-        if (name.empty()) Tidy::Tidy_Declarations(module);
-        else Tidy::Tidy_Routine(module.Members().Item(name), kind);
+        auto& module =
+            *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, code).CodeModule();
+        if (name.empty())
+            Tidy::Tidy_Declarations(module);
+        else
+            Tidy::Tidy_Routine(module.Members().Item(name), kind);
         return Text(module);
     }
 };
@@ -49,8 +52,7 @@ TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLi
         const char* in;
         const char* out;
     } cases[] = {
-        {"numbers are stripped and not put back",
-         "F",
+        {"numbers are stripped and not put back", "F",
          "Option Explicit\n"
          "Function F(ByVal a As Long, _\n"
          "    ByVal b As Long) As Long\n"
@@ -75,11 +77,10 @@ TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLi
          "Sub G()\n"
          "x = 1\n"
          "End Sub\n"},
-        {"blank runs collapse", "A", "Sub A()\nx = 1\n\n\n\ny = 2\nEnd Sub\n", "Sub A()\n    x = 1\n\n    y = 2\nEnd Sub\n"},
+        {"blank runs collapse", "A", "Sub A()\nx = 1\n\n\n\ny = 2\nEnd Sub\n",
+         "Sub A()\n    x = 1\n\n    y = 2\nEnd Sub\n"},
         {"closing line alone is trimmed", "A", "Sub A()\n   End Sub\n", "Sub A()\nEnd Sub\n"},
-        {"Select rule",
-         "A",
-         "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
+        {"Select rule", "A", "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
          "Sub A()\n    Select Case a\n        Case 1\n            b = 2\n    End Select\nEnd Sub\n"},
     };
     for (const auto& c : cases) {
@@ -125,7 +126,8 @@ TEST_F(RoutineTidyTest, FailuresCarryTheOperationsSource) {
     ide::Ide ide;
     auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, "Sub A()\nEnd Sub\n")
                         .CodeModule();
-    const auto error = qztest::ErrorOf([&] { Tidy::Tidy_Routine(module.Members().Item("A"), vbide::pk::Let); });
+    const auto error =
+        qztest::ErrorOf([&] { Tidy::Tidy_Routine(module.Members().Item("A"), vbide::pk::Let); });
     EXPECT_EQ(error.number, 35);
     EXPECT_EQ(error.source.rfind("Tidy.Tidy_Routine(2):", 0), 0u) << error.source;
 }

@@ -86,7 +86,8 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Entries(std::strin
 }
 
 void ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string text = std::string(key) + "=" + std::string(value);
+    std::string text(key);
+    text.append(1, '=').append(value);
     size_t lastOfSection = m_lines.size();
     for (size_t i = 0; i < m_lines.size(); ++i) {
         auto& l = m_lines[i];
@@ -99,7 +100,9 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
         }
     }
     if (lastOfSection == m_lines.size()) {
-        m_lines.push_back({"[" + std::string(section) + "]", std::string(section)});
+        std::string header(1, '[');
+        header.append(section).push_back(']');
+        m_lines.push_back({std::move(header), std::string(section)});
         m_lines.push_back({text, std::string(section)});
     } else {
         m_lines.insert(m_lines.begin() + static_cast<long>(lastOfSection) + 1, {text, std::string(section)});

@@ -73,11 +73,25 @@ std::string JoinLines(const List& list) {
 
 } // namespace Common32
 
+namespace {
+
+// "*" + search + "*": the containment pattern.
+std::string Containment(std::string_view search) {
+    std::string pattern;
+    pattern.reserve(search.size() + 2);
+    pattern.push_back('*');
+    pattern.append(search);
+    pattern.push_back('*');
+    return pattern;
+}
+
+} // namespace
+
 namespace modSearchText {
 bool StringInRoutine(std::string_view text, std::string_view search) {
     vb::Frame frame("modSearchText.StringInRoutine");
     frame.Step(1);
-    return vb::Like(text, "*" + std::string(search) + "*", vb::Compare::Text);
+    return vb::Like(text, Containment(search), vb::Compare::Text);
 }
 } // namespace modSearchText
 
@@ -85,6 +99,6 @@ namespace modSearchBin {
 bool StringInRoutine(std::string_view text, std::string_view search) {
     vb::Frame frame("modSearchBin.StringInRoutine");
     frame.Step(1);
-    return vb::Like(text, "*" + std::string(search) + "*", vb::Compare::Binary);
+    return vb::Like(text, Containment(search), vb::Compare::Binary);
 }
 } // namespace modSearchBin

@@ -14,17 +14,9 @@
 #include "settings/settings.h"
 #include "test_support.h"
 #include "tidy/engine.h"
+#include "util/common32.h"
 
 namespace qztest {
-
-inline std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) out += "\r\n";
-        out += lines[i];
-    }
-    return out;
-}
 
 class CodeWindowTest : public AddInTest {
 protected:
@@ -41,7 +33,7 @@ protected:
 
     vbide::CodeModule& Module(const std::string& name, const std::vector<std::string>& lines,
                               int32_t type = vbide::ct::StdModule) {
-        return *ide.AddComponent(project, name, type, JoinLines(lines)).CodeModule();
+        return *ide.AddComponent(project, name, type, Common32::JoinLines(lines)).CodeModule();
     }
 
     // A module loaded from a .bas file; the scripted system gives that file `attributes`.
@@ -54,7 +46,7 @@ protected:
         m_tempDirs.push_back(dir);
         const auto file = dir / (name + ".bas");
         std::ofstream(file, std::ios::binary) << "Attribute VB_Name = \"" << name << "\"\r\n"
-                                              << JoinLines(lines) << "\r\n";
+                                              << Common32::JoinLines(lines) << "\r\n";
         vbide::VBComponent& component = ide.LoadFiles({file}).VBComponents().Item(name);
         platform.system.attributes[component.FileNames(1)] = attributes;
         return *component.CodeModule();

@@ -153,7 +153,7 @@ TEST_F(CodeWindowCommandsTest, AddErrorHandlingAndLineNumbersIgnoreTheDeclaratio
             Cursor(module, line);
             run(module);
         }
-        EXPECT_EQ(Text(module), qztest::JoinLines(kModule));
+        EXPECT_EQ(Text(module), Common32::JoinLines(kModule));
     }
     EXPECT_TRUE(platform.box.shown.empty());
 }

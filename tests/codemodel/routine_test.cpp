@@ -29,6 +29,9 @@ TEST_F(RoutineTest, TypeWordComesFromTheDeclarationAlone) {
          vbide::pk::Get, "Property"},
         {"static function", Code({"Private Static Function A() As Long", "End Function"}), "A",
          vbide::pk::Proc, "Function"},
+        {"broken after the keyword",
+         Code({"Public Function _", "    A(ByVal x As Long) As Long", "End Function"}), "A", vbide::pk::Proc,
+         "Function"},
         {"broken inside the parameters", Code({"Private Sub A( _", "    ByVal x As Long)", "End Sub"}), "A",
          vbide::pk::Proc, "Sub"},
         // Body text behind the "(" never decides, even when it is joined on.
@@ -66,6 +69,8 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
          Code({"Public Function A( _", "    ByVal x As Long, _", "    ByVal y As Long) As Long", "x = 1",
                "End Function"}),
          4, 5, 4},
+        {"declaration broken after the keyword",
+         Code({"Public Function _", "    A(ByVal x As Long) As Long", "x = 1", "End Function"}), 3, 4, 3},
         {"comment above the declaration", Code({"' about A", "Sub A()", "x = 1", "End Sub"}), 3, 4, 3},
         {"blocks, lower-case closing line with a comment",
          Code({"Sub A()", "If x Then", "With y", "End With", "End If", "end sub ' done"}), 2, 6, 2},

@@ -2,7 +2,7 @@
 
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
-#include "generator/qualified_name.h"
+#include "generator/routine_rules.h"
 #include "platform/services.h"
 #include "util/common32.h"
 #include "util/vbstring.h"

@@ -7,7 +7,7 @@
 #include "commands/messages.h"
 #include "errors/vb_error.h"
 #include "generator/handler_tail.h"
-#include "generator/qualified_name.h"
+#include "generator/routine_rules.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "util/common32.h"

@@ -77,8 +77,8 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
         vb::Raise(vb::errnum::InvalidCall);
     if (count == 0) return;
     auto removed = m_lines.Erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+    m_index.LinesDeleted(start, count, removed);
     KeepAttributes(removed);
-    m_index.LinesDeleted(start, count);
     ++m_edits;
 }
 
@@ -86,9 +86,9 @@ void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
     auto lines = MakeLines(text);
     CodeLine& replaced = m_lines.At(static_cast<size_t>(line - 1));
-    replaced.text = std::move(lines.front().text);
+    const std::string oldText = std::exchange(replaced.text, std::move(lines.front().text));
     replaced.raw.reset();
-    m_index.LineChanged(line);
+    m_index.LineChanged(line, oldText);
     ++m_edits;
     if (lines.size() > 1) {
         lines.erase(lines.begin());

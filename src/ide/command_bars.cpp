@@ -10,7 +10,7 @@ namespace ide {
 
 ControlImpl::ControlImpl(CommandBarsImpl& bars, ControlsImpl* parent, int32_t type, int32_t id, std::string caption,
                          bool temporary)
-    : m_bars(bars), m_parent(parent), m_type(type), m_id(id), m_caption(std::move(caption)), m_temporary(temporary) {
+    : m_parent(parent), m_type(type), m_id(id), m_caption(std::move(caption)), m_temporary(temporary) {
     if (type == vbide::cbt::Popup) m_children = std::make_unique<ControlsImpl>(bars);
 }
 

@@ -47,7 +47,6 @@ public:
     ControlsImpl* Children() { return m_children.get(); }
 
 private:
-    CommandBarsImpl& m_bars;
     ControlsImpl* m_parent;
     int32_t m_type, m_id;
     std::string m_caption, m_parameter, m_tag;

@@ -8,11 +8,12 @@
 namespace ide {
 namespace {
 
-// A statement continued over several lines, as one line.
-std::string JoinStatement(const LineStore& lines, int32_t first) {
+// A statement continued over several lines, as one line; `last` is its last line.
+std::string JoinStatement(const LineStore& lines, int32_t first, int32_t& last) {
     std::string joined;
     for (size_t i = static_cast<size_t>(first - 1); i < lines.Size(); ++i) {
         std::string_view text = lines.At(i).text;
+        last = static_cast<int32_t>(i) + 1;
         if (!syntax::Continues(text)) {
             joined += text;
             break;
@@ -55,6 +56,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
 
         if (inProc) {
             if (code && statementStart && syntax::IsProcEnd(text)) {
+                r.procs.back().endOffset = i - starts.back();
                 inProc = false;
                 tail = i;
                 run = true;
@@ -63,10 +65,11 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         }
         std::optional<syntax::ProcHeader> header;
         std::string joined;
+        int32_t headerEnd = i;
         if (code && statementStart) {
             if (continues) {
                 // "Private Sub _" with the name on the next line: read the whole statement.
-                joined = JoinStatement(lines, i);
+                joined = JoinStatement(lines, i, headerEnd);
                 header = syntax::ParseProcHeader(joined);
             } else {
                 header = syntax::ParseProcHeader(text);
@@ -82,6 +85,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
             block.scope = header->scope;
             block.isStatic = header->isStatic;
             block.bodyOffset = i - (tail + 1);
+            block.headerEndOffset = headerEnd - (tail + 1);
             r.procs.push_back(std::move(block));
             r.counts.push_back(0);
             if (syntax::EndsOnSameLine(continues ? std::string_view(joined) : std::string_view(text))) {
@@ -142,14 +146,50 @@ void ProcIndex::MarkDirty(size_t low, size_t high) {
     m_dirtyHigh = std::max(m_dirtyHigh, high);
 }
 
+namespace {
+bool Quiet(std::string_view text) { return !syntax::Continues(text) && !syntax::IsProcEnd(text); }
+} // namespace
+
+bool ProcIndex::BodyRange(size_t block, int32_t& afterHeader, int32_t& endLine) const {
+    if (block == 0 || m_blocks[block].endOffset < 0) return false;
+    if (m_dirty && block >= m_dirtyLow && block <= m_dirtyHigh) return false;
+    const int32_t start = m_sums.Before(block) + 1;
+    afterHeader = start + m_blocks[block].headerEndOffset + 1;
+    endLine = start + m_blocks[block].endOffset;
+    return true;
+}
+
 void ProcIndex::LinesInserted(int32_t before, int32_t count) {
     const int32_t total = m_sums.Total();
     const size_t block = before > total ? m_sums.Size() - 1 : m_sums.BlockOf(before);
+    int32_t afterHeader = 0, endLine = 0;
+    if (BodyRange(block, afterHeader, endLine) && before >= afterHeader && before <= endLine &&
+        !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text)) {
+        bool quiet = true;
+        for (int32_t i = 0; i < count && quiet; ++i) quiet = Quiet(m_lines.At(static_cast<size_t>(before - 1 + i)).text);
+        if (quiet) {
+            m_sums.Add(block, count);
+            m_blocks[block].endOffset += count;
+            return;
+        }
+    }
     m_sums.Add(block, count);
     MarkDirty(block, block);
 }
 
-void ProcIndex::LinesDeleted(int32_t start, int32_t count) {
+void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed) {
+    {
+        const size_t block = m_sums.BlockOf(start);
+        int32_t afterHeader = 0, endLine = 0;
+        if (BodyRange(block, afterHeader, endLine) && start >= afterHeader && start + count - 1 < endLine &&
+            !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text) &&
+            std::none_of(removed.begin(), removed.end(),
+                         [](const CodeLine& line) { return syntax::Continues(line.text); })) {
+            m_sums.Add(block, -count);
+            m_blocks[block].endOffset -= count;
+            return;
+        }
+    }
     while (count > 0) {
         const size_t block = m_sums.BlockOf(start);
         const int32_t available = m_sums.Before(block) + m_sums.Count(block) - start + 1;
@@ -160,8 +200,12 @@ void ProcIndex::LinesDeleted(int32_t start, int32_t count) {
     }
 }
 
-void ProcIndex::LineChanged(int32_t line) {
+void ProcIndex::LineChanged(int32_t line, std::string_view oldText) {
     const size_t block = m_sums.BlockOf(line);
+    int32_t afterHeader = 0, endLine = 0;
+    if (BodyRange(block, afterHeader, endLine) && line >= afterHeader && line < endLine &&
+        !syntax::Continues(oldText) && Quiet(m_lines.At(static_cast<size_t>(line - 1)).text))
+        return;
     MarkDirty(block, block);
 }
 

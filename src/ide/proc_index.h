@@ -22,7 +22,9 @@ struct ProcBlock {
     int32_t kind = 0;
     int32_t scope = 2;
     bool isStatic = false;
-    int32_t bodyOffset = 0; // declaration line - first line of the block
+    int32_t bodyOffset = 0;       // declaration line - first line of the block
+    int32_t headerEndOffset = 0;  // last line of the declaration statement - first line
+    int32_t endOffset = -1;       // the End line - first line; -1 when it has none of its own
 };
 
 class ProcIndex {
@@ -31,9 +33,12 @@ public:
 
     // The whole module is to be read again.
     void Reset();
+    // Told after the store changed. Edits inside a procedure's body that
+    // cannot move a boundary (no End statement, no line continuation) only
+    // shift counts; any other edit marks its blocks for reading again.
     void LinesInserted(int32_t before, int32_t count);
-    void LinesDeleted(int32_t start, int32_t count);
-    void LineChanged(int32_t line);
+    void LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed);
+    void LineChanged(int32_t line, std::string_view oldText);
 
     int32_t DeclarationLines();
     // Procedures are numbered from 1 in module order.
@@ -53,6 +58,9 @@ public:
 private:
     void Clean();
     void MarkDirty(size_t low, size_t high);
+    // A clean procedure block whose body may take quiet edits: lines after its
+    // declaration statement up to its End line.
+    bool BodyRange(size_t block, int32_t& afterHeader, int32_t& endLine) const;
     void RebuildNames();
 
     const LineStore& m_lines;

@@ -229,24 +229,58 @@ TEST_F(IdeTest, EditsInLargeModulesKeepEveryLine) {
     EXPECT_EQ(m.Lines(1, m.CountOfLines()), idetest::Join(lines));
 }
 
+TEST_F(IdeTest, BodyEditsThatReachTheEndLineAreNoticed) {
+    CodeModule& m = Module({"Sub A()", "    a = 1", "    b = 2", "    c = 3", "End Sub", "", "Sub B()", "End Sub"});
+    m.DeleteLines(2);     // inside the body
+    m.InsertLines(2, "    z = 0\r\n    y = 0");
+    m.DeleteLines(5, 2);  // "    c = 3" and "End Sub": A now runs over B
+    EXPECT_EQ(m.ProcCountLines("A", 0), 7);
+    EXPECT_EQ(qztest::ErrorOf([&] { m.ProcStartLine("B", 0); }).number, 35);
+    m.ReplaceLine(4, "End Sub");
+    EXPECT_EQ(m.ProcCountLines("A", 0), 4);
+    EXPECT_EQ(m.ProcStartLine("B", 0), 5);
+    m.ReplaceLine(2, "    q = 1 _");  // a continuation: the next line is no statement of its own
+    m.ReplaceLine(3, "End Sub");
+    EXPECT_EQ(m.ProcCountLines("A", 0), 4);
+    m.ReplaceLine(2, "    q = 1");  // A ends on line 3; the stray End touching it stays A's
+    EXPECT_EQ(m.ProcCountLines("A", 0), 4);
+    EXPECT_EQ(m.Members().Count(), 2);
+}
+
+class IncrementalIndex : public IdeTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
 // Every answer after a run of random edits matches a module built from the same text.
-TEST_F(IdeTest, IncrementalIndexMatchesAFreshRead) {
-    std::vector<std::string> pieces = {"Sub P()", "End Sub", "", "' note", "    x = 1", "Dim v", "#If A Then",
-                                       "Property Get Q()", "End Property", "Function F(): End Function"};
-    CodeModule& m = Module(Example);
+TEST_P(IncrementalIndex, MatchesAFreshRead) {
+    const std::vector<std::string>& pieces = GetParam();
+    std::vector<std::string> start = Example;
+    for (int i = 0; i < 6; ++i)
+        for (const char* line : {"", "Private Sub S()", "    a = 1", "    b = 2", "End Sub", "' after"})
+            start.push_back(line == std::string("Private Sub S()") ? "Private Sub S" + std::to_string(i) + "()" : line);
+    CodeModule& m = Module(start);
     uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 1500; ++step) {
         const int32_t n = m.CountOfLines();
         const uint32_t op = next() % 3;
-        if (op == 0 || n < 3) m.InsertLines(1 + static_cast<int32_t>(next() % (n + 1)), pieces[next() % pieces.size()]);
-        else if (op == 1) m.DeleteLines(1 + static_cast<int32_t>(next() % n), 1);
-        else m.ReplaceLine(1 + static_cast<int32_t>(next() % n), pieces[next() % pieces.size()]);
-        if (step % 3) continue;
+        if (op == 0 || n < 6) {
+            m.InsertLines(1 + static_cast<int32_t>(next() % (n + 1)), pieces[next() % pieces.size()]);
+        } else if (op == 1) {
+            const int32_t count = 1 + static_cast<int32_t>(next() % 3);
+            m.DeleteLines(1 + static_cast<int32_t>(next() % (n - count + 1)), count);
+        } else {
+            m.ReplaceLine(1 + static_cast<int32_t>(next() % n), pieces[next() % pieces.size()]);
+        }
+        if (step % 2 && next() % 2) continue; // some edits pile up before a query
+        if (step % 5) {
+            int32_t kind = 0;
+            m.ProcOfLine(1 + static_cast<int32_t>(next() % std::max(1, m.CountOfLines())), kind);
+            continue;
+        }
         CodeModule& fresh = Module({});
         if (m.CountOfLines()) fresh.InsertLines(1, m.Lines(1, m.CountOfLines()));
         ASSERT_EQ(fresh.CountOfLines(), m.CountOfLines());
         ASSERT_EQ(m.CountOfDeclarationLines(), fresh.CountOfDeclarationLines()) << "step " << step;
+        ASSERT_EQ(m.Members().Count(), fresh.Members().Count()) << "step " << step;
         for (int32_t line = 1; line <= m.CountOfLines(); ++line) {
             int32_t k1 = 0, k2 = 0;
             const std::string owner = m.ProcOfLine(line, k1);
@@ -259,5 +293,15 @@ TEST_F(IdeTest, IncrementalIndexMatchesAFreshRead) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, IncrementalIndex,
+    ::testing::Values(
+        std::vector<std::string>{"Sub P()", "End Sub", "", "' note", "    x = 1", "Dim v", "#If A Then",
+                                 "Property Get Q()", "End Property", "Function F(): End Function", "    y = 2 _",
+                                 "' more _", "    10 End Sub", "    z = 3\r\n    w = 4"},
+        // Mostly quiet body lines, so that edits pile up inside clean procedures.
+        std::vector<std::string>{"    x = 1", "    y = 2", "", "    ' c", "    z = 3\r\n    w = 4", "    x = 1",
+                                 "    y = 2", "    ' d", "End Sub", "    v = 1 _", "Sub N()"}));
 
 } // namespace

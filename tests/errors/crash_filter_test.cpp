@@ -208,7 +208,7 @@ TEST_F(CrashFilterTest, ARealCrashShowsTheBoxesThenEndsByItsSignal) {
     } cases[] = {
         {"null write",
          [] {
-             int* volatile target = nullptr;
+             volatile int* volatile target = nullptr; // a volatile store, so no optimiser drops it
              *target = 1;
          },
          SIGSEGV, "Access Violation", true},

@@ -12,10 +12,14 @@ namespace ui {
 
 std::string ContactAddress(int32_t index) {
     switch (index) {
-    case 0: return QZ_CONTACT_MAIL;
-    case 1: return QZ_CONTACT_MAIL2;
-    case 2: return QZ_CONTACT_WEB;
-    default: return {};
+    case 0:
+        return QZ_CONTACT_MAIL;
+    case 1:
+        return QZ_CONTACT_MAIL2;
+    case 2:
+        return QZ_CONTACT_WEB;
+    default:
+        return {};
     }
 }
 
@@ -37,7 +41,9 @@ void frmQZAddIn::BuildExamplePage() {
     m_cmdCopy->Move(3510, 4365, 1600, 400);
 }
 
-void frmQZAddIn::WireExamplePage() { m_cmdCopy->OnClick = [this] { cmdCopy_Click(); }; }
+void frmQZAddIn::WireExamplePage() {
+    m_cmdCopy->OnClick = [this] { cmdCopy_Click(); };
+}
 
 void frmQZAddIn::cmdCopy_Click() {
     try {
@@ -153,8 +159,9 @@ const std::string& frmQZAddIn::ExampleModuleText() {
             "End Function",
             "",
             "' Replaces every occurrence of Find, left to right, never inside text already replaced.",
-            "Private Function ReplaceChars(ByVal sLine As String, ByVal Find As String, ByVal Replace As String, "
-            "Optional compare As VbCompareMethod = vbTextCompare) As String",
+            ("Private Function ReplaceChars(ByVal sLine As String, ByVal Find As String, ByVal Replace As "
+             "String, "
+             "Optional compare As VbCompareMethod = vbTextCompare) As String"),
             "\tDim sResult As String",
             "\tDim lPos As Long",
             "\tDim lFindLen As Long",

@@ -161,8 +161,12 @@ void frmQZAddIn::WireEvents() {
     WireExamplePage();
 }
 
-void frmQZAddIn::ListingProgress::Progress2Max(int32_t max) { m_form.DoStatus(-1, -1, -1, max); }
-void frmQZAddIn::ListingProgress::Progress2Value(int32_t value) { m_form.DoStatus(-1, value, -1, -1); }
+void frmQZAddIn::ListingProgress::Progress2Max(int32_t max) {
+    m_form.DoStatus(-1, -1, -1, max);
+}
+void frmQZAddIn::ListingProgress::Progress2Value(int32_t value) {
+    m_form.DoStatus(-1, value, -1, -1);
+}
 
 const std::string& frmQZAddIn::InformationRtf() {
     static const std::string rtf =

@@ -4,7 +4,9 @@
 // with the contact labels and "Close". Every control is found by its name
 // (Get<T>("lvModules"), "pic(2)", "lblEmail(1)"), and every event handler is
 // a public member, so the host, the command-line tool and tests drive the
-// window exactly as a user would, headless.
+// window exactly as a user would, headless. The toolbar buttons are keyed by
+// their action ("AddEH_Mod", "InsertEH", ...), button n showing image n, with
+// their text as the tool tip.
 //
 // The window's code is split by page: frm_qzaddin.cpp (controls and events),
 // frm_qzaddin_layout.cpp (load, resize, tabs, display modes, progress bars),
@@ -147,8 +149,7 @@ private:
     // The code module of the module selected in lvModules.
     vbide::VBComponent& SelectedComponent();
     // Runs `work` on every marked routine row, reporting each row on bar 2.
-    template <class Work>
-    void ForMarkedRows(bool withProgress, bool withDeclarations, Work&& work);
+    template <class Work> void ForMarkedRows(bool withProgress, bool withDeclarations, Work&& work);
     void MarkRows(bool (*wanted)(const std::string& status), bool unmarkOthers);
 
     static const std::string& InformationRtf();

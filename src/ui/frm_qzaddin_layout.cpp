@@ -16,7 +16,9 @@
 namespace {
 
 // Twips from a computed length, as a control's size property takes it.
-int32_t Twips(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t Twips(double value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
 
 } // namespace
 
@@ -40,7 +42,8 @@ void frmQZAddIn::Form_Load() {
         m_lvModules->SetBackColor(ui::color::WindowBackground);
         m_lvRoutines->SetBackColor(ui::color::WindowBackground);
         const ui::AppObject app = ui::App();
-        SetCaption(app.Title() + " Version " + std::to_string(app.Major()) + "." + std::to_string(app.Minor()));
+        SetCaption(app.Title() + " Version " + std::to_string(app.Major()) + "." +
+                   std::to_string(app.Minor()));
         Common32::LVSetStyle(*m_lvRoutines, Common32::LVS_EX_FULLROWSELECT, true);
         Common32::LVSetStyle(*m_lvModules, Common32::LVS_EX_FULLROWSELECT, true);
 
@@ -124,11 +127,11 @@ void frmQZAddIn::Form_Activate() {
 
 void frmQZAddIn::Form_Unload() {
     // The default instance is dropped; the next use makes and loads a fresh window.
-    vb::ResumeNext([&] {
+    const bool done = vb::ResumeNext([&] {
         if (AddIn::CurrentProgressSink() == &m_progress) AddIn::SetProgressSink(nullptr);
         m_released = true;
     });
-    vb::Err().Clear();
+    if (!done) vb::Err().Clear();
 }
 
 void frmQZAddIn::TabStrip1_Click() {
@@ -150,12 +153,15 @@ void frmQZAddIn::Picture1_GotFocus() {
             m_picture1->SetVisible(true);
             return;
         }
-        // Disarmed while the window is shown; "Close" arms it again.
+        // Disarmed while the window is shown; "Close" arms it again. A shown
+        // form is already in front, so there is no window focus to give here.
         m_picture1->SetVisible(false);
         const int32_t mode = TheDisplayType;
         TheDisplayType = 0;
-        if (mode == 1) Display_Tool();
-        else if (mode == 2) display_Check();
+        if (mode == 1)
+            Display_Tool();
+        else if (mode == 2)
+            display_Check();
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.Picture1_GotFocus");
     }

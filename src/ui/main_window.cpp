@@ -28,8 +28,7 @@ frmQZAddIn& LoadMainWindow() {
 void UnloadMainWindow() {
     auto& instance = DefaultInstance();
     if (!instance) return;
-    vb::ResumeNext([&] { instance->Unload(); });
-    vb::Err().Clear();
+    if (!vb::ResumeNext([&] { instance->Unload(); })) vb::Err().Clear();
     instance.reset();
 }
 

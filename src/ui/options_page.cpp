@@ -15,10 +15,10 @@
 namespace {
 
 // Window types in the order of the closing mask.
-constexpr const char* kWindowTypes[] = {"Code",   "Designer",    "Browser",   "Watch",
-                                        "Locals", "Immediate",   "Project",   "Property",
-                                        "Find",   "FindReplace", "Toolbox",   "LinkedWindowFrame",
-                                        "MainWindow", "Preview", "ColorPalette", "ToolWindow"};
+constexpr const char* kWindowTypes[] = {"Code",       "Designer",    "Browser",      "Watch",
+                                        "Locals",     "Immediate",   "Project",      "Property",
+                                        "Find",       "FindReplace", "Toolbox",      "LinkedWindowFrame",
+                                        "MainWindow", "Preview",     "ColorPalette", "ToolWindow"};
 
 // A stored setting compared with a check state: the text read as a number (error 13 when it is none).
 double StoredNumber(const std::string& text) {
@@ -50,8 +50,8 @@ void HiLight(ui::Control& control) {
 
 void frmQZAddIn::BuildOptionsPage() {
     ui::Frame* page = m_pic[1];
-    auto label = [&](const char* name, int32_t index, ui::Control* container, const char* caption, int32_t left,
-                     int32_t top, int32_t width) {
+    auto label = [&](const char* name, int32_t index, ui::Control* container, const char* caption,
+                     int32_t left, int32_t top, int32_t width) {
         auto& l = Add<ui::Label>(name, index, container);
         l.SetCaption(caption);
         l.Move(left, top, width, 255);
@@ -189,7 +189,8 @@ void frmQZAddIn::GetFormSettings() {
     const std::string mask = AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
     frame.Step(13);
     for (int32_t i = 0; i < m_lstWindows->ListCount(); ++i)
-        m_lstWindows->SetChecked(i, static_cast<size_t>(i) < mask.size() && mask[static_cast<size_t>(i)] == '1');
+        m_lstWindows->SetChecked(i,
+                                 static_cast<size_t>(i) < mask.size() && mask[static_cast<size_t>(i)] == '1');
 }
 
 void frmQZAddIn::CheckForChange() {
@@ -259,7 +260,8 @@ void frmQZAddIn::cmdSaveError_Click() {
                                                                 {"menu", m_chkMenu},   {"after", m_chkAfter}};
         for (const auto& [key, box] : checks)
             AddIn::StoreSave(key, std::to_string(box->Value()));
-        if (const int32_t comment = ChosenComment(); comment < 4) AddIn::StoreSave("comment", std::to_string(comment));
+        if (const int32_t comment = ChosenComment(); comment < 4)
+            AddIn::StoreSave("comment", std::to_string(comment));
         AddIn::StoreSave("forms", m_lstWindows->Tag());
         // An untouched list leaves the mask to its default.
         if (m_lstWindows->Tag().empty()) AddIn::StoreDeleteKey("forms");

@@ -29,25 +29,37 @@ constexpr int32_t kReadOnlyShift = 3;
 
 const char* KindText(int32_t kind) {
     switch (kind) {
-    case vbide::pk::Get: return "Get";
-    case vbide::pk::Let: return "Let";
-    case vbide::pk::Set: return "Set";
-    default: return "";
+    case vbide::pk::Get:
+        return "Get";
+    case vbide::pk::Let:
+        return "Let";
+    case vbide::pk::Set:
+        return "Set";
+    default:
+        return "";
     }
 }
 
 const char* StatusText(int32_t status) {
     switch (status) {
-    case AddIn::status::Ok: return "OK";
-    case AddIn::status::Some: return "SOME";
-    case AddIn::status::Missing: return "MISSING";
-    case AddIn::status::InError: return "IN ERROR";
-    case AddIn::status::ExtraCode: return "EXTRA CODE";
-    default: return "";
+    case AddIn::status::Ok:
+        return "OK";
+    case AddIn::status::Some:
+        return "SOME";
+    case AddIn::status::Missing:
+        return "MISSING";
+    case AddIn::status::InError:
+        return "IN ERROR";
+    case AddIn::status::ExtraCode:
+        return "EXTRA CODE";
+    default:
+        return "";
     }
 }
 
-int32_t CountIcon(int16_t iError, int16_t iMissing) { return iError + iMissing != 0 ? kIconBad : kIconGood; }
+int32_t CountIcon(int16_t iError, int16_t iMissing) {
+    return iError + iMissing != 0 ? kIconBad : kIconGood;
+}
 
 void WriteCounts(ui::ListItem& row, int16_t iOK, int16_t iSome, int16_t iError, int16_t iMissing) {
     row.SetSubItem(1, std::to_string(iOK));
@@ -249,16 +261,26 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             frame.Step(7);
             int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, codeText);
             // A class's Class_Terminate needs no handling of its own.
-            if (status == AddIn::status::Missing && classModule && vb::TextEqual(entry.Name, "Class_Terminate"))
+            if (status == AddIn::status::Missing && classModule &&
+                vb::TextEqual(entry.Name, "Class_Terminate"))
                 status = AddIn::status::Ok;
             statusText = StatusText(status);
             switch (status) {
-            case AddIn::status::Ok: ++iOK; break;
-            case AddIn::status::Some: ++iSome; break;
-            case AddIn::status::Missing: ++iMissing; break;
+            case AddIn::status::Ok:
+                ++iOK;
+                break;
+            case AddIn::status::Some:
+                ++iSome;
+                break;
+            case AddIn::status::Missing:
+                ++iMissing;
+                break;
             case AddIn::status::InError:
-            case AddIn::status::ExtraCode: ++iError; break;
-            default: break;
+            case AddIn::status::ExtraCode:
+                ++iError;
+                break;
+            default:
+                break;
             }
         }
         if (!justGetStatus) {
@@ -315,10 +337,14 @@ void frmQZAddIn::DoStatusNumbers() {
     int16_t good = 0, some = 0, error = 0, none = 0;
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         const std::string& status = m_lvRoutines->Item(i).SubItem(2);
-        if (status == "OK") ++good;
-        else if (status == "MISSING") ++none;
-        else if (status == "IN ERROR" || status == "EXTRA CODE") ++error;
-        else if (status == "SOME") ++some;
+        if (status == "OK")
+            ++good;
+        else if (status == "MISSING")
+            ++none;
+        else if (status == "IN ERROR" || status == "EXTRA CODE")
+            ++error;
+        else if (status == "SOME")
+            ++some;
     }
     frame.Step(2);
     ui::ListItem& row = vb::Deref(m_lvModules->SelectedItem());
@@ -386,7 +412,8 @@ void frmQZAddIn::lvModules_ItemClick(ui::ListItem& item) {
     try {
         clsFormEnable lock;
         lock.SetForm(*this);
-        if (&item == m_lastModuleRow && m_lastModuleListing == m_moduleListing && ActiveControl() == m_lvModules)
+        if (&item == m_lastModuleRow && m_lastModuleListing == m_moduleListing &&
+            ActiveControl() == m_lvModules)
             return;
         m_lastModuleRow = &item;
         m_lastModuleListing = m_moduleListing;
@@ -443,8 +470,8 @@ void frmQZAddIn::cmdStats_Click() {
 
 void frmQZAddIn::lvModules_ColumnClick(ui::ColumnHeader& column) {
     try {
-        ListViewSort::SortListViewControl(*m_lvModules, column,
-                                          column.Index() == 1 ? ListViewSort::kSortText : ListViewSort::kSortNumber);
+        ListViewSort::SortListViewControl(
+            *m_lvModules, column, column.Index() == 1 ? ListViewSort::kSortText : ListViewSort::kSortNumber);
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.lvModules_ColumnClick");
     }

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kConfirmStyle = platform::mb::YesNo | platform::mb::DefaultButton2; // 260
-constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;             // 292
+constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;            // 292
 
 struct ButtonSpec {
     const char* key;
@@ -42,15 +42,25 @@ constexpr ButtonSpec kRoutineButtons[] = {
     {"DeleteRoutine", "Delete Routine"},
 };
 
-bool IsDeclarations(const ui::ListItem& row) { return row.Text() == AddIn::kDeclarationsEntry; }
-const std::string& Status(const ui::ListItem& row) { return row.SubItem(2); }
+bool IsDeclarations(const ui::ListItem& row) {
+    return row.Text() == AddIn::kDeclarationsEntry;
+}
+const std::string& Status(const ui::ListItem& row) {
+    return row.SubItem(2);
+}
 
-bool StatusMissing(const std::string& status) { return status == "MISSING"; }
-bool StatusNotSome(const std::string& status) { return status != "SOME"; }
+bool StatusMissing(const std::string& status) {
+    return status == "MISSING";
+}
+bool StatusNotSome(const std::string& status) {
+    return status != "SOME";
+}
 bool StatusRemovable(const std::string& status) {
     return status == "OK" || status == "IN ERROR" || status == "EXTRA CODE";
 }
-bool AnyStatus(const std::string&) { return true; }
+bool AnyStatus(const std::string&) {
+    return true;
+}
 
 } // namespace
 
@@ -78,8 +88,7 @@ vbide::VBComponent& frmQZAddIn::SelectedComponent() {
 
 // The frame the routine actions share: the rows in list order, each reported
 // on bar 2, acting only on marked rows (the declarations row only when asked).
-template <class Work>
-void frmQZAddIn::ForMarkedRows(bool withProgress, bool withDeclarations, Work&& work) {
+template <class Work> void frmQZAddIn::ForMarkedRows(bool withProgress, bool withDeclarations, Work&& work) {
     vbide::CodeModule& module = vb::Deref(SelectedComponent().CodeModule());
     if (withProgress) DoStatus(-1, -1, -1, m_lvRoutines->ItemCount());
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
@@ -169,8 +178,10 @@ void frmQZAddIn::TidyRoutine() {
     vb::Frame frame("frmQZAddIn.TidyRoutine");
     frame.Step(1);
     ForMarkedRows(true, true, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        if (IsDeclarations(row)) Tidy::Tidy_Declarations(module);
-        else Tidy::Tidy_Routine(module.Members().Item(row.Text()), ProcKind(row));
+        if (IsDeclarations(row))
+            Tidy::Tidy_Declarations(module);
+        else
+            Tidy::Tidy_Routine(module.Members().Item(row.Text()), ProcKind(row));
     });
     frame.Step(2);
     lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
@@ -207,8 +218,10 @@ void frmQZAddIn::DeleteRoutine() {
 void frmQZAddIn::MarkRows(bool (*wanted)(const std::string& status), bool unmarkOthers) {
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         ui::ListItem& row = m_lvRoutines->Item(i);
-        if (wanted(Status(row))) row.SetSelected(true);
-        else if (unmarkOthers) row.SetSelected(false);
+        if (wanted(Status(row)))
+            row.SetSelected(true);
+        else if (unmarkOthers)
+            row.SetSelected(false);
     }
 }
 
@@ -290,13 +303,26 @@ void frmQZAddIn::Toolbar1_ButtonClick(ui::ToolbarButton& button) {
             return;
         }
         switch (button.Image()) {
-        case 1: AddEH_Mod(); break;
-        case 2: RepEH_Mod(); break;
-        case 3: Remove_EH_MOD(); break;
-        case 4: ADD_Line_MOD(); break;
-        case 5: Remove_Line_Mod(); break;
-        case 6: Tidy_Up_Mod(); break;
-        default: break;
+        case 1:
+            AddEH_Mod();
+            break;
+        case 2:
+            RepEH_Mod();
+            break;
+        case 3:
+            Remove_EH_MOD();
+            break;
+        case 4:
+            ADD_Line_MOD();
+            break;
+        case 5:
+            Remove_Line_Mod();
+            break;
+        case 6:
+            Tidy_Up_Mod();
+            break;
+        default:
+            break;
         }
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.Toolbar1_ButtonClick");
@@ -312,16 +338,30 @@ void frmQZAddIn::Toolbar2_ButtonClick(ui::ToolbarButton& button) {
             return;
         }
         switch (button.Image()) {
-        case 1: InsertEH(); break;
-        case 2: ReplaceEH(); break;
-        case 3: RemoveEH(); break;
-        case 4: AddLine(); break;
-        case 5: DelLine(); break;
-        case 6: TidyRoutine(); break;
-        case 7:
-            if (AddIn::MyMsgBox(AddIn::msg::ConfirmDelete, kConfirmStyle) == platform::mb::AnswerYes) DeleteRoutine();
+        case 1:
+            InsertEH();
             break;
-        default: break;
+        case 2:
+            ReplaceEH();
+            break;
+        case 3:
+            RemoveEH();
+            break;
+        case 4:
+            AddLine();
+            break;
+        case 5:
+            DelLine();
+            break;
+        case 6:
+            TidyRoutine();
+            break;
+        case 7:
+            if (AddIn::MyMsgBox(AddIn::msg::ConfirmDelete, kConfirmStyle) == platform::mb::AnswerYes)
+                DeleteRoutine();
+            break;
+        default:
+            break;
         }
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.Toolbar2_ButtonClick");

@@ -72,7 +72,8 @@ TEST_F(ActionsTest, ModuleReplaceAsksBeforeTouchingExtraCode) {
         const char* extraAfter;
     };
     for (const Case c : {Case{mb::AnswerNo, "EXTRA CODE"}, Case{mb::AnswerYes, "OK"}}) {
-        auto& module = Component("Rep" + std::to_string(c.answer), qztest::EveryStatusModule("Rep" + std::to_string(c.answer)));
+        auto& module = Component("Rep" + std::to_string(c.answer),
+                                 qztest::EveryStatusModule("Rep" + std::to_string(c.answer)));
         const std::string partial = Routine(module, "Partial");
         platform.box.shown.clear();
         platform.box.answers = {c.answer};
@@ -109,16 +110,16 @@ TEST_F(ActionsTest, RemoveAndLineNumbersActOnTheMarkedRoutinesOnly) {
     const std::string bare = Routine(module1, "Bare");
     MarkRoutines({"Good", "Broken"});
     PressRoutineButton(RemoveEH);
-    EXPECT_EQ(Statuses(),
-              (std::vector<std::string>{"", "MISSING", "SOME", "MISSING", "MISSING", "EXTRA CODE", "MISSING",
-                                        "MISSING"}));
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "MISSING", "SOME", "MISSING", "MISSING", "EXTRA CODE",
+                                                    "MISSING", "MISSING"}));
     EXPECT_EQ(RowsOf(Modules())[0], (std::vector<std::string>{"Module1", "0", "1", "1", "5"}));
     // The last marked row stays shown.
     EXPECT_EQ(Text1(), Routine(module1, "Broken"));
     EXPECT_EQ(Routine(module1, "Bare"), bare);
 
     MarkRoutines({"(Declarations)", "Bare"});
-    const std::string declarations = module1.CodeModule()->Lines(1, module1.CodeModule()->CountOfDeclarationLines());
+    const std::string declarations =
+        module1.CodeModule()->Lines(1, module1.CodeModule()->CountOfDeclarationLines());
     PressRoutineButton(AddLines);
     EXPECT_NE(Routine(module1, "Bare").find("1       x = 1"), std::string::npos) << Routine(module1, "Bare");
     EXPECT_EQ(module1.CodeModule()->Lines(1, module1.CodeModule()->CountOfDeclarationLines()), declarations);
@@ -138,9 +139,9 @@ TEST_F(ActionsTest, RoutineButtonsWithNoRowMarkedChangeNothing) {
 }
 
 TEST_F(ActionsTest, IndentTidiesTheDeclarationsRowAndRoutines) {
-    auto& messy = Component("modMessy", Lines({"Option Explicit", "Private Type tPoint", "x As Long",
-                                               "End Type", "", "Public Sub Work()", "If x Then", "y = 1",
-                                               "End If", "End Sub"}));
+    auto& messy =
+        Component("modMessy", Lines({"Option Explicit", "Private Type tPoint", "x As Long", "End Type", "",
+                                     "Public Sub Work()", "If x Then", "y = 1", "End If", "End Sub"}));
     OpenOn("modMessy");
     MarkRoutines({"(Declarations)"});
     PressRoutineButton(Indent);
@@ -154,8 +155,8 @@ TEST_F(ActionsTest, IndentTidiesTheDeclarationsRowAndRoutines) {
 }
 
 TEST_F(ActionsTest, DeleteRemovesTheMarkedRoutinesAfterTheConfirmation) {
-    auto& module = Component("modDel", Lines({"Option Explicit", "", "' first", "Public Sub First()", "End Sub",
-                                              "", "Public Sub Second()", "\tx = 1", "End Sub", "",
+    auto& module = Component("modDel", Lines({"Option Explicit", "", "' first", "Public Sub First()",
+                                              "End Sub", "", "Public Sub Second()", "\tx = 1", "End Sub", "",
                                               "' third", "Public Sub Third()", "End Sub"}));
     OpenOn("modDel");
     MarkRoutines({"(Declarations)", "First", "Third"});

@@ -15,9 +15,11 @@ class BrowserTest : public qztest::MainWindowTest {
 protected:
     BrowserTest() {
         Component("Module1", qztest::EveryStatusModule("Module1"));
-        Component("Class1", Lines({"Option Explicit", "", "Private Sub Class_Terminate()", "\tx = 1", "End Sub"}),
+        Component("Class1",
+                  Lines({"Option Explicit", "", "Private Sub Class_Terminate()", "\tx = 1", "End Sub"}),
                   vbide::ct::ClassModule);
-        Component("Form1", Lines({"Option Explicit", "", "Private Sub Class_Terminate()", "\tx = 1", "End Sub"}),
+        Component("Form1",
+                  Lines({"Option Explicit", "", "Private Sub Class_Terminate()", "\tx = 1", "End Sub"}),
                   vbide::ct::VBForm);
         Component("modEmpty", Lines({"Option Explicit", "Public g_x As Long"}));
     }
@@ -81,9 +83,8 @@ TEST_F(BrowserTest, ReadOnlyModulesCarryTheirIconBeforeAndAfterCounting) {
 TEST_F(BrowserTest, ClickingAModuleListsItsRoutinesAndAClickShowsOne) {
     Open(1);
     ClickModule("Module1");
-    const Rows routines{{"(Declarations)", "", ""}, {"Good", "", "OK"},
-                        {"Partial", "", "SOME"},    {"Bare", "", "MISSING"},
-                        {"Broken", "", "IN ERROR"}, {"Extra", "", "EXTRA CODE"},
+    const Rows routines{{"(Declarations)", "", ""},  {"Good", "", "OK"},         {"Partial", "", "SOME"},
+                        {"Bare", "", "MISSING"},     {"Broken", "", "IN ERROR"}, {"Extra", "", "EXTRA CODE"},
                         {"Value", "Let", "MISSING"}, {"Value", "Get", "MISSING"}};
     EXPECT_EQ(RowsOf(Routines()), routines);
     EXPECT_EQ(RowsOf(Modules())[0], (std::vector<std::string>{"Module1", "1", "1", "2", "3"}));
@@ -161,7 +162,8 @@ TEST_F(BrowserTest, DetailsOpensTheStatisticsOnlyOnceAProjectIsChosen) {
     Get<ui::CommandButton>("cmdList").Press();
     ASSERT_TRUE(Get<ui::ComboBox>("cboProjects").Choose(0));
     ASSERT_TRUE(Get<ui::CommandButton>("cmdStats").Click());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Statistics for qzTest", "Module1", "Class1", "Form1", "modEmpty"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Statistics for qzTest", "Module1", "Class1", "Form1", "modEmpty"}));
 }
 
 TEST_F(BrowserTest, StatusWithoutAProjectReportsTheFailureAndUnlocksTheWindow) {

@@ -27,20 +27,35 @@ TEST_F(ExampleTest, CopyPutsExactlyTheExampleModuleOnTheClipboard) {
     // The module's parts in their order, with the lines it must carry.
     size_t at = 0;
     for (const char* piece :
-         {"Private m_sDesc As String", "Private m_lNumb As Long", "Private m_sSrc As String",
-          "Public Sub ErrorSave()", "' this is used when adding error hanlding to Class_Terminate",
-          "Public Sub ErrorRestore()", "' this is used when adding error hanlding to Class_Terminate",
-          "' an example of an error logging routine", "Public Sub ErrorLog(sFunctionName As String)",
-          "' don't put error stuff earlier - it will reset the error!", "On Error Resume Next",
+         {"Private m_sDesc As String",
+          "Private m_lNumb As Long",
+          "Private m_sSrc As String",
+          "Public Sub ErrorSave()",
+          "' this is used when adding error hanlding to Class_Terminate",
+          "Public Sub ErrorRestore()",
+          "' this is used when adding error hanlding to Class_Terminate",
+          "' an example of an error logging routine",
+          "Public Sub ErrorLog(sFunctionName As String)",
+          "' don't put error stuff earlier - it will reset the error!",
+          "On Error Resume Next",
           "\"An error has occurred.  \" & \"Contact Varnel with the following information:\"",
           "ReplaceChars(sSrc, \":\", vbCrLf & vbTab & vbTab)",
-          "\"THIS INFORMATION HAS BEEN COPIED TO THE CLIPBOARD.\"", "\"Last known line number: \"",
-          "Clipboard.SetText sText", "Debug.Print String$(40, \"-\")", "MsgBox sText, vbCritical",
-          "Private Function InDebug() As Boolean", "Debug.Print 1 / 0",
-          "Private Function ReplaceChars(ByVal sLine As String, ByVal Find As String, ByVal Replace As String, "
+          "\"THIS INFORMATION HAS BEEN COPIED TO THE CLIPBOARD.\"",
+          "\"Last known line number: \"",
+          "Clipboard.SetText sText",
+          "Debug.Print String$(40, \"-\")",
+          "MsgBox sText, vbCritical",
+          "Private Function InDebug() As Boolean",
+          "Debug.Print 1 / 0",
+          "Private Function ReplaceChars(ByVal sLine As String, ByVal Find As String, ByVal Replace As "
+          "String, "
           "Optional compare As VbCompareMethod = vbTextCompare) As String",
-          "On Error GoTo Error_Routine", "Exit_Routine:", "Exit Function", "Error_Routine:",
-          "Debug.Print \"Error.ReplaceChars\", Err.Number, Err.Source, Err.Description", "Debug.Assert False",
+          "On Error GoTo Error_Routine",
+          "Exit_Routine:",
+          "Exit Function",
+          "Error_Routine:",
+          "Debug.Print \"Error.ReplaceChars\", Err.Number, Err.Source, Err.Description",
+          "Debug.Assert False",
           "Err.Raise Err.Number, \"Error.ReplaceChars(\" & Erl & \"):\" & Err.Source, Err.Description"}) {
         const size_t found = copied.find(piece, at);
         ASSERT_NE(found, std::string::npos) << piece;
@@ -56,7 +71,8 @@ TEST_F(ExampleTest, ContactLabelsOpenTheirAddressAndCloseTheWindow) {
     Open(0);
     // Only the addresses this build carries are shown.
     for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(Get<ui::Label>("lblEmail(" + std::to_string(i) + ")").Visible(), !ui::ContactAddress(i).empty())
+        EXPECT_EQ(Get<ui::Label>("lblEmail(" + std::to_string(i) + ")").Visible(),
+                  !ui::ContactAddress(i).empty())
             << i;
 
     struct Case {

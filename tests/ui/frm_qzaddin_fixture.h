@@ -16,8 +16,8 @@
 
 #include "ide/ide.h"
 #include "settings/settings.h"
-#include "tidy/engine.h"
 #include "test_support.h"
+#include "tidy/engine.h"
 #include "ui/controls/controls.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/main_window.h"
@@ -42,15 +42,51 @@ inline std::string EveryStatusModule(const std::string& module) {
                "(\" & Erl & \"):\" & Err.Source, Err.Description";
     };
     const std::string good = raise("Good"), extra = raise("Extra");
-    return Lines({"Option Explicit", "Private m_x As Long", "", "Public Sub Good()",
-                  "\tOn Error GoTo Error_Routine", "\tx = 1", "Exit_Routine:", "\tExit Sub", "Error_Routine:",
-                  "\tDebug.Assert False", good, "End Sub", "", "Public Sub Partial()", "\tOn Error Resume Next",
-                  "\tx = 1", "End Sub", "", "Public Sub Bare()", "\tx = 1", "End Sub", "", "Public Sub Broken()",
-                  "\tOn Error GoTo Error_Routine", "\tx = 1", "End Sub", "", "Public Sub Extra()",
-                  "\tOn Error GoTo Error_Routine", "\tx = 1", "Exit_Routine:", "\tExit Sub", "Error_Routine:",
-                  "\tMsgBox 1", "\tDebug.Assert False", extra, "End Sub", "",
-                  "Public Property Get Value() As Long", "\tValue = m_x", "End Property", "",
-                  "Public Property Let Value(ByVal v As Long)", "\tm_x = v", "End Property"});
+    return Lines({"Option Explicit",
+                  "Private m_x As Long",
+                  "",
+                  "Public Sub Good()",
+                  "\tOn Error GoTo Error_Routine",
+                  "\tx = 1",
+                  "Exit_Routine:",
+                  "\tExit Sub",
+                  "Error_Routine:",
+                  "\tDebug.Assert False",
+                  good,
+                  "End Sub",
+                  "",
+                  "Public Sub Partial()",
+                  "\tOn Error Resume Next",
+                  "\tx = 1",
+                  "End Sub",
+                  "",
+                  "Public Sub Bare()",
+                  "\tx = 1",
+                  "End Sub",
+                  "",
+                  "Public Sub Broken()",
+                  "\tOn Error GoTo Error_Routine",
+                  "\tx = 1",
+                  "End Sub",
+                  "",
+                  "Public Sub Extra()",
+                  "\tOn Error GoTo Error_Routine",
+                  "\tx = 1",
+                  "Exit_Routine:",
+                  "\tExit Sub",
+                  "Error_Routine:",
+                  "\tMsgBox 1",
+                  "\tDebug.Assert False",
+                  extra,
+                  "End Sub",
+                  "",
+                  "Public Property Get Value() As Long",
+                  "\tValue = m_x",
+                  "End Property",
+                  "",
+                  "Public Property Let Value(ByVal v As Long)",
+                  "\tm_x = v",
+                  "End Property"});
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -96,16 +132,16 @@ protected:
     // A project of module files ("Project1", as loose files load), each read-only as asked.
     vbide::VBProject& LoadedProject(std::initializer_list<FileModule> modules) {
         static int serial = 0;
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("qz-main-window-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(++serial));
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() /
+            ("qz-main-window-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         std::filesystem::create_directories(dir);
         m_tempDirs.push_back(dir);
         std::vector<std::filesystem::path> files;
         for (const FileModule& m : modules) {
             files.push_back(dir / (m.name + ".bas"));
-            std::ofstream(files.back(), std::ios::binary)
-                << "Attribute VB_Name = \"" << m.name << "\"\r\n" << m.code << "\r\n";
+            std::ofstream(files.back(), std::ios::binary) << "Attribute VB_Name = \"" << m.name << "\"\r\n"
+                                                          << m.code << "\r\n";
         }
         vbide::VBProject& loaded = ide.LoadFiles(files);
         for (const FileModule& m : modules)
@@ -123,10 +159,7 @@ protected:
         return window;
     }
     frmQZAddIn& Window() { return ui::LoadMainWindow(); }
-    template <class T>
-    T& Get(std::string_view name) {
-        return Window().Get<T>(name);
-    }
+    template <class T> T& Get(std::string_view name) { return Window().Get<T>(name); }
     ui::ListView& Modules() { return Get<ui::ListView>("lvModules"); }
     ui::ListView& Routines() { return Get<ui::ListView>("lvRoutines"); }
     std::string Text1() { return Get<ui::TextBox>("Text1").Text(); }
@@ -143,8 +176,10 @@ protected:
         bool first = true;
         for (std::string_view name : names) {
             ui::ListItem& row = RowNamed(Routines(), name);
-            if (first) ASSERT_TRUE(Routines().ClickItem(row));
-            else ASSERT_TRUE(Routines().ClickItem(row, true));
+            if (first)
+                ASSERT_TRUE(Routines().ClickItem(row));
+            else
+                ASSERT_TRUE(Routines().ClickItem(row, true));
             first = false;
         }
     }

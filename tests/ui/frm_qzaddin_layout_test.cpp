@@ -55,9 +55,9 @@ TEST_F(LayoutTest, LoadingPreparesTheHiddenWindow) {
     // The information text arrives from its rich-text store with its headings.
     const std::string& info = Get<ui::RichTextBox>("RichTextBox1").Text();
     EXPECT_EQ(info.rfind("This Add-In is used entirely at the programmer's own risk", 0), 0u) << info;
-    for (const char* heading : {"Right clicking in the code window will access the following functions",
-                                "Add Error Handling", "Add Line Numbers", "Tidy Routine", "Close Windows",
-                                "Add Comment"})
+    for (const char* heading :
+         {"Right clicking in the code window will access the following functions", "Add Error Handling",
+          "Add Line Numbers", "Tidy Routine", "Close Windows", "Add Comment"})
         EXPECT_NE(info.find(heading), std::string::npos) << heading;
     EXPECT_FALSE(Get<ui::TextBox>("Text2").Visible());
     // Listing reports to the window while it is loaded.
@@ -77,14 +77,14 @@ TEST_F(LayoutTest, ShowingLaysTheWindowOutByTheHeightOfClose) {
     ASSERT_EQ(window.ScaleHeight(), 11040);
     // h = 400; pages are 14640 x 9240.
     const Place places[] = {
-        {"cmdOK", 13460, 10440, 1600, 400},      {"Frame2", 200, 10240, 7440, 800},
-        {"TabStrip1", 200, 200, 14840, 9840},    {"pic(0)", 300, 600, 14640, 9240},
-        {"pic(3)", 300, 600, 14640, 9240},       {"Text1", 100, 4620, 14440, 4520},
-        {"lvModules", 100, 1395, 7170, 3125},    {"Toolbar1", 100, 945, 2415, 390},
-        {"lvRoutines", 7370, 1395, 7170, 3125},  {"Toolbar2", 7370, 945, 2910, 390},
-        {"fraCont(0)", 4050, 405, 10590, 240},   {"fraCont(1)", 4050, 675, 10590, 240},
-        {"lblBack(1)", 0, 0, 10590, 240},        {"lblFront(1)", 0, 0, 10590, 240},
-        {"txtErrText", 0, 200, 14640, 8240},     {"cmdCopy", 13040, 8640, 1600, 400},
+        {"cmdOK", 13460, 10440, 1600, 400},     {"Frame2", 200, 10240, 7440, 800},
+        {"TabStrip1", 200, 200, 14840, 9840},   {"pic(0)", 300, 600, 14640, 9240},
+        {"pic(3)", 300, 600, 14640, 9240},      {"Text1", 100, 4620, 14440, 4520},
+        {"lvModules", 100, 1395, 7170, 3125},   {"Toolbar1", 100, 945, 2415, 390},
+        {"lvRoutines", 7370, 1395, 7170, 3125}, {"Toolbar2", 7370, 945, 2910, 390},
+        {"fraCont(0)", 4050, 405, 10590, 240},  {"fraCont(1)", 4050, 675, 10590, 240},
+        {"lblBack(1)", 0, 0, 10590, 240},       {"lblFront(1)", 0, 0, 10590, 240},
+        {"txtErrText", 0, 200, 14640, 8240},    {"cmdCopy", 13040, 8640, 1600, 400},
     };
     for (const Place& p : places) {
         const ui::Control& c = window.GetControl(p.control);
@@ -96,7 +96,8 @@ TEST_F(LayoutTest, ShowingLaysTheWindowOutByTheHeightOfClose) {
     EXPECT_EQ(Get<ui::Frame>("fraSlide(0)").Width(), 0);
     // Column widths follow the ratios 2.7 : 1 : 1 : 1 : 1 and 5 : 1.4 : 3.
     EXPECT_NEAR(static_cast<double>(Modules().Column(1).Width()) / Modules().Column(2).Width(), 2.7, 0.05);
-    EXPECT_NEAR(static_cast<double>(Routines().Column(1).Width()) / Routines().Column(3).Width(), 5.0 / 3, 0.05);
+    EXPECT_NEAR(static_cast<double>(Routines().Column(1).Width()) / Routines().Column(3).Width(), 5.0 / 3,
+                0.05);
 
     // Hidden, the window ignores a change of size.
     Close();
@@ -159,7 +160,8 @@ TEST_F(LayoutTest, CheckModeSelectsTheSelectedComponentAndListsItsRoutines) {
             ASSERT_NE(Modules().SelectedItem(), nullptr);
             EXPECT_EQ(Modules().SelectedItem()->Text(), "Class1");
             EXPECT_TRUE(Modules().SelectedItem()->Selected());
-            EXPECT_EQ(qztest::RowsOf(Routines()), (qztest::Rows{{"(Declarations)", "", ""}, {"Work", "", "MISSING"}}));
+            EXPECT_EQ(qztest::RowsOf(Routines()),
+                      (qztest::Rows{{"(Declarations)", "", ""}, {"Work", "", "MISSING"}}));
             EXPECT_EQ(Modules().SelectedItem()->SubItem(4), "1");
         } else {
             EXPECT_FALSE(AnyModuleMarked());
@@ -211,7 +213,8 @@ TEST_F(LayoutTest, ProgressBarsShowThePercentageOverTheirSlide) {
     frmQZAddIn& window = Open(0);
     const int32_t width = Get<ui::Label>("lblBack(1)").Width();
     const BarCase cases[] = {
-        {3, 0, "0%", 0}, {3, 3, "100%", 1}, {3, 2, "66%", 2.0 / 3}, {3, 1, "33%", 1.0 / 3}, {4, 5, "125%", 1.25},
+        {3, 0, "0%", 0},        {3, 3, "100%", 1},    {3, 2, "66%", 2.0 / 3},
+        {3, 1, "33%", 1.0 / 3}, {4, 5, "125%", 1.25},
     };
     for (const BarCase& c : cases) {
         window.Progress2Max(c.max);

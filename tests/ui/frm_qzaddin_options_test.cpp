@@ -67,10 +67,10 @@ TEST_F(OptionsTest, SaveWritesEveryKeyAndTheSettingsApplyAtOnce) {
     Windows().ToggleCheck(6); // the project window too
     Get<ui::OptionButton>("optCom(2)").Click();
     ASSERT_TRUE(Get<ui::CommandButton>("cmdSaveError").Click());
-    const Entries expected{{"add", ""},          {"after", "1"},   {"comment", "2"},
-                           {"debug", "1"},       {"Error", "\"%r\""}, {"forms", "1111111111111110"},
-                           {"include", "1"},     {"insert", "' %d %u:"}, {"line", "1"},
-                           {"menu", "1"},        {"print", "1"},   {"Routine", "ErrorLog"},
+    const Entries expected{{"add", ""},      {"after", "1"},         {"comment", "2"},
+                           {"debug", "1"},   {"Error", "\"%r\""},    {"forms", "1111111111111110"},
+                           {"include", "1"}, {"insert", "' %d %u:"}, {"line", "1"},
+                           {"menu", "1"},    {"print", "1"},         {"Routine", "ErrorLog"},
                            {"select", "1"}};
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(g_iPrint, 1);

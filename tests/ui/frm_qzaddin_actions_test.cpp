@@ -184,6 +184,15 @@ TEST_F(ActionsTest, RefusalsOfBothToolbars) {
     Open(1);
     PressModuleButton(AddEH);
     ASSERT_EQ(Boxes(), (std::vector<std::string>{"Select a module first."}));
+    // The routine toolbar does not ask: without any module row its lookup fails and is reported.
+    ui::UnloadMainWindow();
+    Open(0);
+    ASSERT_TRUE(Get<ui::TabStrip>("TabStrip1").ClickTab(3));
+    PressRoutineButton(AddEH);
+    ASSERT_EQ(platform.box.shown.size(), 2u);
+    EXPECT_NE(platform.box.shown[1].text.find("Function: frmQZAddIn.Toolbar2_ButtonClick"),
+              std::string::npos);
+    EXPECT_NE(platform.box.shown[1].text.find("Error Number: 91"), std::string::npos);
 
     // A read-only module: both toolbars refuse and nothing changes.
     vbide::VBProject& loaded =

@@ -178,4 +178,10 @@ std::string RemoveComments(vbide::CodeModule& module, std::string_view name, int
     return detail::CodeText(r);
 }
 
+bool HasClosingLine(vbide::CodeModule& module, std::string_view name, int32_t kind, int32_t lastLine) {
+    vb::Frame frame("AddIn.HasClosingLine");
+    frame.Step(1);
+    return lastLine < module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind);
+}
+
 } // namespace AddIn

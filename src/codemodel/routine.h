@@ -22,4 +22,9 @@ void FirstAndLast(vbide::CodeModule& module, std::string_view name, int32_t kind
 // without comment lines (and their continuations) and blank lines, joined by CR LF.
 std::string RemoveComments(vbide::CodeModule& module, std::string_view name, int32_t kind);
 
+// False for a routine whose End stands on its declaration line
+// ("Sub A(): End Sub"): it has no closing line of its own, and the `lastLine`
+// FirstAndLast gives for it is the first line of whatever follows it.
+bool HasClosingLine(vbide::CodeModule& module, std::string_view name, int32_t kind, int32_t lastLine);
+
 } // namespace AddIn

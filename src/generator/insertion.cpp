@@ -56,6 +56,12 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
     frame.Step(4);
     const detail::RoutineLayout routine = detail::LocateRoutine(module, name, kind);
     const std::string codeText = detail::CodeText(routine);
+    // A one-line routine has no closing line to put the tail above: the block
+    // would land in whatever follows it.
+    if (routine.lastLine > routine.FinalLine()) {
+        message = GetMessage(msg::NotToBeAdded, {displayName});
+        return false;
+    }
 
     frame.Step(5);
     if (modSearchText::StringInRoutine(codeText, "On Error GoTo Error_Routine")) {

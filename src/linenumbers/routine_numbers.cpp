@@ -29,7 +29,7 @@ void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
     int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
     frame.Step(2);
     FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
-    if (lastLine == bodyStartLine) return;
+    if (lastLine == bodyStartLine || !HasClosingLine(module, name, kind, lastLine)) return;
     frame.Step(3);
     const std::string text = module.Lines(bodyStartLine, lastLine - bodyStartLine + 1);
     Common32::List lines = Common32::GetList(text, "\r\n", true);
@@ -61,6 +61,7 @@ void RemoveLineNumbers_Member(vbide::Member& member, int32_t kind) {
     int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
     frame.Step(2);
     FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
+    if (!HasClosingLine(module, name, kind, lastLine)) return; // a one-line routine has no body
     frame.Step(3);
     const std::string text = module.Lines(firstCodeLine, lastLine - firstCodeLine + 1);
     Common32::List lines = Common32::GetList(text, "\r\n", true);

@@ -42,6 +42,7 @@ void Tidy_Routine(vbide::Member& member, int32_t kind) {
     int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
     frame.Step(2);
     AddIn::FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
+    if (!AddIn::HasClosingLine(module, name, kind, lastLine)) return; // a one-line routine has no body
     frame.Step(3);
     const std::string text = module.Lines(bodyStartLine, lastLine - bodyStartLine + 1);
     Common32::List lines = Common32::GetList(text, "\r\n", true);

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "codemodel/ide_fixture.h"
+#include "generator/insertion.h"
+#include "linenumbers/routine_numbers.h"
+#include "tidy/engine.h"
+#include "tidy/routine_tidy.h"
+
+namespace {
+
+// "Sub A(): End Sub" has no closing line of its own; no operation may reach
+// into the routine that follows it.
+class OneLineRoutineTest : public qztest::IdeTest {
+protected:
+    OneLineRoutineTest() { Tidy::ReadInTidy(); }
+    const std::string code = qztest::Code({
+        "Option Explicit",
+        "",
+        "Public Sub A(): End Sub",
+        "    ",
+        "Public Sub B()",
+        "10      x = 1",
+        "End Sub",
+    });
+};
+
+TEST_F(OneLineRoutineTest, EveryOperationLeavesTheModuleAsItWas) {
+    vbide::CodeModule& module = StdModule(code);
+    vbide::Member& a = module.Members().Item("A");
+    std::string message;
+    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, message));
+    EXPECT_EQ(message, "Standard Error Handling should not be added to A.");
+    Tidy::Tidy_Routine(a, 0);
+    AddIn::AddLineNumbers_Mem(a, 0);
+    AddIn::RemoveLineNumbers_Member(a, 0);
+    EXPECT_EQ(Text(module), code);
+}
+
+} // namespace

@@ -173,8 +173,9 @@ void ErrorHandle::OnDisconnection(int32_t, const std::vector<std::string>&) {
             {kFormFolderBar, &m_projectButtons},
             {kModuleFolderBar, &m_projectButtons},
         };
-        for (const auto& [barName, table] : pairs) {
-            for (const ButtonSpec& row : *table) {
+        for (const auto& pair : pairs) {
+            const char* barName = pair.first; // a plain local: lambdas may not capture bindings everywhere yet
+            for (const ButtonSpec& row : *pair.second) {
                 Quietly([&] {
                     vbide::CommandBarControls& controls = bar(barName);
                     // From the end, so that a deletion moves nothing still to be examined.

@@ -11,7 +11,8 @@
 namespace platform {
 
 // The settings store as one profile file per application:
-// <config folder of the app>/settings.ini, one [section] per section.
+// <config folder of the app>/settings.ini, one [section] per section, one
+// line per value (line breaks and backslashes escaped as \r, \n, \\).
 // Writes are atomic and serialised by a lock file. A damaged file is left as
 // it is: reads fall back to the defaults (and `warn` is told once), writes fail.
 class FileSettingsStore : public SettingsStore {

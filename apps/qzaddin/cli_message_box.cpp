@@ -1,0 +1,95 @@
+#include "cli_message_box.h"
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "commands/messages.h"
+#include "terminal.h"
+#include "text_encoding.h"
+
+namespace cli {
+namespace {
+
+namespace mb = platform::mb;
+
+bool IsYesNo(int32_t style) { return (style & 0x0F) == mb::YesNo; }
+int32_t Icon(int32_t style) { return style & 0x70; }
+
+// CR LF and lone CRs become the terminal's line ends.
+std::string TerminalLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return DisplayText(out);
+}
+
+} // namespace
+
+void CliMessageBox::BeginModule(std::string label) {
+    m_label = std::move(label);
+    m_outcome = {};
+}
+
+CliMessageBox::Outcome CliMessageBox::EndModule() {
+    m_label.clear();
+    return std::exchange(m_outcome, {});
+}
+
+void CliMessageBox::Write(const std::string& text) {
+    if (m_beforeOutput) m_beforeOutput();
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_view) {
+    const bool critical = Icon(style) == mb::Critical;
+    if (critical) {
+        m_outcome.failed = true;
+        ++m_failures;
+    } else if (text == AddIn::GetMessage(AddIn::msg::ReadOnlyModule)) {
+        m_outcome.refused = true;
+    }
+
+    const Color color = critical ? Color::Red : Icon(style) == mb::Exclamation ? Color::Yellow : Color::None;
+    std::string head = "qzaddin:";
+    if (!m_label.empty()) head += " " + DisplayText(m_label) + ":";
+    std::string body = TerminalLines(text);
+    // A report of several lines starts on a line of its own.
+    body = (body.find('\n') != std::string::npos ? "\n" : " ") + body;
+    std::string message = Paint(head, Color::Bold, m_options.color) + Paint(body, color, m_options.color);
+
+    if (!IsYesNo(style)) {
+        Write(message + "\n");
+        return mb::AnswerOk;
+    }
+    const bool noIsDefault = (style & mb::DefaultButton2) != 0;
+    if (m_options.assumeYes) {
+        Write(message + " [answered Yes: --yes]\n");
+        return mb::AnswerYes;
+    }
+    if (!m_options.askOnTerminal) {
+        const int32_t answer = platform::DefaultAnswer(style);
+        Write(message + (answer == mb::AnswerYes ? " [answered Yes" : " [answered No") +
+              ": the default; --yes answers Yes]\n");
+        return answer;
+    }
+    Write(message + (noIsDefault ? " [y/N] " : " [Y/n] "));
+    std::string reply;
+    if (!std::getline(std::cin, reply)) return platform::DefaultAnswer(style);
+    const size_t first = reply.find_first_not_of(" \t");
+    if (first == std::string::npos) return platform::DefaultAnswer(style);
+    const char c = reply[first];
+    if (c == 'y' || c == 'Y') return mb::AnswerYes;
+    if (c == 'n' || c == 'N') return mb::AnswerNo;
+    return platform::DefaultAnswer(style);
+}
+
+} // namespace cli

@@ -1,0 +1,51 @@
+#pragma once
+// The add-in's message boxes on a terminal: the text goes to stderr word for
+// word. A Yes/No question is answered Yes with --yes, asked "[y/N]" when
+// stdin is a terminal, and otherwise gets its default button. An error
+// report (the critical icon) marks the module being worked on as failed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace cli {
+
+class CliMessageBox : public platform::MessageBox {
+public:
+    struct Options {
+        bool assumeYes = false; // --yes
+        bool askOnTerminal = false; // stdin is a terminal
+        bool color = false; // stderr takes colour
+    };
+    // `beforeOutput` runs before anything is written (the progress line clears itself).
+    CliMessageBox(Options options, std::function<void()> beforeOutput)
+        : m_options(options), m_beforeOutput(std::move(beforeOutput)) {}
+
+    int32_t Show(std::string_view text, int32_t style, std::string_view title) override;
+
+    // What the boxes shown while one module was worked on said about it.
+    struct Outcome {
+        bool failed = false;  // an error report
+        bool refused = false; // "A read-only module cannot be updated."
+        bool Ok() const { return !failed && !refused; }
+    };
+    // From now on boxes name `label` (the module's file) and count against it.
+    void BeginModule(std::string label);
+    Outcome EndModule();
+
+    // Every error report shown so far.
+    int Failures() const { return m_failures; }
+
+private:
+    void Write(const std::string& text);
+
+    Options m_options;
+    std::function<void()> m_beforeOutput;
+    std::string m_label;
+    Outcome m_outcome;
+    int m_failures = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,52 @@
+// qzaddin: the coding add-in applied to VB6 projects on disk.
+#include <cstdio>
+#include <exception>
+
+#include "actions.h"
+#include "cli_error.h"
+#include "errors/vb_error.h"
+#include "options.h"
+#include "register_command.h"
+#include "settings_command.h"
+#include "stats_report.h"
+#include "status_report.h"
+#include "terminal.h"
+#include "text_encoding.h"
+
+namespace {
+
+int Run(const cli::Options& options, const cli::Terminal& terminal) {
+    using cli::Command;
+    switch (options.command) {
+    case Command::Status: return cli::RunStatus(options, terminal);
+    case Command::Stats: return cli::RunStats(options, terminal);
+    case Command::Settings: return cli::RunSettings(options, terminal);
+    case Command::Register: return cli::RunRegister(terminal);
+    case Command::ExampleModule: return cli::RunExampleModule();
+    default: return cli::RunEditCommand(options, terminal);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const cli::Terminal terminal = cli::Terminal::Detect();
+    try {
+        return Run(*parsed.options, terminal);
+    } catch (const cli::CliError& e) {
+        std::fflush(stdout);
+        if (*e.what()) std::fprintf(stderr, "qzaddin: %s\n", e.what());
+        return e.Code();
+    } catch (const vb::Error& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(), e.Number(),
+                     cli::DisplayText(e.Source()).c_str());
+        return cli::exitcode::Refused;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "qzaddin: %s\n", e.what());
+        return cli::exitcode::Refused;
+    }
+}

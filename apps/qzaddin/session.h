@@ -1,0 +1,84 @@
+#pragma once
+// One run of the tool: the platform services of a terminal, our IDE with the
+// projects and modules named on the command line, and the add-in started and
+// connected as the IDE starts it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_message_box.h"
+#include "host/error_handle.h"
+#include "ide/ide.h"
+#include "platform/posix.h"
+#include "progress.h"
+#include "terminal.h"
+
+namespace cli {
+
+// Linux services, with the add-in's progress reports going to the progress line.
+class CliSystem : public platform::PosixSystem {
+public:
+    CliSystem(std::filesystem::path profileFolder, Progress& progress)
+        : platform::PosixSystem(std::move(profileFolder)), m_progress(progress) {}
+    void DoEvents() override { m_progress.Tick(); }
+    // Asked for every handler written; the user does not change during a run.
+    std::optional<std::string> UserName() override {
+        if (!m_userName) m_userName = platform::PosixSystem::UserName();
+        return *m_userName;
+    }
+
+private:
+    Progress& m_progress;
+    std::optional<std::optional<std::string>> m_userName;
+};
+
+// The tool has no clipboard: what the add-in copies there is dropped.
+class NoClipboard : public platform::Clipboard {
+public:
+    void Clear() override {}
+    void SetText(std::string_view) override {}
+};
+
+// The running program as the add-in sees it; `startMode` 0 is "started on its own".
+platform::Application ToolApplication(int startMode);
+
+class Session {
+public:
+    Session(const Terminal& terminal, bool assumeYes, int startMode = 1);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Loads the projects (.vbp, .vbg) and module files; module files form one
+    // project "Project1". The first project named becomes the active one.
+    // Fails with exit code 3, naming the file, when one cannot be loaded.
+    void Load(const std::vector<std::string>& paths);
+    // AddIn::Main, the connection object and its OnConnection, as the IDE does it.
+    void Connect();
+
+    ide::Ide& Ide() { return m_ide; }
+    ErrorHandle& Connection() { return *m_handle; }
+    CliMessageBox& Box() { return m_box; }
+    cli::Progress& Progress() { return m_progress; }
+    const Terminal& Term() const { return m_terminal; }
+
+    // Every component with code of every project, in the IDE's order.
+    std::vector<ide::ComponentImpl*> CodeComponents();
+    // The path of the component's file as the user named it ("" when it has none).
+    static std::string FileLabel(const ide::ComponentImpl& component);
+
+private:
+    Terminal m_terminal;
+    cli::Progress m_progress;
+    CliMessageBox m_box;
+    platform::FileSettingsStore m_store;
+    NoClipboard m_clipboard;
+    CliSystem m_system;
+    std::optional<platform::ScopedServices> m_services;
+    ide::Ide m_ide;
+    std::optional<ErrorHandle> m_handle;
+    bool m_connected = false;
+};
+
+} // namespace cli

@@ -1,0 +1,210 @@
+#include "settings_command.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_error.h"
+#include "host/registration.h"
+#include "platform/posix.h"
+#include "session.h"
+#include "settings/globals.h"
+#include "settings/settings.h"
+#include "table.h"
+#include "text_encoding.h"
+#include "ui/frm_qzaddin.h"
+#include "util/vbstring.h"
+#include "window_driver.h"
+
+namespace cli {
+namespace {
+
+enum class Kind { Text, MultiLineText, YesNo, Comment, Forms };
+
+struct SettingSpec {
+    const char* key;     // as the settings store names it
+    const char* control; // the options page's control
+    Kind kind;
+};
+
+// In the order the store's defaults are listed.
+const SettingSpec kSettings[] = {
+    {"routine", "txtRoutine", Kind::Text}, {"error", "txtError", Kind::Text},
+    {"add", "txtAdd", Kind::MultiLineText}, {"include", "chkInc", Kind::YesNo},
+    {"line", "chkLine", Kind::YesNo},       {"debug", "chkDebug", Kind::YesNo},
+    {"print", "chkPrint", Kind::YesNo},     {"menu", "chkMenu", Kind::YesNo},
+    {"select", "chkSelect", Kind::YesNo},   {"insert", "txtComment", Kind::Text},
+    {"comment", "optCom", Kind::Comment},   {"after", "chkAfter", Kind::YesNo},
+    {"forms", "lstWindows", Kind::Forms},
+};
+
+constexpr size_t kWindowTypeCount = 16;
+constexpr int32_t kOptionsTab = 2;
+
+// The effective value of each setting, as the add-in holds it.
+std::string Effective(const std::string& key) {
+    if (key == "routine") return g_sRoutine;
+    if (key == "error") return g_sError;
+    if (key == "add") return g_sAdd;
+    if (key == "include") return std::to_string(g_iInclude);
+    if (key == "line") return std::to_string(g_iLine);
+    if (key == "debug") return std::to_string(g_iDebug);
+    if (key == "print") return std::to_string(g_iPrint);
+    if (key == "menu") return std::to_string(g_iMenu);
+    if (key == "select") return std::to_string(g_iSelect);
+    if (key == "insert") return g_sInsert;
+    if (key == "comment") return std::to_string(g_iComment);
+    if (key == "after") return std::to_string(g_iAfter);
+    return g_sForms;
+}
+
+bool IsNumeric(Kind kind) { return kind == Kind::YesNo || kind == Kind::Comment; }
+
+// Line breaks shown as \r\n, so that every setting keeps to one line.
+std::string OneLine(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return DisplayText(out);
+}
+
+void Print(const Options& options, const Terminal& terminal) {
+    if (options.json) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (const SettingSpec& s : kSettings) {
+            const std::string value = Effective(s.key);
+            if (IsNumeric(s.kind)) out[s.key] = std::stoi(value);
+            else out[s.key] = DisplayText(value);
+        }
+        const std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return;
+    }
+    Table table({{"Setting"}, {"Value"}});
+    for (const SettingSpec& s : kSettings) {
+        const std::string value = Effective(s.key);
+        table.AddRow({{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}});
+    }
+    std::string out = table.Render(terminal.stdoutColor) + "\nStored in " +
+                      platform::FileSettingsStore::FileOf(platform::App().exeName).string() + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+const SettingSpec& SpecOf(const std::string& key) {
+    for (const SettingSpec& s : kSettings)
+        if (vb::TextEqual(key, s.key)) return s;
+    std::string keys;
+    for (const SettingSpec& s : kSettings) keys += std::string(keys.empty() ? "" : ", ") + s.key;
+    Fail(exitcode::Usage, "settings set: no setting named " + key + " (the settings are: " + keys + ")");
+}
+
+// The value as the options page's control takes it; exit 2 for one it cannot show.
+std::string CheckedValue(const SettingSpec& s, const std::string& typed) {
+    auto bad = [&](const std::string& why) -> std::string {
+        Fail(exitcode::Usage, std::string("settings set ") + s.key + " " + typed + ": " + why);
+    };
+    switch (s.kind) {
+    case Kind::YesNo:
+        if (typed != "0" && typed != "1") bad("the value is 1 (yes) or 0 (no)");
+        return typed;
+    case Kind::Comment:
+        if (typed.size() != 1 || typed[0] < '0' || typed[0] > '3')
+            bad("the value is 0 (leave comments alone), 1 (indent them with the code), 2 (leave those in "
+                "column 1) or 3 (move them to column 1)");
+        return typed;
+    case Kind::Forms:
+        if (typed.size() != kWindowTypeCount || typed.find_first_not_of("01") != std::string::npos)
+            bad("the value is sixteen 0s and 1s, one per window type (the default is " +
+                std::string(AddIn::kDefaultFormsMask) + ")");
+        return typed;
+    case Kind::Text:
+    case Kind::MultiLineText: break;
+    }
+    const std::optional<std::string> text = Utf8ToCp1252(typed);
+    if (!text) bad("the value has characters that Windows-1252 cannot hold");
+    if (s.kind == Kind::Text && text->find_first_of("\r\n") != std::string::npos) bad("the value is one line");
+    // A multi-line text box holds its lines joined by CR LF.
+    std::string value;
+    for (size_t i = 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == '\n' && (i == 0 || (*text)[i - 1] != '\r')) value += '\r';
+        value += c;
+    }
+    return value;
+}
+
+// Puts the value into the page's control, as a user would type or tick it.
+void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value) {
+    switch (s.kind) {
+    case Kind::Text:
+    case Kind::MultiLineText: window.Get<ui::TextBox>(s.control).SetText(value); break;
+    case Kind::YesNo: window.Get<ui::CheckBox>(s.control).SetValue(static_cast<int16_t>(value == "1")); break;
+    case Kind::Comment: window.Get<ui::OptionButton>(std::string("optCom(") + value + ")").SetValue(true); break;
+    case Kind::Forms: {
+        auto& list = window.Get<ui::ListBox>(s.control);
+        for (int32_t i = 0; i < list.ListCount() && i < static_cast<int32_t>(value.size()); ++i)
+            list.SetChecked(i, value[static_cast<size_t>(i)] == '1');
+        break;
+    }
+    }
+}
+
+} // namespace
+
+int RunSettings(const Options& options, const Terminal& terminal) {
+    Session session(terminal, options.yes);
+    std::string value;
+    const SettingSpec* spec = nullptr;
+    if (options.settingsAction == SettingsAction::Set) {
+        spec = &SpecOf(options.key);
+        value = CheckedValue(*spec, options.value);
+    }
+    // The IDE starts with an empty project of its own; the window expects one.
+    session.Ide().AddProject("Project1");
+    try {
+        session.Connect();
+    } catch (const CliError& e) {
+        // Stored values the add-in cannot read: Defaults is the way out, even without the window.
+        if (options.settingsAction != SettingsAction::Reset || e.Code() != exitcode::BadInput) throw;
+        vb::ResumeNext([] { AddIn::StoreDeleteSection(); });
+        vb::Err().Clear();
+        AddIn::Main();
+        AddIn::GetSettings();
+        std::printf("settings reset to their defaults\n");
+        return exitcode::Done;
+    }
+    if (options.settingsAction == SettingsAction::Show) {
+        Print(options, terminal);
+        return exitcode::Done;
+    }
+
+    bool unchanged = false;
+    WindowDriver window(session);
+    window.Run([&] {
+        window.Get<ui::TabStrip>("TabStrip1").ClickTab(kOptionsTab);
+        if (options.settingsAction == SettingsAction::Reset) {
+            window.Get<ui::CommandButton>("cmdDefaults").Click();
+            return;
+        }
+        Enter(window, *spec, value);
+        auto& save = window.Get<ui::CommandButton>("cmdSaveError");
+        if (save.Enabled()) save.Click();
+        else unchanged = true;
+    });
+    if (session.Box().Failures() > 0) return exitcode::Refused;
+    if (options.settingsAction == SettingsAction::Reset) {
+        std::printf("settings reset to their defaults\n");
+    } else if (unchanged) {
+        std::printf("%s is already %s\n", spec->key, OneLine(Effective(spec->key)).c_str());
+    } else {
+        std::printf("%s = %s\n", spec->key, OneLine(Effective(spec->key)).c_str());
+    }
+    return exitcode::Done;
+}
+
+} // namespace cli

@@ -1,0 +1,185 @@
+#include "status_report.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_error.h"
+#include "session.h"
+#include "table.h"
+#include "targets.h"
+#include "text_encoding.h"
+#include "window_driver.h"
+
+namespace cli {
+namespace {
+
+struct RoutineRow {
+    std::string name, kind, status;
+};
+
+struct ModuleReport {
+    std::string name, file, type;
+    bool readOnly = false;
+    int good = 0, some = 0, error = 0, none = 0;
+    std::vector<RoutineRow> routines;
+};
+
+struct ProjectReport {
+    std::string name, file;
+    std::vector<ModuleReport> modules;
+};
+
+constexpr int32_t kFirstReadOnlyIcon = 3;
+
+int Number(const std::string& text) {
+    try {
+        return text.empty() ? 0 : std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool NeedsWork(const std::string& status) {
+    return status == "MISSING" || status == "IN ERROR" || status == "EXTRA CODE";
+}
+
+Color StatusColor(const std::string& status) {
+    if (status == "OK") return Color::Green;
+    if (status == "SOME") return Color::Cyan;
+    if (status == "MISSING") return Color::Yellow;
+    if (status == "IN ERROR" || status == "EXTRA CODE") return Color::Red;
+    return Color::None;
+}
+
+// The module row and the routine rows as the window shows them after the module was clicked.
+ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide::ComponentImpl& component) {
+    ModuleReport m;
+    m.name = DisplayText(row.Text());
+    m.file = DisplayText(Session::FileLabel(component));
+    m.type = ComponentTypeWord(component.Type());
+    m.readOnly = row.SmallIcon() >= kFirstReadOnlyIcon;
+    m.good = Number(row.SubItem(1));
+    m.some = Number(row.SubItem(2));
+    m.error = Number(row.SubItem(3));
+    m.none = Number(row.SubItem(4));
+    ui::ListView& routines = window.Routines();
+    m.routines.reserve(static_cast<size_t>(routines.ItemCount()));
+    for (int32_t i = 1; i <= routines.ItemCount(); ++i) {
+        const ui::ListItem& r = routines.Item(i);
+        m.routines.push_back({DisplayText(r.Text()), r.SubItem(1), r.SubItem(2)});
+    }
+    return m;
+}
+
+void PrintJson(const std::vector<ProjectReport>& projects) {
+    nlohmann::ordered_json out;
+    out["projects"] = nlohmann::ordered_json::array();
+    for (const ProjectReport& p : projects) {
+        nlohmann::ordered_json jp;
+        jp["name"] = p.name;
+        jp["file"] = p.file;
+        jp["modules"] = nlohmann::ordered_json::array();
+        for (const ModuleReport& m : p.modules) {
+            nlohmann::ordered_json jm;
+            jm["name"] = m.name;
+            jm["file"] = m.file;
+            jm["type"] = m.type;
+            jm["readOnly"] = m.readOnly;
+            jm["good"] = m.good;
+            jm["some"] = m.some;
+            jm["error"] = m.error;
+            jm["none"] = m.none;
+            jm["routines"] = nlohmann::ordered_json::array();
+            for (const RoutineRow& r : m.routines)
+                jm["routines"].push_back({{"name", r.name}, {"kind", r.kind}, {"status", r.status}});
+            jp["modules"].push_back(std::move(jm));
+        }
+        out["projects"].push_back(std::move(jp));
+    }
+    const std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void PrintText(const std::vector<ProjectReport>& projects, bool color) {
+    std::string out;
+    for (const ProjectReport& p : projects) {
+        if (!out.empty()) out += "\n";
+        out += Paint("Project " + p.name, Color::Bold, color) + (p.file.empty() ? "" : "  " + p.file) + "\n";
+        Table modules({{"Module"}, {"Type"}, {"Good", Table::Align::Right}, {"Some", Table::Align::Right},
+                       {"Error", Table::Align::Right}, {"None", Table::Align::Right}, {"File"}});
+        for (const ModuleReport& m : p.modules) {
+            modules.AddRow({{m.name},
+                            {m.type},
+                            {std::to_string(m.good), m.good ? Color::Green : Color::None},
+                            {std::to_string(m.some), m.some ? Color::Cyan : Color::None},
+                            {std::to_string(m.error), m.error ? Color::Red : Color::None},
+                            {std::to_string(m.none), m.none ? Color::Yellow : Color::None},
+                            {m.file + (m.readOnly ? "  (read-only)" : "")}});
+        }
+        out += modules.Render(color);
+        for (const ModuleReport& m : p.modules) {
+            out += "\n" + Paint(m.name, Color::Bold, color) + "\n";
+            Table routines({{"Routine"}, {"Type"}, {"Status"}});
+            for (const RoutineRow& r : m.routines) routines.AddRow({{r.name}, {r.kind}, {r.status, StatusColor(r.status)}});
+            out += routines.Render(color);
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+} // namespace
+
+int RunStatus(const Options& options, const Terminal& terminal) {
+    Session session(terminal, false);
+    session.Load(options.paths);
+    const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
+    session.Connect();
+    const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
+
+    std::vector<ProjectReport> projects;
+    bool failed = false;
+    const ModuleIndex index(session.Ide());
+    WindowDriver window(session);
+    window.Run([&] {
+        int done = 0;
+        for (int p = 0; p < window.ProjectCount(); ++p) {
+            ide::ProjectImpl& project = session.Ide().Project(static_cast<size_t>(p));
+            ProjectReport report{DisplayText(project.Name()), DisplayText(project.FilePath().string()), {}};
+            const int failuresBefore = session.Box().Failures();
+            window.ChooseProject(p);
+            failed = failed || session.Box().Failures() != failuresBefore;
+            ui::ListView& rows = window.Modules();
+            for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
+                ui::ListItem& row = rows.Item(i);
+                ide::ComponentImpl* component = index.Find(p, row.Text());
+                if (!component || !chosen.count(component)) continue;
+                session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
+                session.Box().BeginModule(Session::FileLabel(*component));
+                window.ClickModule(row);
+                failed = session.Box().EndModule().failed || failed;
+                report.modules.push_back(ReadModule(window, row, *component));
+            }
+            if (options.modules.empty() || !report.modules.empty()) projects.push_back(std::move(report));
+        }
+    });
+    session.Progress().Clear();
+
+    if (options.json) PrintJson(projects);
+    else PrintText(projects, terminal.stdoutColor);
+    std::fflush(stdout);
+
+    if (failed) return exitcode::Refused;
+    if (options.check) {
+        for (const ProjectReport& p : projects)
+            for (const ModuleReport& m : p.modules)
+                for (const RoutineRow& r : m.routines)
+                    if (NeedsWork(r.status)) return exitcode::CheckFound;
+    }
+    return exitcode::Done;
+}
+
+} // namespace cli

@@ -1,0 +1,149 @@
+#include "targets.h"
+
+#include <set>
+
+#include "cli_error.h"
+#include "codemodel/enumeration.h"
+#include "errors/vb_error.h"
+#include "session.h"
+#include "text_encoding.h"
+#include "ui/controls/list_view.h"
+#include "util/vbstring.h"
+
+namespace cli {
+namespace {
+
+// The Type column of the routine list, as the window writes it.
+const char* KindWord(int32_t kind) {
+    switch (kind) {
+    case vbide::pk::Get: return "Get";
+    case vbide::pk::Let: return "Let";
+    case vbide::pk::Set: return "Set";
+    default: return "";
+    }
+}
+
+RoutineSpec ParseRoutine(const std::string& typed) {
+    RoutineSpec spec;
+    spec.typed = typed;
+    const std::string text = ArgumentText(vb::Trim(typed));
+    if (vb::TextEqual(text, AddIn::kDeclarationsEntry)) {
+        spec.declarations = true;
+        return spec;
+    }
+    spec.name = text;
+    const size_t open = text.find('(');
+    if (open != std::string::npos) {
+        const std::string kind = text.substr(open);
+        spec.name = vb::Trim(text.substr(0, open));
+        if (vb::TextEqual(kind, "(Get)")) spec.kind = vbide::pk::Get;
+        else if (vb::TextEqual(kind, "(Let)")) spec.kind = vbide::pk::Let;
+        else if (vb::TextEqual(kind, "(Set)")) spec.kind = vbide::pk::Set;
+        else
+            Fail(exitcode::Usage, "--routine " + typed +
+                                      ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
+    }
+    if (spec.name.empty()) Fail(exitcode::Usage, "--routine " + typed + ": no routine name");
+    return spec;
+}
+
+// The module holds a routine of that name (and kind, when given).
+bool Holds(ide::ComponentImpl& component, const RoutineSpec& spec) {
+    if (spec.declarations) return true;
+    vbide::Member* member = nullptr;
+    try {
+        member = &component.Code()->Members().Item(spec.name);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    if (spec.kind) return AddIn::ProcExists(*member, *spec.kind);
+    for (int32_t kind : {vbide::pk::Proc, vbide::pk::Let, vbide::pk::Set, vbide::pk::Get})
+        if (AddIn::ProcExists(*member, kind)) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vector<std::string>& names) {
+    std::vector<ide::ComponentImpl*> all = session.CodeComponents();
+    if (names.empty()) return all;
+    std::vector<std::string> wanted;
+    for (const std::string& name : names) wanted.push_back(ArgumentText(vb::Trim(name)));
+    std::vector<ide::ComponentImpl*> chosen;
+    std::set<size_t> found;
+    for (ide::ComponentImpl* component : all) {
+        bool take = false;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (vb::TextEqual(component->Name(), wanted[i])) {
+                take = true;
+                found.insert(i);
+            }
+        }
+        if (take) chosen.push_back(component);
+    }
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (found.count(i)) continue;
+        std::string known;
+        for (ide::ComponentImpl* component : all) known += (known.empty() ? "" : ", ") + DisplayText(component->Name());
+        Fail(exitcode::BadInput, "no module named " + names[i] + " (the modules are: " + known + "); nothing written");
+    }
+    return chosen;
+}
+
+bool RoutineSpec::Matches(const ui::ListItem& row) const {
+    if (row.Text() == AddIn::kDeclarationsEntry) return declarations;
+    if (declarations || !vb::TextEqual(row.Text(), name)) return false;
+    if (!kind) return true;
+    return row.SubItem(1) == KindWord(*kind);
+}
+
+std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
+                                        const std::vector<std::string>& names) {
+    std::vector<RoutineSpec> specs;
+    for (const std::string& typed : names) specs.push_back(ParseRoutine(typed));
+    for (const RoutineSpec& spec : specs) {
+        bool held = false;
+        for (ide::ComponentImpl* component : modules) held = held || Holds(*component, spec);
+        if (held) continue;
+        std::string where;
+        for (ide::ComponentImpl* component : modules)
+            where += (where.empty() ? "" : ", ") + DisplayText(component->Name());
+        Fail(exitcode::BadInput, "no routine " + spec.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
+                                     where + "; nothing written");
+    }
+    return specs;
+}
+
+ModuleIndex::ModuleIndex(ide::Ide& ide) {
+    for (int32_t p = 0; p < ide.ProjectCount(); ++p) {
+        auto& names = m_byProject.emplace_back();
+        ide::ComponentList& components = ide.Project(static_cast<size_t>(p)).Components();
+        // The first of two equal names wins, as the IDE's own lookup by name does.
+        for (int32_t c = 0; c < components.Count(); ++c)
+            names.emplace(vb::UCase(components.At(static_cast<size_t>(c)).Name()), &components.At(static_cast<size_t>(c)));
+    }
+}
+
+ide::ComponentImpl* ModuleIndex::Find(int project, const std::string& rowText) const {
+    if (project < 0 || static_cast<size_t>(project) >= m_byProject.size()) return nullptr;
+    const auto& names = m_byProject[static_cast<size_t>(project)];
+    const auto it = names.find(vb::UCase(rowText));
+    return it == names.end() ? nullptr : it->second;
+}
+
+const char* ComponentTypeWord(int32_t type) {
+    switch (type) {
+    case vbide::ct::StdModule: return "Module";
+    case vbide::ct::ClassModule: return "Class";
+    case vbide::ct::MSForm:
+    case vbide::ct::VBForm: return "Form";
+    case vbide::ct::VBMDIForm: return "MDIForm";
+    case vbide::ct::PropPage: return "PropertyPage";
+    case vbide::ct::UserControl: return "UserControl";
+    case vbide::ct::DocObject: return "UserDocument";
+    case vbide::ct::ActiveXDesigner: return "Designer";
+    default: return "Other";
+    }
+}
+
+} // namespace cli

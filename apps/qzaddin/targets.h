@@ -1,0 +1,54 @@
+#pragma once
+// What a command works on: the modules chosen by --module (all by default)
+// and the routines chosen by --routine, checked before anything is done.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ide/ide.h"
+
+namespace ui {
+class ListItem;
+}
+
+namespace cli {
+
+class Session;
+
+// The modules with code that the names choose (every one when none is
+// given), in the IDE's order; exit 3 for a name no project has.
+std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vector<std::string>& names);
+
+// One --routine: a name, a property accessor "Name(Get)", or "(Declarations)".
+struct RoutineSpec {
+    std::string name;             // Windows-1252, as the module spells it
+    std::optional<int32_t> kind;  // nullopt: every routine of that name
+    bool declarations = false;
+    std::string typed;            // as given on the command line
+
+    // A row of the main window's routine list ("(Declarations)", or a name and its Type column).
+    bool Matches(const ui::ListItem& row) const;
+};
+
+// Parses the --routine names (exit 2 for a malformed one) and checks that
+// each names a routine of at least one chosen module (exit 3 otherwise).
+std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
+                                        const std::vector<std::string>& names);
+
+// The components of every project by name, for the module rows of the window.
+class ModuleIndex {
+public:
+    explicit ModuleIndex(ide::Ide& ide);
+    // The component of project `project` (from 0) that a module row names; nullptr when none.
+    ide::ComponentImpl* Find(int project, const std::string& rowText) const;
+
+private:
+    std::vector<std::unordered_map<std::string, ide::ComponentImpl*>> m_byProject;
+};
+
+// The type of a component as a word: "Module", "Class", "Form", ...
+const char* ComponentTypeWord(int32_t type);
+
+} // namespace cli

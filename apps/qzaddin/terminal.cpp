@@ -1,0 +1,49 @@
+#include "terminal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace cli {
+
+Terminal Terminal::Detect() {
+    const char* term = std::getenv("TERM");
+    const char* noColor = std::getenv("NO_COLOR");
+    const bool colorWanted = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+    Terminal t;
+    t.stdinTty = ::isatty(STDIN_FILENO) == 1;
+    t.stderrTty = ::isatty(STDERR_FILENO) == 1;
+    t.stdoutColor = colorWanted && ::isatty(STDOUT_FILENO) == 1;
+    t.stderrColor = colorWanted && t.stderrTty;
+    return t;
+}
+
+std::string Paint(std::string_view text, Color color, bool enabled) {
+    if (!enabled || color == Color::None || text.empty()) return std::string(text);
+    const char* code = "";
+    switch (color) {
+    case Color::Bold: code = "1"; break;
+    case Color::Dim: code = "2"; break;
+    case Color::Red: code = "31"; break;
+    case Color::Green: code = "32"; break;
+    case Color::Yellow: code = "33"; break;
+    case Color::Cyan: code = "36"; break;
+    case Color::None: break;
+    }
+    std::string out = "\033[";
+    out += code;
+    out += 'm';
+    out += text;
+    out += "\033[0m";
+    return out;
+}
+
+size_t DisplayWidth(std::string_view text) {
+    size_t width = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    return width;
+}
+
+} // namespace cli

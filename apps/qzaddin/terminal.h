@@ -1,0 +1,26 @@
+#pragma once
+// What the standard streams are connected to, and colour for terminals.
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+enum class Color { None, Bold, Dim, Red, Green, Yellow, Cyan };
+
+struct Terminal {
+    bool stdinTty = false;
+    bool stdoutColor = false; // stdout is a terminal that takes colour
+    bool stderrColor = false;
+    bool stderrTty = false; // the progress bar goes there
+
+    // From isatty, NO_COLOR and TERM=dumb.
+    static Terminal Detect();
+};
+
+// `text` wrapped in the colour's escape codes when `enabled`.
+std::string Paint(std::string_view text, Color color, bool enabled);
+
+// Columns a terminal gives the text (UTF-8 code points).
+size_t DisplayWidth(std::string_view text);
+
+} // namespace cli

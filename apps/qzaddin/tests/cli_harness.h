@@ -1,0 +1,48 @@
+#pragma once
+// Runs the built qzaddin on copies of projects in a temporary folder, with a
+// settings store of its own, and reads back what it printed and wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qzcli {
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Every file under `root`, by its path relative to it, with its bytes.
+using Tree = std::map<std::string, std::string>;
+Tree Snapshot(const std::filesystem::path& root);
+
+// `diff` (as --dry-run prints it) applied to the files under `root`.
+void ApplyUnifiedDiff(const std::filesystem::path& root, const std::string& diff);
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest();
+    ~CliTest() override;
+
+    // A copy of examples/ (or of another folder) under the test's folder; returns the copy.
+    std::filesystem::path CopyOf(const std::filesystem::path& source, const std::string& name = "ex");
+    std::filesystem::path Examples() { return CopyOf(std::filesystem::path(QZ_SOURCE_DIR) / "examples"); }
+
+    // Runs qzaddin with `args` in the test's folder; `stdinTty`: stdin is a terminal
+    // that holds `input`.
+    Result Run(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
+
+    std::filesystem::path dir;    // the test's folder, the working folder of every run
+    std::filesystem::path config; // XDG_CONFIG_HOME of every run
+};
+
+// A module file of CR LF lines with its VB_Name.
+std::string BasModule(const std::string& name, const std::vector<std::string>& lines);
+
+} // namespace qzcli

@@ -1,0 +1,383 @@
+// qzaddin end to end: the built binary on copies of examples/, through every
+// command, its output shapes and its exit codes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+using qzcli::ReadFile;
+using qzcli::Result;
+using qzcli::Snapshot;
+
+class Commands : public qzcli::CliTest {
+protected:
+    fs::path ex = Examples();
+    std::string vbp = "ex/Example.vbp";
+
+    json StatusJson(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"status", "--format", "json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(vbp);
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        return json::parse(r.out);
+    }
+    static const json& Module(const json& status, const std::string& name) {
+        for (const json& m : status["projects"][0]["modules"])
+            if (m["name"] == name) return m;
+        throw std::runtime_error("no module " + name);
+    }
+    static std::string RoutineStatus(const json& module, const std::string& name, const std::string& kind = "") {
+        for (const json& r : module["routines"])
+            if (r["name"] == name && r["kind"] == kind) return r["status"];
+        return "(none)";
+    }
+};
+
+// ---------------------------------------------------------------- status
+
+TEST_F(Commands, StatusJsonHasEveryModuleAndRoutine) {
+    const json status = StatusJson();
+    ASSERT_EQ(status["projects"].size(), 1u);
+    const json& project = status["projects"][0];
+    EXPECT_EQ(project["name"], "Example");
+    EXPECT_EQ(project["file"], vbp);
+    std::vector<std::string> names;
+    for (const json& m : project["modules"]) names.push_back(m["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"modMain", "clsAccount", "frmMain", "ucMeter"}));
+
+    const json& account = Module(status, "clsAccount");
+    EXPECT_EQ(account["file"], "ex/clsAccount.cls");
+    EXPECT_EQ(account["type"], "Class");
+    EXPECT_EQ(account["readOnly"], false);
+    EXPECT_EQ(std::vector<int>({account["good"], account["some"], account["error"], account["none"]}),
+              (std::vector<int>{2, 0, 0, 4}));
+    EXPECT_EQ(account["routines"][0], (json{{"name", "(Declarations)"}, {"kind", ""}, {"status", ""}}));
+    EXPECT_EQ(RoutineStatus(account, "Balance", "Get"), "OK");
+    EXPECT_EQ(RoutineStatus(account, "Balance", "Let"), "MISSING");
+    EXPECT_EQ(RoutineStatus(account, "Class_Terminate"), "OK"); // a class's terminator needs no handling
+    EXPECT_EQ(RoutineStatus(Module(status, "frmMain"), "Form_Load"), "SOME");
+    EXPECT_EQ(Module(status, "frmMain")["type"], "Form");
+    EXPECT_EQ(Module(status, "ucMeter")["type"], "UserControl");
+}
+
+TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
+    const Result r = Run({"status", "--module", "MODMAIN", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("Project Example  ex/Example.vbp\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Module   Type    Good  Some  Error  None  File\n"
+                         "  modMain  Module     1     0      0     5  ex/modMain.bas\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  AddToTotal            MISSING\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("clsAccount"), std::string::npos);
+    EXPECT_EQ(r.out.find("\033["), std::string::npos) << "no colour off a terminal";
+}
+
+TEST_F(Commands, CheckExitsOneUntilEveryRoutineIsHandled) {
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+    ASSERT_EQ(Run({"add-error-handling", vbp}).exit, 0);
+    // Form_Load keeps its partial handling ("SOME"), which --check accepts.
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 0);
+}
+
+// ---------------------------------------------------------------- changing code
+
+TEST_F(Commands, DryRunPrintsTheDiffOfTheRealRunAndWritesNothing) {
+    for (const char* command : {"add-error-handling", "add-line-numbers", "tidy", "remove-error-handling"}) {
+        SCOPED_TRACE(command);
+        const qzcli::Tree before = Snapshot(ex);
+        const Result dry = Run({command, "--dry-run", vbp});
+        ASSERT_EQ(dry.exit, 0) << dry.err;
+        EXPECT_EQ(Snapshot(ex), before) << "a dry run writes nothing";
+        EXPECT_EQ(dry.out.rfind("--- ex/", 0), 0u) << dry.out;
+
+        const fs::path patched = CopyOf(ex, std::string("patched-") + command);
+        qzcli::ApplyUnifiedDiff(dir, [&] {
+            std::string diff = dry.out, from = "--- ex/", to = std::string("--- patched-") + command + "/";
+            for (size_t at; (at = diff.find(from)) != std::string::npos;) diff.replace(at, from.size(), to);
+            return diff;
+        }());
+        const Result real = Run({command, vbp});
+        ASSERT_EQ(real.exit, 0) << real.err;
+        EXPECT_EQ(Snapshot(patched), Snapshot(ex));
+        fs::remove_all(patched);
+    }
+}
+
+TEST_F(Commands, ModuleFilterLeavesTheOtherFilesByteForByte) {
+    const std::string account = ReadFile(ex / "clsAccount.cls");
+    const Result r = Run({"add-line-numbers", "--module", "modMain", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "written ex/modMain.bas (55 -> 55 lines)\n");
+    EXPECT_EQ(ReadFile(ex / "clsAccount.cls"), account);
+    EXPECT_NE(ReadFile(ex / "modMain.bas").find("\r\n1       m_cTotal = 0\r\n"), std::string::npos);
+}
+
+TEST_F(Commands, RoutineOptionActsOnThoseRowsOnly) {
+    const Result r = Run({"add-error-handling", "--routine", "balance(let)", "--routine", "Deposit", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json status = StatusJson();
+    const json& account = Module(status, "clsAccount");
+    EXPECT_EQ(RoutineStatus(account, "Balance", "Let"), "OK");
+    EXPECT_EQ(RoutineStatus(account, "Deposit"), "OK");
+    EXPECT_EQ(RoutineStatus(account, "Owner", "Let"), "MISSING");
+    EXPECT_EQ(RoutineStatus(Module(status, "modMain"), "ErrorLog"), "MISSING");
+}
+
+TEST_F(Commands, DeleteRoutineAsksAndTakesTheCommentAbove) {
+    const std::string before = ReadFile(ex / "modMain.bas");
+    Result r = Run({"delete-routine", "--routine", "ErrorLog", vbp});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_NE(r.err.find("Are you sure?\n\nThe routines will be deleted. [answered No"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ex / "modMain.bas"), before) << "the default answer is No";
+
+    r = Run({"delete-routine", "--yes", "--routine", "ErrorLog", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string after = ReadFile(ex / "modMain.bas");
+    EXPECT_EQ(after.find("Sub ErrorLog"), std::string::npos);
+    EXPECT_EQ(after.find("' Shows an error that reached an event procedure."), std::string::npos);
+    EXPECT_NE(after.find("Public Sub ErrorSave()"), std::string::npos);
+}
+
+TEST_F(Commands, QuestionsOnATerminalTakeTheTypedAnswer) {
+    const Result r = Run({"delete-routine", "--routine", "Elapsed", "ex/modMain.bas"}, true, "y\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("The routines will be deleted. [y/N] "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ex / "modMain.bas").find("Function Elapsed"), std::string::npos);
+}
+
+TEST_F(Commands, ExtraCodeIsRemovedOnlyOnYes) {
+    const std::string extra = qzcli::BasModule(
+        "modExtra", {"Option Explicit", "", "Public Sub Extra()", "    On Error GoTo Error_Routine", "    x = 1",
+                     "Exit_Routine:", "    Exit Sub", "Error_Routine:", "    MsgBox 1", "    Debug.Assert False",
+                     "    Err.Raise Err.Number, \"modExtra.Extra(\" & Erl & \"):\" & Err.Source, Err.Description",
+                     "End Sub"});
+    qzcli::WriteFile(dir / "modExtra.bas", extra);
+    Result r = Run({"remove-error-handling", "modExtra.bas"});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_NE(r.err.find("Existing error handing will be deleted!"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir / "modExtra.bas"), extra);
+    r = Run({"remove-error-handling", "--yes", "modExtra.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "modExtra.bas").find("Error_Routine"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- at a line
+
+TEST_F(Commands, LineActsOnTheRoutineThatEditorLineShows) {
+    // frmMain.frm line 96 is inside cmdDigit_Click, below the form's designer block.
+    ASSERT_NE(ReadFile(ex / "frmMain.frm").find("Private Sub cmdDigit_Click"), std::string::npos);
+    const Result r = Run({"add-line-numbers", "--line", "96", "ex/frmMain.frm"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string form = ReadFile(ex / "frmMain.frm");
+    const size_t digit = form.find("Private Sub cmdDigit_Click");
+    const size_t next = form.find("End Sub", digit);
+    EXPECT_NE(form.substr(digit, next - digit).find("\r\n1  "), std::string::npos) << form.substr(digit, next - digit);
+    EXPECT_EQ(form.substr(0, digit).find("\r\n1  "), std::string::npos) << "only that routine is numbered";
+}
+
+TEST_F(Commands, LineOfTheHiddenHeaderOrPastTheEndIsBadInput) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"add-error-handling", "--line", "1", "ex/modMain.bas"}, "ex/modMain.bas: line 1 is not code"},
+        {{"tidy", "--line", "9999", "ex/modMain.bas"}, "ex/modMain.bas: has no line 9999 (it has 55)"},
+    };
+    const qzcli::Tree before = Snapshot(ex);
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exit, 3) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Snapshot(ex), before);
+}
+
+TEST_F(Commands, CommentStampGoesAboveTheLine) {
+    const Result r = Run({"comment", "--line", "15", "--module", "modMain", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string text = ReadFile(ex / "modMain.bas");
+    // Line 15 was "    On Error GoTo Error_Routine"; the stamp now stands there, in column 1.
+    const size_t sub = text.find("Public Sub Main()\r\n");
+    const std::string stamp = text.substr(sub + 19, text.find("\r\n", sub + 19) - sub - 19);
+    EXPECT_EQ(stamp.rfind("' ", 0), 0u) << stamp;
+    EXPECT_EQ(stamp.back(), ':');
+    EXPECT_NE(text.find(stamp + "\r\n    On Error GoTo Error_Routine\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- refusals and failures
+
+TEST_F(Commands, ReadOnlyModuleIsRefusedAndTheOthersAreWritten) {
+    const std::string before = ReadFile(ex / "modMain.bas");
+    fs::permissions(ex / "modMain.bas", fs::perms::owner_write, fs::perm_options::remove);
+    const Result r = Run({"add-error-handling", vbp});
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_NE(r.err.find("qzaddin: ex/modMain.bas: A read-only module cannot be updated.\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(ex / "modMain.bas"), before);
+    EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
+    EXPECT_EQ(Module(StatusJson(), "modMain")["readOnly"], true);
+    EXPECT_EQ(Run({"comment", "--line", "20", "ex/modMain.bas"}).exit, 4);
+    EXPECT_EQ(ReadFile(ex / "modMain.bas"), before);
+}
+
+TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
+    // The numbering field holds four digits: the 10,000th numbered line fails.
+    std::vector<std::string> lines{"Option Explicit", "", "Public Sub Huge()"};
+    for (int i = 0; i < 10001; ++i) lines.push_back("    x = " + std::to_string(i));
+    lines.push_back("End Sub");
+    const std::string huge = qzcli::BasModule("modHuge", lines);
+    qzcli::WriteFile(dir / "modHuge.bas", huge);
+    const std::string small = ReadFile(ex / "modMain.bas");
+
+    const Result r = Run({"add-line-numbers", "modHuge.bas", "ex/modMain.bas"});
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_NE(r.err.find("qzaddin: modHuge.bas:\nAn error has occurred."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Error Source: \n\t\tfrmQZAddIn.ADD_Line_MOD("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qzaddin: modHuge.bas: not written; the file is left as it was"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "modHuge.bas"), huge);
+    EXPECT_NE(ReadFile(ex / "modMain.bas"), small) << "the other module's result still counts";
+}
+
+TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
+    qzcli::WriteFile(dir / "broken.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    qzcli::WriteFile(dir / "notes.txt", "hello");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, 2, "A subcommand is required"},
+        {{"frobnicate", vbp}, 2, "frobnicate is not a command"},
+        {{"status"}, 2, "PATH is required"},
+        {{"status", "--format", "xml", vbp}, 2, "--format"},
+        {{"tidy", "--line", "3", "--routine", "Main", "ex/modMain.bas"}, 2, "excludes"},
+        {{"delete-routine", vbp}, 2, "--routine is required"},
+        {{"comment", vbp}, 2, "--line is required"},
+        {{"tidy", "--line", "20", vbp}, 2, "--line needs exactly one module"},
+        {{"tidy", "--routine", "Balance(Put)", vbp}, 2, "Name(Get), Name(Let) or Name(Set)"},
+        {{"settings", "set", "colour", "1"}, 2, "no setting named colour"},
+        {{"settings", "set", "include", "yes"}, 2, "the value is 1 (yes) or 0 (no)"},
+        {{"status", "ex/missing.vbp"}, 3, "ex/missing.vbp: no such file"},
+        {{"tidy", "broken.bas"}, 3, "broken.bas, line 1: not a VB6 module"},
+        {{"tidy", "notes.txt"}, 3, "notes.txt: not a VB6 project"},
+        {{"tidy", "ex"}, 3, "ex: is a folder"},
+        {{"tidy", "--module", "modNope", vbp}, 3, "no module named modNope"},
+        {{"tidy", "--routine", "Nope", vbp}, 3, "no routine Nope in modules modMain, clsAccount, frmMain, ucMeter"},
+        {{"tidy", "--routine", "Deposit(Get)", "--module", "clsAccount", vbp}, 3, "no routine Deposit(Get) in module clsAccount"},
+        {{"stats", "--module", "nope", vbp}, 3, "no module named nope"},
+    };
+    const qzcli::Tree before = Snapshot(ex);
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+    EXPECT_EQ(Snapshot(ex), before);
+    EXPECT_FALSE(fs::exists(config / "qzAddIn2" / "settings.ini")) << "a refused command stamps nothing";
+}
+
+TEST_F(Commands, UnreadableFileIsBadInput) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    fs::permissions(ex / "modMain.bas", fs::perms::owner_read, fs::perm_options::remove);
+    const Result r = Run({"status", "ex/modMain.bas"});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_NE(r.err.find("ex/modMain.bas: cannot be read"), std::string::npos) << r.err;
+}
+
+TEST_F(Commands, HelpOfEveryCommandHasAnExample) {
+    for (const char* command : {"status", "add-error-handling", "replace-error-handling", "remove-error-handling",
+                                "add-line-numbers", "remove-line-numbers", "tidy", "delete-routine", "comment",
+                                "stats", "settings", "register", "example-module"}) {
+        const Result r = Run({command, "--help"});
+        EXPECT_EQ(r.exit, 0) << command;
+        EXPECT_NE(r.out.find(std::string("Example:\n  qzaddin ") + command), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Exit codes: 0 done"), std::string::npos) << command;
+    }
+}
+
+// ---------------------------------------------------------------- stats, settings, register
+
+TEST_F(Commands, StatsJsonTotalsAreTheSumOfTheModules) {
+    const Result r = Run({"stats", "--format", "json", "--module", "clsAccount", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json stats = json::parse(r.out);
+    EXPECT_EQ(stats["project"], "Example");
+    ASSERT_EQ(stats["modules"].size(), 4u);
+    EXPECT_EQ(stats["total"]["modules"], 4);
+    for (const char* figure : {"routines", "total", "declaration", "blank", "comments", "code"}) {
+        long sum = 0;
+        for (const json& m : stats["modules"]) sum += m[figure].get<long>();
+        EXPECT_EQ(stats["total"][figure], sum) << figure;
+    }
+    const json& account = stats["modules"][1];
+    EXPECT_EQ(account["name"], "clsAccount");
+    EXPECT_EQ(account["routines"], 4); // Balance and Owner count once each
+    EXPECT_EQ(account["total"].get<long>(), account["declaration"].get<long>() + account["blank"].get<long>() +
+                                                account["comments"].get<long>() + account["code"].get<long>());
+    std::vector<std::string> rows;
+    for (const json& routine : stats["routines"]) {
+        EXPECT_EQ(routine["module"], "clsAccount");
+        rows.push_back(routine["name"].get<std::string>() + "/" + routine["kind"].get<std::string>());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"(Declarations)/", "Balance/Let", "Balance/Get", "Owner/Let",
+                                              "Owner/Get", "Deposit/", "Class_Terminate/"}));
+}
+
+TEST_F(Commands, StatsTextHasATotalRow) {
+    const Result r = Run({"stats", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("Statistics for Example\n  Module             Routines  Total  Declaration  Blank  "
+                         "Comments  Code\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  Total (4 modules)"), std::string::npos) << r.out;
+}
+
+TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
+    const json defaults = json::parse(Run({"settings", "--format", "json"}).out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : defaults.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"routine", "error", "add", "include", "line", "debug", "print", "menu",
+                                              "select", "insert", "comment", "after", "forms"}));
+    EXPECT_EQ(defaults["routine"], "ErrorLog");
+    EXPECT_EQ(defaults["insert"], "' %d %u:");
+    EXPECT_EQ(defaults["include"], 1);
+    EXPECT_EQ(defaults["forms"], "1111110111111110");
+
+    Result r = Run({"settings", "set", "routine", "LogIt"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "routine = LogIt\n");
+    ASSERT_EQ(Run({"settings", "set", "add", "' first\n' second"}).exit, 0);
+    const json changed = json::parse(Run({"settings", "--format", "json"}).out);
+    EXPECT_EQ(changed["routine"], "LogIt");
+    EXPECT_EQ(changed["add"], "' first\r\n' second");
+    EXPECT_EQ(Run({"settings", "set", "routine", "LogIt"}).out, "routine is already LogIt\n");
+
+    // The add-in uses the stored name in the handlers it writes at once.
+    ASSERT_EQ(Run({"add-error-handling", "--module", "frmMain", vbp}).exit, 0);
+    EXPECT_NE(ReadFile(ex / "frmMain.frm").find("    LogIt \"frmMain.cmdDigit_Click\""), std::string::npos);
+
+    r = Run({"settings", "reset"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(json::parse(Run({"settings", "--format", "json"}).out), defaults);
+    EXPECT_EQ(ReadFile(config / "qzAddIn2" / "settings.ini"), "[ErrorHandling]\nVersion=3.6.0\n");
+}
+
+TEST_F(Commands, RegisterWritesOnlyTheAddInList) {
+    const Result r = Run({"register"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadFile(config / "vbaddin.ini"), "[Add-Ins32]\nqzAddIn2.ErrorHandle=0\n");
+    EXPECT_FALSE(fs::exists(config / "qzAddIn2")) << "started on its own, the add-in leaves its settings alone";
+}
+
+} // namespace

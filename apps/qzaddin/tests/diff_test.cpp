@@ -1,0 +1,60 @@
+// The unified diff of --dry-run, applied back, gives the new text byte for
+// byte; and the code-page conversions at the terminal's edge.
+#include <gtest/gtest.h>
+
+#include "cli_harness.h"
+#include "diff.h"
+#include "text_encoding.h"
+
+namespace {
+
+class DiffTest : public qzcli::CliTest {
+protected:
+    std::string Applied(const std::string& before, const std::string& after) {
+        qzcli::WriteFile(dir / "m.bas", before);
+        qzcli::ApplyUnifiedDiff(dir, cli::UnifiedDiff("m.bas", before, after));
+        return qzcli::ReadFile(dir / "m.bas");
+    }
+};
+
+TEST_F(DiffTest, AppliedDiffGivesTheNewBytes) {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "line " + std::to_string(i) + "\r\n";
+    std::string spread = many;
+    spread.replace(spread.find("line 3\r\n"), 8, "line 3\r\nnew a\r\n");
+    spread.replace(spread.find("line 30\r\n"), 9, "");
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"insert at the start", "a\r\nb\r\n", "x\r\na\r\nb\r\n"},
+        {"append at the end", "a\r\nb\r\n", "a\r\nb\r\nc\r\n"},
+        {"two hunks far apart", many, spread},
+        {"last line without a line end", "a\r\nb", "a\r\nc"},
+        {"line end added to the last line", "a\r\nb", "a\r\nb\r\n"},
+        {"everything removed", "a\r\nb\r\n", ""},
+        {"from nothing", "", "a\r\n"},
+        {"LF line ends and Windows-1252 bytes", "caf\xe9\n\x80\n", "caf\xe9\n\x80 x\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Applied(c.before, c.after), c.after) << c.what;
+}
+
+TEST_F(DiffTest, HunkHeadersCountEachSide) {
+    EXPECT_EQ(cli::UnifiedDiff("m.bas", "a\nb\nc\n", "a\nB\nc\n"),
+              "--- m.bas\n+++ m.bas\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n");
+    EXPECT_EQ(cli::UnifiedDiff("m.bas", "", "a\n"), "--- m.bas\n+++ m.bas\n@@ -0,0 +1 @@\n+a\n");
+    EXPECT_EQ(cli::UnifiedDiff("m.bas", "same\n", "same\n"), "");
+}
+
+TEST(TextEncoding, Windows1252MeetsUtf8) {
+    EXPECT_EQ(cli::Cp1252ToUtf8("\x80 caf\xe9 \x96"), "\xe2\x82\xac caf\xc3\xa9 \xe2\x80\x93");
+    EXPECT_EQ(cli::Utf8ToCp1252("\xe2\x82\xac caf\xc3\xa9 \xe2\x80\x93"), "\x80 caf\xe9 \x96");
+    EXPECT_EQ(cli::Utf8ToCp1252("\xe6\x97\xa5"), std::nullopt) << "no Windows-1252 form";
+    // Text already in UTF-8 (a path) stays; module text is read as Windows-1252.
+    EXPECT_EQ(cli::DisplayText("Zo\xc3\xab"), "Zo\xc3\xab");
+    EXPECT_EQ(cli::DisplayText("Zo\xeb"), "Zo\xc3\xab");
+    EXPECT_EQ(cli::ArgumentText("Zo\xc3\xab"), "Zo\xeb");
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "writes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli_error.h"
+#include "diff.h"
+#include "errors/vb_error.h"
+#include "ide/module_file.h"
+#include "session.h"
+#include "text_encoding.h"
+
+namespace cli {
+namespace {
+
+size_t LineCount(const std::string& text) {
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++lines;
+    return lines;
+}
+
+// The bytes saving would write, when they differ from the file's; built once.
+std::optional<std::string> NewText(const ide::ComponentImpl& component) {
+    const ide::ModuleFile* file = component.File();
+    if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
+    std::string after = component.TextToSave();
+    if (after == component.OriginalText()) return std::nullopt;
+    return after;
+}
+
+} // namespace
+
+int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
+                 bool dryRun) {
+    const Terminal& term = session.Term();
+    session.Progress().Clear();
+    int code = exitcode::Done;
+    int changed = 0;
+    for (ide::ComponentImpl* component : modules) {
+        const std::string label = Session::FileLabel(*component);
+        const auto outcome = outcomes.find(component);
+        if (outcome != outcomes.end() && !outcome->second.Ok()) {
+            code = exitcode::Refused;
+            if (outcome->second.failed || NewText(*component))
+                std::fprintf(stderr, "qzaddin: %s: not written; the file is left as it was\n", label.c_str());
+            continue;
+        }
+        const std::optional<std::string> after = NewText(*component);
+        if (!after) continue;
+        ++changed;
+        const std::string& before = component->OriginalText();
+        const std::string counts = "(" + std::to_string(LineCount(before)) + " -> " +
+                                   std::to_string(LineCount(*after)) + " lines)";
+        if (dryRun) {
+            const std::string diff = UnifiedDiff(label, before, *after);
+            std::fwrite(diff.data(), 1, diff.size(), stdout);
+            std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
+                         label.c_str(), counts.c_str());
+            continue;
+        }
+        try {
+            component->Save();
+            std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), label.c_str(),
+                        counts.c_str());
+        } catch (const vb::Error& e) {
+            code = exitcode::Refused;
+            std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());
+        }
+    }
+    if (changed == 0) std::fprintf(stderr, "qzaddin: no file changed\n");
+    std::fflush(stdout);
+    return code;
+}
+
+} // namespace cli

@@ -1,0 +1,21 @@
+#pragma once
+// The end of a command that changed code: each module whose part of the
+// command succeeded is written (or, with --dry-run, shown as a diff); a
+// module whose part failed keeps its file exactly as it was.
+#include <map>
+#include <vector>
+
+#include "cli_message_box.h"
+#include "ide/ide.h"
+
+namespace cli {
+
+class Session;
+
+using Outcomes = std::map<const ide::ComponentImpl*, CliMessageBox::Outcome>;
+
+// Returns the exit code: 4 when a module failed, was refused or could not be written; else 0.
+int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
+                 bool dryRun);
+
+} // namespace cli

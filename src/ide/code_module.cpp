@@ -21,6 +21,7 @@ CodeModuleImpl::~CodeModuleImpl() = default;
 
 void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     for (auto& line : lines) {
+        if (line.text.find('\t') == std::string::npos) continue;
         std::string shown = ExpandTabs(line.text, m_context.TabWidth());
         if (shown != line.text) line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
     }

@@ -26,8 +26,9 @@ void LineStore::MoveGap(size_t position) {
 
 void LineStore::Reserve(size_t extra) {
     if (m_gapEnd - m_gapStart >= extra) return;
+    // Room for the edits to come: an eighth of the module beyond what is asked.
     const size_t size = Size();
-    const size_t gap = std::max(extra, size / 2 + 64);
+    const size_t gap = extra + (size + extra) / 8 + 64;
     std::vector<CodeLine> grown(size + gap);
     std::move(m_buffer.begin(), m_buffer.begin() + m_gapStart, grown.begin());
     std::move(m_buffer.begin() + m_gapEnd, m_buffer.end(), grown.begin() + m_gapStart + gap);

@@ -323,8 +323,13 @@ int32_t ProcIndex::CountLines(int32_t number) {
 
 int32_t ProcIndex::Lookup(std::string_view name, int32_t kind) {
     Clean();
+    if (m_lastVersion == m_version && m_lastKind == kind && m_lastName == name) return m_lastProc;
     auto it = m_names.find(ProcKey(name, kind));
-    return it == m_names.end() ? 0 : it->second;
+    m_lastName.assign(name);
+    m_lastKind = kind;
+    m_lastVersion = m_version;
+    m_lastProc = it == m_names.end() ? 0 : it->second;
+    return m_lastProc;
 }
 
 int32_t ProcIndex::ProcOfLine(int32_t line) {

@@ -69,6 +69,11 @@ private:
     BlockSums m_sums;
     int32_t m_declarationLines = 0;
     std::unordered_map<std::string, int32_t> m_names;
+    // The last name looked up: callers ask start, body and count of one routine in a row.
+    std::string m_lastName;
+    int32_t m_lastKind = -1;
+    int32_t m_lastProc = 0;
+    uint64_t m_lastVersion = 0;
     bool m_dirty = true;
     size_t m_dirtyLow = 0;
     size_t m_dirtyHigh = 0;

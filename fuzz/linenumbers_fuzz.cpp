@@ -1,0 +1,171 @@
+// AddLineNumbers and RemoveLineNumbers over any line list, as they come and
+// after the strip and tidy that numbering a routine starts with: neither
+// fails nor changes the number of elements, and stripping the numbers just
+// added gives the lines back wherever the engines' rules promise it:
+//  - no line's first word starts with a digit (the stripper takes such a
+//    word for a number, or leaves the filler in front of it);
+//  - fewer than 1000 lines get a number, on raw lines (a four-digit number
+//    runs into the tab behind it and is no word of its own);
+//  - no numbered line is a bare "_" (behind a number it reads as " _", and
+//    the stripper takes the next line for a continuation);
+//  - no line the numberer left alone, from the point where it stopped, starts
+//    with four blanks (the stripper stops only at an "Exit_Routine:" in
+//    column 1, so it may go on past the numberer and take them for filler).
+//    Tidying indents the tail label like any line, and our IDE, unlike the
+//    real one, does not move labels back to column 1, so routines with the
+//    handler tail fall under this in the IDE.
+// Numbering a routine twice, as the routine command does it (strip, tidy,
+// number), gives the text of numbering it once under the same conditions,
+// for the lines as our IDE holds them (tabs expanded), and on raw lists
+// where tidying is stable (see tidy_fuzz.cpp).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "ide/text_lines.h"
+#include "linenumbers/engine.h"
+#include "settings/globals.h"
+#include "tidy/engine.h"
+#include "util/vbstring.h"
+
+namespace {
+
+using Common32::List;
+
+bool StartsWithDigitWord(std::string_view line) {
+    const std::string_view t = vb::TrimView(line);
+    return !t.empty() && t.front() >= '0' && t.front() <= '9';
+}
+
+List Expanded(List lines) {
+    for (auto& line : lines)
+        line = ide::ExpandTabs(line, 4);
+    return lines;
+}
+
+bool Restorable(const List& before, const List& lines, int limit);
+
+// Numbers `lines` and tells whether stripping must give them back; with
+// `expand`, the numbered lines as our IDE then holds them.
+bool Number(List& lines, bool expand = false) {
+    const List before = lines;
+    const vb::ErrorRecord e = qzfuzz::Try([&] { modLine::AddLineNumbers(lines); });
+    // Only the ten-thousandth number may fail, and no input here is that long.
+    qzfuzz::NoError(e, "numbering failed");
+    if (lines.size() != before.size())
+        qzfuzz::Fail("numbering changed the element count", qzfuzz::Show(lines));
+    if (expand) {
+        for (auto& line : lines)
+            line = ide::ExpandTabs(line, 4);
+        return Restorable(Expanded(before), lines, 10000);
+    }
+    return Restorable(before, lines, 1000);
+}
+
+// Whether stripping `numbered` must give `before` back (see the top of the file).
+bool Restorable(const List& before, const List& lines, int limit) {
+    bool restorable = true;
+    int numbered = 0;
+    size_t unchangedFrom = before.size(); // the numberer left every line from here on alone
+    while (unchangedFrom > 0 && lines[unchangedFrom - 1] == before[unchangedFrom - 1])
+        --unchangedFrom;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (StartsWithDigitWord(before[i])) restorable = false;
+        if (lines[i] != before[i] && StartsWithDigitWord(lines[i])) {
+            ++numbered;
+            if (vb::TrimView(before[i]) == "_") restorable = false;
+        }
+        if (unchangedFrom > 0 && i >= unchangedFrom && before[i].starts_with("    ") &&
+            !vb::TrimView(before[i]).empty())
+            restorable = false;
+    }
+    return restorable && numbered < limit;
+}
+
+void Strip(List& lines) {
+    const size_t count = lines.size();
+    qzfuzz::NoError(qzfuzz::Try([&] { modLine::RemoveLineNumbers(lines); }), "stripping failed");
+    if (lines.size() != count) qzfuzz::Fail("stripping changed the element count", qzfuzz::Show(lines));
+}
+
+void Reindent(List& lines) {
+    qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1); }), "tidy failed");
+}
+
+void ExpectRoundTrip(const List& original, const char* what, bool expand = false) {
+    List lines = original;
+    const bool restorable = Number(lines, expand);
+    const List numbered = lines;
+    Strip(lines);
+    if (restorable && lines != (expand ? Expanded(original) : original))
+        qzfuzz::Fail(what, qzfuzz::Show(original) + "-- numbered\n" + qzfuzz::Show(numbered) +
+                               "-- stripped\n" + qzfuzz::Show(lines));
+}
+
+// What numbering a routine does to its body: strip, tidy, number.
+List NumberRoutine(const List& body, bool& restorable, bool expand = false) {
+    List lines = body;
+    Strip(lines);
+    Reindent(lines);
+    restorable = Number(lines, expand);
+    return lines;
+}
+
+bool BlanksBehindTabs(std::string_view line) {
+    std::string_view t = vb::TrimView(line);
+    while (!t.empty() && t.front() == '\t')
+        t.remove_prefix(1);
+    return t.starts_with(' ');
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Tidy::ReadInTidy();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qzfuzz::Input in;
+    if (!qzfuzz::Read(data, size, in)) return 0;
+    g_iComment = static_cast<int16_t>(in.options & 3);
+    g_iSelect = static_cast<int16_t>((in.options >> 2) & 1);
+    const List lines = qzfuzz::Lines(in.text);
+
+    List stripped = lines;
+    Strip(stripped);
+    ExpectRoundTrip(lines, "stripping did not undo numbering");
+
+    List tidied = stripped;
+    Reindent(tidied);
+    ExpectRoundTrip(tidied, "stripping did not undo numbering of tidied lines");
+
+    bool tidyStable = g_iComment == 0 || g_iComment == 3;
+    for (const auto& line : stripped)
+        tidyStable = tidyStable && !BlanksBehindTabs(line);
+    bool restorable = false;
+    const List once = NumberRoutine(lines, restorable);
+    if (restorable && tidyStable) {
+        bool again = false;
+        const List twice = NumberRoutine(once, again);
+        if (twice != once)
+            qzfuzz::Fail("numbering twice differs from numbering once",
+                         qzfuzz::Show(once) + "-- again\n" + qzfuzz::Show(twice));
+    }
+
+    // The same through our IDE, which turns every tab into spaces.
+    const List inIde = Expanded(lines);
+    List tidiedInIde = inIde;
+    Strip(tidiedInIde);
+    Reindent(tidiedInIde);
+    ExpectRoundTrip(tidiedInIde, "stripping did not undo numbering in the IDE", true);
+    const List onceInIde = NumberRoutine(inIde, restorable, true);
+    if (restorable) {
+        bool again = false;
+        const List twice = NumberRoutine(onceInIde, again, true);
+        if (twice != onceInIde)
+            qzfuzz::Fail("numbering twice in the IDE differs from numbering once",
+                         qzfuzz::Show(onceInIde) + "-- again\n" + qzfuzz::Show(twice));
+    }
+    return 0;
+}

@@ -11,12 +11,13 @@ vbide::VBComponent& ComponentList::Item(int32_t index) {
 }
 
 vbide::VBComponent& ComponentList::Item(std::string_view name) {
-    for (auto& item : m_items)
-        if (vb::TextEqual(item->Name(), name)) return *item;
-    vb::Raise(vb::errnum::SubscriptOutOfRange);
+    auto found = m_byName.find(vb::LCase(name));
+    if (found == m_byName.end()) vb::Raise(vb::errnum::SubscriptOutOfRange);
+    return *found->second;
 }
 
 ComponentImpl& ComponentList::Add(std::unique_ptr<ComponentImpl> component) {
+    m_byName.try_emplace(vb::LCase(component->Name()), component.get());
     m_items.push_back(std::move(component));
     return *m_items.back();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ide/component.h"
@@ -21,6 +22,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<ComponentImpl>> m_items;
+    // Names in lower case to the first component of that name: the add-in
+    // looks components up by name for every action.
+    std::unordered_map<std::string, ComponentImpl*> m_byName;
 };
 
 class ProjectImpl final : public vbide::VBProject {

@@ -90,7 +90,6 @@ int InWindow(Session& session, const Options& options, const EditSpec& spec) {
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
 
     Outcomes outcomes;
-    const ModuleIndex index(session.Ide());
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -109,7 +108,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& spec) {
             ui::ListView& rows = window.Modules();
             for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
                 ui::ListItem& row = rows.Item(i);
-                ide::ComponentImpl* component = index.Find(p, row.Text());
+                ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 const std::string label = Session::FileLabel(*component);
                 session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));

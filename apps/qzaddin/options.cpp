@@ -40,7 +40,7 @@ const CommandSpec kEditCommands[] = {
     {Command::RemoveLineNumbers, "remove-line-numbers", "Take the line numbers off the chosen routines",
      "qzaddin remove-line-numbers --module modMain examples/Example.vbp"},
     {Command::Tidy, "tidy", "Re-indent the chosen routines (a whole module: its declarations too)",
-     "qzaddin tidy --routine \"(Declarations)\" --routine Balance(Let) examples/clsAccount.cls"},
+     "qzaddin tidy --routine \"(Declarations)\" --routine m_oAccount_Changed examples/frmMain.frm"},
     {Command::DeleteRoutine, "delete-routine",
      "Delete the routines named by --routine, with the comments just above them (asks first)",
      "qzaddin delete-routine --yes --routine Elapsed examples/modMain.bas"},

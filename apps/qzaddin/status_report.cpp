@@ -142,20 +142,21 @@ int RunStatus(const Options& options, const Terminal& terminal) {
 
     std::vector<ProjectReport> projects;
     bool failed = false;
-    const ModuleIndex index(session.Ide());
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
         for (int p = 0; p < window.ProjectCount(); ++p) {
             ide::ProjectImpl& project = session.Ide().Project(static_cast<size_t>(p));
-            ProjectReport report{DisplayText(project.Name()), DisplayText(project.FilePath().string()), {}};
+            ProjectReport report;
+            report.name = DisplayText(project.Name());
+            report.file = DisplayText(project.FilePath().string());
             const int failuresBefore = session.Box().Failures();
             window.ChooseProject(p);
             failed = failed || session.Box().Failures() != failuresBefore;
             ui::ListView& rows = window.Modules();
             for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
                 ui::ListItem& row = rows.Item(i);
-                ide::ComponentImpl* component = index.Find(p, row.Text());
+                ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
                 session.Box().BeginModule(Session::FileLabel(*component));

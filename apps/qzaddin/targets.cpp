@@ -62,6 +62,16 @@ bool Holds(ide::ComponentImpl& component, const RoutineSpec& spec) {
     return false;
 }
 
+// The modules' names for a message, the first few of a long list.
+std::string NameList(const std::vector<ide::ComponentImpl*>& modules) {
+    constexpr size_t kShown = 8;
+    std::string list;
+    for (size_t i = 0; i < modules.size() && i < kShown; ++i)
+        list += (i ? ", " : "") + DisplayText(modules[i]->Name());
+    if (modules.size() > kShown) list += ", ... " + std::to_string(modules.size()) + " in all";
+    return list;
+}
+
 } // namespace
 
 std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vector<std::string>& names) {
@@ -83,9 +93,8 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (found.count(i)) continue;
-        std::string known;
-        for (ide::ComponentImpl* component : all) known += (known.empty() ? "" : ", ") + DisplayText(component->Name());
-        Fail(exitcode::BadInput, "no module named " + names[i] + " (the modules are: " + known + "); nothing written");
+        Fail(exitcode::BadInput, "no module named " + names[i] + " (the modules are: " + NameList(all) +
+                                     "); nothing written");
     }
     return chosen;
 }
@@ -105,30 +114,18 @@ std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& 
         bool held = false;
         for (ide::ComponentImpl* component : modules) held = held || Holds(*component, spec);
         if (held) continue;
-        std::string where;
-        for (ide::ComponentImpl* component : modules)
-            where += (where.empty() ? "" : ", ") + DisplayText(component->Name());
         Fail(exitcode::BadInput, "no routine " + spec.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
-                                     where + "; nothing written");
+                                     NameList(modules) + "; nothing written");
     }
     return specs;
 }
 
-ModuleIndex::ModuleIndex(ide::Ide& ide) {
-    for (int32_t p = 0; p < ide.ProjectCount(); ++p) {
-        auto& names = m_byProject.emplace_back();
-        ide::ComponentList& components = ide.Project(static_cast<size_t>(p)).Components();
-        // The first of two equal names wins, as the IDE's own lookup by name does.
-        for (int32_t c = 0; c < components.Count(); ++c)
-            names.emplace(vb::UCase(components.At(static_cast<size_t>(c)).Name()), &components.At(static_cast<size_t>(c)));
+ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string& rowText) {
+    try {
+        return &ide::Ide::Impl(ide.Project(static_cast<size_t>(project)).VBComponents().Item(rowText));
+    } catch (const vb::Error&) {
+        return nullptr;
     }
-}
-
-ide::ComponentImpl* ModuleIndex::Find(int project, const std::string& rowText) const {
-    if (project < 0 || static_cast<size_t>(project) >= m_byProject.size()) return nullptr;
-    const auto& names = m_byProject[static_cast<size_t>(project)];
-    const auto it = names.find(vb::UCase(rowText));
-    return it == names.end() ? nullptr : it->second;
 }
 
 const char* ComponentTypeWord(int32_t type) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ide/ide.h"
@@ -37,16 +36,8 @@ struct RoutineSpec {
 std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
                                         const std::vector<std::string>& names);
 
-// The components of every project by name, for the module rows of the window.
-class ModuleIndex {
-public:
-    explicit ModuleIndex(ide::Ide& ide);
-    // The component of project `project` (from 0) that a module row names; nullptr when none.
-    ide::ComponentImpl* Find(int project, const std::string& rowText) const;
-
-private:
-    std::vector<std::unordered_map<std::string, ide::ComponentImpl*>> m_byProject;
-};
+// The component of the IDE's project `project` (from 0) that a module row names; nullptr when none.
+ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string& rowText);
 
 // The type of a component as a word: "Module", "Class", "Form", ...
 const char* ComponentTypeWord(int32_t type);

@@ -8,12 +8,15 @@
 //    runs into the tab behind it and is no word of its own);
 //  - no numbered line is a bare "_" (behind a number it reads as " _", and
 //    the stripper takes the next line for a continuation);
+//  - no "Exit_Routine:" label stands where the numberer does not stop (behind
+//    a continued line, or as the first line after "Select Case"): it gets
+//    filler, but the stripper stops at the label however it is indented, as
+//    it must for a tail label that tidying indented and our IDE turned into
+//    spaces, so it keeps that filler;
 //  - no line the numberer left alone, from the point where it stopped, starts
-//    with four blanks (the stripper stops only at an "Exit_Routine:" in
-//    column 1, so it may go on past the numberer and take them for filler).
-//    Tidying indents the tail label like any line, and our IDE, unlike the
-//    real one, does not move labels back to column 1, so routines with the
-//    handler tail fall under this in the IDE.
+//    with four blanks (the numberer stops at any line whose text begins with
+//    "Exit_Routine", the stripper only at the label "Exit_Routine:" itself,
+//    so it may go on past the numberer and take those blanks for filler).
 // Numbering a routine twice, as the routine command does it (strip, tidy,
 // number), gives the text of numbering it once under the same conditions,
 // for the lines as our IDE holds them (tabs expanded), and on raw lists
@@ -35,6 +38,14 @@ using Common32::List;
 bool StartsWithDigitWord(std::string_view line) {
     const std::string_view t = vb::TrimView(line);
     return !t.empty() && t.front() >= '0' && t.front() <= '9';
+}
+
+// The line trimmed, then without its leading tabs, as the numberer reads it.
+std::string_view TestText(std::string_view line) {
+    std::string_view t = vb::TrimView(line);
+    while (!t.empty() && t.front() == '\t')
+        t.remove_prefix(1);
+    return t;
 }
 
 List Expanded(List lines) {
@@ -75,6 +86,7 @@ bool Restorable(const List& before, const List& lines, int limit) {
             ++numbered;
             if (vb::TrimView(before[i]) == "_") restorable = false;
         }
+        if (lines[i] != before[i] && TestText(before[i]) == "Exit_Routine:") restorable = false;
         if (unchangedFrom > 0 && i >= unchangedFrom && before[i].starts_with("    ") &&
             !vb::TrimView(before[i]).empty())
             restorable = false;

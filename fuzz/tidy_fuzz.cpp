@@ -9,7 +9,9 @@
 // trims, and a keyword behind them is not seen until then; and the blanks that
 // line a comment's continuation up under its first word come in front of the
 // line text, so under comment settings 1 and 2 such lines move right by the
-// comment width on every run.
+// comment width on every run, and a line of tabs alone that continues a
+// comment becomes the comment width in blanks, which the next run takes for a
+// blank line.
 //
 // Options byte: bits 0-1 the comment setting, bit 2 the Select rule, bit 3
 // a declarations section instead of a routine body.
@@ -47,12 +49,14 @@ bool WiderContinuation(std::string_view earlier, std::string_view later) {
     return laterSpaces > spaces && earlier.substr(spaces) == later.substr(laterSpaces);
 }
 
-// The line text starts with a blank: tabs first, then blanks.
+// The line text starts with a blank (tabs first, then blanks), or the line
+// holds tabs and no text: a raw line unlike any our IDE holds.
 bool BlanksBehindTabs(std::string_view line) {
     std::string_view t = vb::TrimView(line);
+    const bool blank = t.empty();
     while (!t.empty() && t.front() == '\t')
         t.remove_prefix(1);
-    return t.starts_with(' ');
+    return t.starts_with(' ') || (!blank && t.empty());
 }
 
 // What our IDE makes of lines written into a module.

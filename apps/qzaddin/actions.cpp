@@ -34,8 +34,8 @@ constexpr EditSpec kEdits[] = {
 };
 
 const EditSpec& SpecOf(Command command) {
-    for (const EditSpec& spec : kEdits)
-        if (spec.command == command) return spec;
+    for (const EditSpec& edit : kEdits)
+        if (edit.command == command) return edit;
     Fail(exitcode::Usage, "not a command that changes code");
 }
 
@@ -47,7 +47,7 @@ size_t FileLines(const std::string& text) {
 }
 
 // The code window's command at line `line` of the one module's file.
-int AtLine(Session& session, const Options& options, const EditSpec& spec) {
+int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     if (modules.size() != 1)
         Fail(exitcode::Usage, "--line needs exactly one module: name one module file, or one module with --module");
@@ -72,7 +72,7 @@ int AtLine(Session& session, const Options& options, const EditSpec& spec) {
     ide.SetActiveCodePane(component.Code());
     ide.ActiveCodePane()->SetSelection(codeLine, 1, codeLine, 1);
 
-    vbide::CommandBarControl& control = AddInButton(ide, {"Code Window"}, spec.codeWindowCommand);
+    vbide::CommandBarControl& control = AddInButton(ide, {"Code Window"}, edit.codeWindowCommand);
     session.Box().BeginModule(label);
     ide.ClickControl(control);
     Outcomes outcomes;
@@ -81,12 +81,12 @@ int AtLine(Session& session, const Options& options, const EditSpec& spec) {
 }
 
 // The main window's toolbars over every chosen module.
-int InWindow(Session& session, const Options& options, const EditSpec& spec) {
+int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     const std::vector<RoutineSpec> routines = ChooseRoutines(modules, options.routines);
     session.Connect();
     const bool byRoutine = !routines.empty();
-    const int image = byRoutine ? spec.routineButton : spec.moduleButton;
+    const int image = byRoutine ? edit.routineButton : edit.moduleButton;
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
 
     Outcomes outcomes;
@@ -141,12 +141,12 @@ int InWindow(Session& session, const Options& options, const EditSpec& spec) {
 } // namespace
 
 int RunEditCommand(const Options& options, const Terminal& terminal) {
-    const EditSpec& spec = SpecOf(options.command);
+    const EditSpec& edit = SpecOf(options.command);
     Session session(terminal, options.yes);
     session.Load(options.paths);
     // Every name is checked before the add-in starts, so that a slip changes nothing at all.
-    if (options.line > 0) return AtLine(session, options, spec);
-    return InWindow(session, options, spec);
+    if (options.line > 0) return AtLine(session, options, edit);
+    return InWindow(session, options, edit);
 }
 
 } // namespace cli

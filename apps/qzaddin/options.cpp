@@ -102,12 +102,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     status->footer(Footer("qzaddin status --check examples/Example.vbp"));
     status->callback([&] { o.command = Command::Status; });
 
-    for (const CommandSpec& spec : kEditCommands) {
-        CLI::App* sub = app.add_subcommand(spec.name, spec.summary);
+    for (const CommandSpec& edit : kEditCommands) {
+        CLI::App* sub = app.add_subcommand(edit.name, edit.summary);
         AddPaths(*sub, o);
         AddModuleOption(*sub, o);
         CLI::Option* routine = nullptr;
-        if (spec.command != Command::Comment) {
+        if (edit.command != Command::Comment) {
             routine = sub->add_option("--routine", o.routines,
                                       "Only this routine of the chosen modules: Name, Name(Get), Name(Let), "
                                       "Name(Set), or \"(Declarations)\"; repeatable")
@@ -115,22 +115,22 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                           ->expected(1)
                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
-            if (spec.command == Command::DeleteRoutine) routine->required();
+            if (edit.command == Command::DeleteRoutine) routine->required();
         }
-        if (HasCodeWindowCommand(spec.command)) {
+        if (HasCodeWindowCommand(edit.command)) {
             CLI::Option* line = sub->add_option("--line", o.line,
                                                 "Act on the routine at line N of the one module file, as the "
                                                 "code window's command does at the cursor (lines as an editor "
                                                 "numbers them)")
                                     ->check(CLI::PositiveNumber)
                                     ->type_name("N");
-            if (spec.command == Command::Comment) line->required();
+            if (edit.command == Command::Comment) line->required();
             if (routine) line->excludes(routine);
         }
         sub->add_flag("--dry-run", o.dryRun, "Print a unified diff of what would change and write nothing");
         sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
-        sub->footer(Footer(spec.example));
-        const Command command = spec.command;
+        sub->footer(Footer(edit.example));
+        const Command command = edit.command;
         sub->callback([&o, command] { o.command = command; });
     }
 

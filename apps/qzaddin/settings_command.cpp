@@ -159,10 +159,10 @@ void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value)
 int RunSettings(const Options& options, const Terminal& terminal) {
     Session session(terminal, options.yes);
     std::string value;
-    const SettingSpec* spec = nullptr;
+    const SettingSpec* setting = nullptr;
     if (options.settingsAction == SettingsAction::Set) {
-        spec = &SpecOf(options.key);
-        value = CheckedValue(*spec, options.value);
+        setting = &SpecOf(options.key);
+        value = CheckedValue(*setting, options.value);
     }
     // The IDE starts with an empty project of its own; the window expects one.
     session.Ide().AddProject("Project1");
@@ -191,7 +191,7 @@ int RunSettings(const Options& options, const Terminal& terminal) {
             window.Get<ui::CommandButton>("cmdDefaults").Click();
             return;
         }
-        Enter(window, *spec, value);
+        Enter(window, *setting, value);
         auto& save = window.Get<ui::CommandButton>("cmdSaveError");
         if (save.Enabled()) save.Click();
         else unchanged = true;
@@ -200,9 +200,9 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     if (options.settingsAction == SettingsAction::Reset) {
         std::printf("settings reset to their defaults\n");
     } else if (unchanged) {
-        std::printf("%s is already %s\n", spec->key, OneLine(Effective(spec->key)).c_str());
+        std::printf("%s is already %s\n", setting->key, OneLine(Effective(setting->key)).c_str());
     } else {
-        std::printf("%s = %s\n", spec->key, OneLine(Effective(spec->key)).c_str());
+        std::printf("%s = %s\n", setting->key, OneLine(Effective(setting->key)).c_str());
     }
     return exitcode::Done;
 }

@@ -24,39 +24,39 @@ const char* KindWord(int32_t kind) {
 }
 
 RoutineSpec ParseRoutine(const std::string& typed) {
-    RoutineSpec spec;
-    spec.typed = typed;
+    RoutineSpec routine;
+    routine.typed = typed;
     const std::string text = ArgumentText(vb::Trim(typed));
     if (vb::TextEqual(text, AddIn::kDeclarationsEntry)) {
-        spec.declarations = true;
-        return spec;
+        routine.declarations = true;
+        return routine;
     }
-    spec.name = text;
+    routine.name = text;
     const size_t open = text.find('(');
     if (open != std::string::npos) {
         const std::string kind = text.substr(open);
-        spec.name = vb::Trim(text.substr(0, open));
-        if (vb::TextEqual(kind, "(Get)")) spec.kind = vbide::pk::Get;
-        else if (vb::TextEqual(kind, "(Let)")) spec.kind = vbide::pk::Let;
-        else if (vb::TextEqual(kind, "(Set)")) spec.kind = vbide::pk::Set;
+        routine.name = vb::Trim(text.substr(0, open));
+        if (vb::TextEqual(kind, "(Get)")) routine.kind = vbide::pk::Get;
+        else if (vb::TextEqual(kind, "(Let)")) routine.kind = vbide::pk::Let;
+        else if (vb::TextEqual(kind, "(Set)")) routine.kind = vbide::pk::Set;
         else
             Fail(exitcode::Usage, "--routine " + typed +
                                       ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
     }
-    if (spec.name.empty()) Fail(exitcode::Usage, "--routine " + typed + ": no routine name");
-    return spec;
+    if (routine.name.empty()) Fail(exitcode::Usage, "--routine " + typed + ": no routine name");
+    return routine;
 }
 
 // The module holds a routine of that name (and kind, when given).
-bool Holds(ide::ComponentImpl& component, const RoutineSpec& spec) {
-    if (spec.declarations) return true;
+bool Holds(ide::ComponentImpl& component, const RoutineSpec& routine) {
+    if (routine.declarations) return true;
     vbide::Member* member = nullptr;
     try {
-        member = &component.Code()->Members().Item(spec.name);
+        member = &component.Code()->Members().Item(routine.name);
     } catch (const vb::Error&) {
         return false;
     }
-    if (spec.kind) return AddIn::ProcExists(*member, *spec.kind);
+    if (routine.kind) return AddIn::ProcExists(*member, *routine.kind);
     for (int32_t kind : {vbide::pk::Proc, vbide::pk::Let, vbide::pk::Set, vbide::pk::Get})
         if (AddIn::ProcExists(*member, kind)) return true;
     return false;
@@ -110,11 +110,11 @@ std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& 
                                         const std::vector<std::string>& names) {
     std::vector<RoutineSpec> specs;
     for (const std::string& typed : names) specs.push_back(ParseRoutine(typed));
-    for (const RoutineSpec& spec : specs) {
+    for (const RoutineSpec& routine : specs) {
         bool held = false;
-        for (ide::ComponentImpl* component : modules) held = held || Holds(*component, spec);
+        for (ide::ComponentImpl* component : modules) held = held || Holds(*component, routine);
         if (held) continue;
-        Fail(exitcode::BadInput, "no routine " + spec.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
+        Fail(exitcode::BadInput, "no routine " + routine.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
                                      NameList(modules) + "; nothing written");
     }
     return specs;

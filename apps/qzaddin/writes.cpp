@@ -1,6 +1,8 @@
 #include "writes.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     session.Progress().Clear();
     int code = exitcode::Done;
     int changed = 0;
+    // TEST HOOK: stops the process just before its first write, so that a test
+    // can change the files on disk in between and then continue it (SIGCONT).
+    if (!dryRun && std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) std::raise(SIGSTOP);
     for (ide::ComponentImpl* component : modules) {
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);

@@ -3,7 +3,11 @@
 // settings store of its own, and reads back what it printed and wrote.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,8 +15,9 @@
 namespace qzcli {
 
 struct Result {
-    int exit = -1;
+    int exit = -1; // the exit code, or 128 + the signal that ended it
     std::string out, err;
+    bool timedOut = false; // it ran past CliTest::timeout and was killed
 };
 
 std::string ReadFile(const std::filesystem::path& path);
@@ -40,6 +45,10 @@ protected:
 
     std::filesystem::path dir;    // the test's folder, the working folder of every run
     std::filesystem::path config; // XDG_CONFIG_HOME of every run
+    std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
+    std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
+    // Called with the child's pid as soon as it runs, before waiting for it.
+    std::function<void(pid_t)> whileRunning;
 };
 
 // A module file of CR LF lines with its VB_Name.

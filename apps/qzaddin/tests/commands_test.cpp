@@ -2,9 +2,13 @@
 // command, its output shapes and its exit codes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "cli_harness.h"
+#include "generated_projects.h"
+#include "ui/frm_qzaddin.h"
 
 namespace {
 
@@ -77,6 +81,30 @@ TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
     EXPECT_NE(r.out.find("  AddToTotal            MISSING\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("clsAccount"), std::string::npos);
     EXPECT_EQ(r.out.find("\033["), std::string::npos) << "no colour off a terminal";
+}
+
+TEST_F(Commands, StatusCountsAgreeWithTheRoutinesOfAGeneratedProject) {
+    const auto project = qztest::GeneratedProject(9, 3000);
+    if (!project) GTEST_SKIP() << "the project generator is not available";
+    const fs::path copy = CopyOf(*project, "gen");
+    std::string vbpFile;
+    for (const auto& entry : fs::directory_iterator(copy))
+        if (entry.path().extension() == ".vbp") vbpFile = "gen/" + entry.path().filename().string();
+    const Result r = Run({"status", "--format", "json", vbpFile});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json status = json::parse(r.out);
+    size_t modules = 0;
+    for (const json& m : status["projects"][0]["modules"]) {
+        ++modules;
+        std::map<std::string, int> counted;
+        for (const json& routine : m["routines"]) ++counted[routine["status"].get<std::string>()];
+        EXPECT_EQ(m["good"], counted["OK"]) << m["name"];
+        EXPECT_EQ(m["some"], counted["SOME"]) << m["name"];
+        EXPECT_EQ(m["error"], counted["IN ERROR"] + counted["EXTRA CODE"]) << m["name"];
+        EXPECT_EQ(m["none"], counted["MISSING"]) << m["name"];
+        EXPECT_EQ(counted[""], 1) << "only (Declarations) has no status";
+    }
+    EXPECT_GT(modules, 3u);
 }
 
 TEST_F(Commands, CheckExitsOneUntilEveryRoutineIsHandled) {
@@ -371,6 +399,14 @@ TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(json::parse(Run({"settings", "--format", "json"}).out), defaults);
     EXPECT_EQ(ReadFile(config / "qzAddIn2" / "settings.ini"), "[ErrorHandling]\nVersion=3.6.0\n");
+}
+
+TEST_F(Commands, ExampleModuleIsTheWindowsText) {
+    const Result r = Run({"example-module"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::string expected = frmQZAddIn::ExampleModuleText();
+    if (expected.back() != '\n') expected += "\r\n";
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(Commands, RegisterWritesOnlyTheAddInList) {

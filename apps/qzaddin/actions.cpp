@@ -1,5 +1,6 @@
 #include "actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -39,13 +40,6 @@ const EditSpec& SpecOf(Command command) {
     Fail(exitcode::Usage, "not a command that changes code");
 }
 
-size_t FileLines(const std::string& text) {
-    size_t lines = 0;
-    for (char c : text) lines += c == '\n' ? 1 : 0;
-    if (!text.empty() && text.back() != '\n') ++lines;
-    return lines;
-}
-
 // The code window's command at line `line` of the one module's file.
 int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
@@ -54,7 +48,7 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide::ComponentImpl& component = *modules.front();
     const std::string label = Session::FileLabel(component);
     if (label.empty()) Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
-    const size_t lines = FileLines(component.OriginalText());
+    const size_t lines = LineCount(component.OriginalText());
     if (static_cast<size_t>(options.line) > lines)
         Fail(exitcode::BadInput, label + ": has no line " + std::to_string(options.line) + " (it has " +
                                      std::to_string(lines) + "); nothing written");
@@ -88,6 +82,9 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     const bool byRoutine = !routines.empty();
     const int image = byRoutine ? edit.routineButton : edit.moduleButton;
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
+    auto wanted = [&](const ui::ListItem& row) {
+        return std::any_of(routines.begin(), routines.end(), [&](const RoutineSpec& r) { return r.Matches(row); });
+    };
 
     Outcomes outcomes;
     WindowDriver window(session);
@@ -115,15 +112,10 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
+                // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
-                if (listed && (!byRoutine || window.MarkRoutines([&](const ui::ListItem& r) {
-                        for (const RoutineSpec& s : routines)
-                            if (s.Matches(r)) return true;
-                        return false;
-                    }))) {
-                    if (byRoutine) window.PressRoutineButton(image);
-                    else window.PressModuleButton(image);
-                }
+                if (listed && !byRoutine) window.PressModuleButton(image);
+                else if (listed && window.MarkRoutines(wanted)) window.PressRoutineButton(image);
                 outcomes[component] = session.Box().EndModule();
             }
         }

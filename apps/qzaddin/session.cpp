@@ -114,6 +114,16 @@ void Session::Load(const std::vector<std::string>& paths) {
             Fail(exitcode::BadInput, name + ": not a VB6 project (.vbp .vbg) or module file (.bas .cls .frm .ctl .pag .dob)");
         }
     }
+    // A module file that a project named already is that project's module, not a second copy.
+    std::set<fs::path> inProjects;
+    for (ide::ComponentImpl* component : CodeComponents()) {
+        std::error_code ec;
+        inProjects.insert(fs::weakly_canonical(component->SourcePath(), ec));
+    }
+    std::erase_if(modules, [&](const fs::path& module) {
+        std::error_code ec;
+        return inProjects.count(fs::weakly_canonical(module, ec)) != 0;
+    });
     if (!modules.empty()) {
         try {
             vbide::VBProject& loose = m_ide.LoadFiles(modules);

@@ -17,12 +17,6 @@
 namespace cli {
 namespace {
 
-size_t LineCount(const std::string& text) {
-    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (!text.empty() && text.back() != '\n') ++lines;
-    return lines;
-}
-
 // The bytes saving would write, when they differ from the file's; built once.
 std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     const ide::ModuleFile* file = component.File();
@@ -33,6 +27,12 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
 }
 
 } // namespace
+
+size_t LineCount(std::string_view text) {
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++lines;
+    return lines;
+}
 
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
                  bool dryRun) {

@@ -3,6 +3,7 @@
 // command succeeded is written (or, with --dry-run, shown as a diff); a
 // module whose part failed keeps its file exactly as it was.
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "cli_message_box.h"
@@ -11,6 +12,9 @@
 namespace cli {
 
 class Session;
+
+// Lines of a file's text as an editor numbers them (a last line without a line end counts).
+size_t LineCount(std::string_view text);
 
 using Outcomes = std::map<const ide::ComponentImpl*, CliMessageBox::Outcome>;
 

@@ -2,6 +2,7 @@
 // command, its output shapes and its exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -312,6 +313,24 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
     }
     EXPECT_EQ(Snapshot(ex), before);
     EXPECT_FALSE(fs::exists(config / "qzAddIn2" / "settings.ini")) << "a refused command stamps nothing";
+}
+
+TEST_F(Commands, DamagedSettingsStopTheAddInUntilReset) {
+    fs::create_directories(config / "qzAddIn2");
+    qzcli::WriteFile(config / "qzAddIn2" / "settings.ini", "[ErrorHandling]\nVersion=3.6.0\ninclude=abc\n");
+    Result r = Run({"add-error-handling", vbp});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_NE(r.err.find("the add-in cannot start: Type mismatch"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("run: qzaddin settings reset"), std::string::npos) << r.err;
+    r = Run({"settings", "reset"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Run({"add-error-handling", vbp}).exit, 0);
+}
+
+TEST_F(Commands, ModuleNamedWithItsProjectIsLoadedOnce) {
+    const Result r = Run({"add-line-numbers", vbp, "ex/modMain.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
 }
 
 TEST_F(Commands, UnreadableFileIsBadInput) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "errors/vb_error.h"
+#include "ide/file_access.h"
 #include "ide/module_file.h"
 #include "ide/project.h"
 #include "platform/profile_file.h"
@@ -60,7 +61,19 @@ bool ComponentImpl::Changed() const {
 void ComponentImpl::Save() {
     if (!Changed()) return;
     const std::string path = m_file->path.string();
-    if (m_file->readOnly) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
+    if (m_file->readOnly || IsReadOnlyFile(m_file->path)) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
+    // Another program may have changed or removed the file since we read it: never overwrite its work.
+    std::error_code ec;
+    if (!std::filesystem::exists(m_file->path, ec))
+        vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
+    std::string onDisk;
+    try {
+        onDisk = ReadFileBytes(m_file->path);
+    } catch (const vb::Error& e) {
+        vb::Raise(vb::errnum::PathFileAccess, e.Description() + "; not written");
+    }
+    if (onDisk != m_file->original)
+        vb::Raise(vb::errnum::PathFileAccess, path + ": the file was changed on disk since it was loaded; not written");
     std::string text = TextToSave();
     try {
         platform::WriteFileAtomically(m_file->path, text);

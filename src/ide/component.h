@@ -47,7 +47,8 @@ public:
     // Saving would write different bytes.
     bool Changed() const;
     // Writes the file when it changed (atomically); error 75 naming the file
-    // for a read-only one, the system's error for a failed write.
+    // for a read-only one, for a file that changed or vanished on disk since it
+    // was loaded (it is left alone), and the system's error for a failed write.
     void Save();
     // Line `codeLine` of the code module as its file numbers it, and back
     // (0 when the file line is no code-module line).

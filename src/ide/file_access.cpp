@@ -64,9 +64,11 @@ bool Walk(const fs::path& current, const std::vector<std::string>& parts, size_t
     std::error_code ec;
     if (name == "..") return Walk(current / "..", parts, at + 1, found);
     if (fs::exists(current / name, ec) && Walk(current / name, parts, at + 1, found)) return true;
-    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+    // A project named without a folder ("Example.vbp") has its files in the working folder.
+    for (fs::directory_iterator it(current.empty() ? fs::path(".") : current, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (entry != name && vb::TextEqual(entry, name) && Walk(it->path(), parts, at + 1, found)) return true;
+        if (entry != name && vb::TextEqual(entry, name) && Walk(current / entry, parts, at + 1, found)) return true;
     }
     return false;
 }

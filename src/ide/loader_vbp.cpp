@@ -3,6 +3,7 @@
 #include "ide/loader.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
+#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -15,6 +16,23 @@ constexpr int32_t InvalidFileFormat = 321;
 
 [[noreturn]] void Bad(const fs::path& path, size_t line, const std::string& what) {
     vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+}
+
+// A line quoted in a message: long ones are cut, so that the message stays readable.
+std::string Shown(std::string_view text) {
+    constexpr size_t kMost = 60;
+    return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
+}
+
+// The project file's text, refused when it cannot be one.
+std::string ReadProjectText(const fs::path& path, const char* what) {
+    std::string bytes = ReadFileBytes(path);
+    if (const size_t nul = bytes.find('\0'); nul != std::string::npos)
+        Bad(path, SplitRaw(std::string_view(bytes).substr(0, nul + 1)).size(),
+            std::string("not a VB6 ") + what + " (binary data)");
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
+        Bad(path, 1, std::string("the file is empty; not a VB6 ") + what);
+    return bytes;
 }
 
 std::string Unquote(std::string_view value) {
@@ -38,7 +56,7 @@ struct Entry {
 };
 
 std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) {
-    const std::string bytes = ReadFileBytes(path);
+    const std::string bytes = ReadProjectText(path, "project file");
     const fs::path base = path.parent_path();
     std::string name = "Project1";
     int32_t type = vbide::prj::StandardExe;
@@ -55,7 +73,7 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
         }
         const size_t equals = text.find('=');
         if (equals == std::string_view::npos || equals == 0)
-            Bad(path, number, "not a Key=Value line: " + std::string(text));
+            Bad(path, number, "not a Key=Value line: " + Shown(text));
         if (inSection) continue;
         const std::string_view key = text.substr(0, equals);
         const std::string_view value = text.substr(equals + 1);
@@ -63,7 +81,7 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
             fs::path resolved = ResolveProjectPath(base, Unquote(written));
             std::error_code ec;
             if (!fs::exists(resolved, ec))
-                Bad(path, number, "file not found: " + std::string(vb::TrimView(written)));
+                Bad(path, number, "file not found: " + Shown(vb::TrimView(written)));
             entries.push_back({kind, resolved, number});
         };
         if (vb::TextEqual(key, "Name")) name = Unquote(value);
@@ -84,6 +102,7 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
     }
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
+    std::vector<fs::path> modules;
     for (const Entry& e : entries) {
         if (e.type == 0) {
             try {
@@ -92,12 +111,14 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
+            modules.push_back(e.path);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
         component->AttachFile(nullptr, {e.path.string()});
         project->Components().Add(std::move(component));
     }
+    platform::RemoveStaleTemporaries(modules);
     return project;
 }
 
@@ -109,7 +130,7 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
         loaded.projects.push_back(LoadVbp(context, path));
         return loaded;
     }
-    const std::string bytes = ReadFileBytes(path);
+    const std::string bytes = ReadProjectText(path, "project group");
     size_t number = 0;
     for (const RawLine& raw : SplitRaw(bytes)) {
         ++number;
@@ -120,13 +141,13 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
             continue;
         }
         const size_t equals = text.find('=');
-        if (equals == std::string_view::npos) Bad(path, number, "not a Key=Value line: " + std::string(text));
+        if (equals == std::string_view::npos) Bad(path, number, "not a Key=Value line: " + Shown(text));
         const std::string_view key = text.substr(0, equals);
         const bool startup = vb::TextEqual(key, "StartupProject");
         if (!startup && !vb::TextEqual(key, "Project")) continue;
         const fs::path project = ResolveProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
         std::error_code ec;
-        if (!fs::exists(project, ec)) Bad(path, number, "project file not found: " + std::string(text.substr(equals + 1)));
+        if (!fs::exists(project, ec)) Bad(path, number, "project file not found: " + Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
         loaded.projects.push_back(LoadVbp(context, project));
     }

@@ -101,8 +101,10 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     file.path = path;
     file.original = std::move(bytes);
     const std::string_view text = file.original;
-    if (text.find('\0') != std::string_view::npos) Bad(path, 1, "not a VB6 module (binary data)");
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+        Bad(path, SplitRaw(text.substr(0, nul + 1)).size(), "not a VB6 module (binary data)");
     const std::vector<RawLine> raw = SplitRaw(text);
+    if (raw.empty()) Bad(path, 1, "the file is empty; not a VB6 module");
     for (const RawLine& line : raw)
         if (line.eol != Eol::None) {
             file.eol = line.eol;

@@ -2,6 +2,7 @@
 #include "ide/file_access.h"
 #include "ide/loader.h"
 #include "ide/module_file.h"
+#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -34,6 +35,10 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
     if (!kind)
         vb::Raise(321, path.string() + ": not a VB6 module file (expected .bas, .cls, .frm, .ctl, .pag, .dob or .dsr)");
     ParsedModule parsed = ParseModuleFile(path, ReadFileBytes(path));
+    // Components are found by name, so a second module of one name could never be reached (nor saved apart).
+    if (const ComponentImpl* other = project.Components().Find(parsed.name))
+        vb::Raise(321, path.string() + ": the project already has a module named " + parsed.name +
+                           (other->SourcePath().empty() ? std::string() : " (" + other->SourcePath().string() + ")"));
     parsed.file.readOnly = IsReadOnlyFile(path);
     int32_t type = kind->type;
     if (type == vbide::ct::VBForm && vb::TextEqual(parsed.topClass, "VB.MDIForm")) type = vbide::ct::VBMDIForm;
@@ -56,6 +61,7 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
 std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context, const std::vector<std::filesystem::path>& paths) {
     auto project = std::make_unique<ProjectImpl>(context, "Project1", vbide::prj::StandardExe);
     for (const auto& path : paths) LoadModuleFile(*project, path);
+    platform::RemoveStaleTemporaries(paths);
     return project;
 }
 

@@ -16,6 +16,11 @@ vbide::VBComponent& ComponentList::Item(std::string_view name) {
     return *found->second;
 }
 
+ComponentImpl* ComponentList::Find(std::string_view name) const {
+    auto found = m_byName.find(vb::LCase(name));
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
 ComponentImpl& ComponentList::Add(std::unique_ptr<ComponentImpl> component) {
     m_byName.try_emplace(vb::LCase(component->Name()), component.get());
     m_items.push_back(std::move(component));

@@ -18,6 +18,8 @@ public:
     vbide::VBComponent& Item(int32_t index) override;        // from 1; error 9 out of range
     vbide::VBComponent& Item(std::string_view name) override; // letter case ignored; error 9 unknown
     ComponentImpl& At(size_t index) { return *m_items[index]; }
+    // The first component of that name (letter case ignored); nullptr when none.
+    ComponentImpl* Find(std::string_view name) const;
     ComponentImpl& Add(std::unique_ptr<ComponentImpl> component);
 
 private:

@@ -1,9 +1,13 @@
 #include "platform/profile_file.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -177,16 +181,28 @@ ProfileLock::~ProfileLock() {
     if (m_fd >= 0) ::close(m_fd); // closing releases the lock
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+namespace {
+
+constexpr std::string_view kTempMark = ".qztmp-";
+
+// The file a write to `path` replaces: a symlink's target. A dangling link fails.
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(path, ec)) target = std::filesystem::canonical(path);
+    return std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path) : path;
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+    const std::filesystem::path target = WriteTarget(path);
     mode_t mode = 0644;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed) mode = st.st_mode & 07777;
 
-    std::filesystem::path temp = target;
-    temp += ".qztmp-" + std::to_string(::getpid());
+    // Hidden, so that a writer killed midway leaves nothing in the user's listing.
+    std::filesystem::path temp = target.parent_path() /
+                                 ("." + target.filename().string() + std::string(kTempMark) + std::to_string(::getpid()));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) ThrowErrno(temp);
     const char* p = data.data();
@@ -204,6 +220,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
         p += n;
         left -= static_cast<size_t>(n);
     }
+    // The owner stays where we may set it (as root, or a group of our own); elsewhere it cannot differ anyway.
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) (void)!::fchown(fd, st.st_uid, st.st_gid);
     bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
@@ -220,6 +238,34 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
         ::unlink(temp.c_str());
         errno = saved;
         ThrowErrno(target);
+    }
+}
+
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+    // One listing per folder: the names wanted there, each followed by the mark.
+    std::map<std::filesystem::path, std::set<std::string>> byFolder;
+    for (const auto& path : paths) {
+        std::error_code ec;
+        std::filesystem::path target = std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path, ec) : path;
+        if (ec) continue;
+        byFolder[target.parent_path()].insert("." + target.filename().string() + std::string(kTempMark));
+    }
+    for (const auto& [folder, prefixes] : byFolder) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const size_t mark = name.rfind(kTempMark);
+            if (name.empty() || name[0] != '.' || mark == std::string::npos) continue;
+            if (!prefixes.count(name.substr(0, mark + kTempMark.size()))) continue;
+            const std::string pidText = name.substr(mark + kTempMark.size());
+            if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+            const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+            // A writer that still runs (or that we may not signal) keeps its file.
+            if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
     }
 }
 

@@ -56,8 +56,14 @@ private:
     int m_fd = -1;
 };
 
-// Writes `data` to `path` atomically, keeping the permissions of a file that
-// is already there; through a symlink, the link's target is replaced.
+// Writes `data` to `path` atomically, keeping the permissions and owner of a
+// file that is already there; through a symlink, the link's target is replaced.
+// The bytes go first to a hidden temporary file beside the target
+// (".<name>.qztmp-<pid>"), which a writer killed midway leaves behind.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+// Removes the temporary files that writers of these files left behind when
+// they were killed (their process is gone); files being written stay.
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
 
 } // namespace platform

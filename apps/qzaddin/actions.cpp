@@ -8,6 +8,7 @@
 #include "cli_error.h"
 #include "host/vbe_events.h"
 #include "session.h"
+#include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
 #include "window_driver.h"
@@ -136,6 +137,7 @@ int RunEditCommand(const Options& options, const Terminal& terminal) {
     const EditSpec& edit = SpecOf(options.command);
     Session session(terminal, options.yes);
     session.Load(options.paths);
+    RefuseMalformed(ChooseModules(session, options.modules));
     // Every name is checked before the add-in starts, so that a slip changes nothing at all.
     if (options.line > 0) return AtLine(session, options, edit);
     return InWindow(session, options, edit);

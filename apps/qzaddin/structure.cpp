@@ -1,0 +1,102 @@
+#include "structure.h"
+
+#include <algorithm>
+
+#include "cli_error.h"
+#include "ide/line_syntax.h"
+#include "session.h"
+#include "text_encoding.h"
+#include "util/vbstring.h"
+
+namespace cli {
+namespace {
+
+namespace syntax = ide::syntax;
+
+// The statement that starts at `first` (from 0), its continued lines joined
+// into `buffer`; `next` is the line after it.
+std::string_view Statement(const ide::LineStore& lines, size_t first, size_t& next, std::string& buffer) {
+    next = first + 1;
+    std::string_view text = lines.At(first).text;
+    if (!syntax::Continues(text)) return text;
+    buffer.clear();
+    for (next = first; next < lines.Size();) {
+        text = lines.At(next++).text;
+        if (!syntax::Continues(text)) {
+            buffer += text;
+            break;
+        }
+        buffer += text.substr(0, text.find_last_of('_'));
+    }
+    return buffer;
+}
+
+// A statement as a message quotes it: up to its argument list or comment, and not too long.
+std::string Quoted(std::string_view statement) {
+    std::string_view text = vb::TrimView(statement);
+    text = vb::TrimView(text.substr(0, std::min(text.find('('), text.find('\''))));
+    return DisplayText(text.substr(0, 60));
+}
+
+} // namespace
+
+std::string StructureProblem(const ide::ComponentImpl& component) {
+    const ide::CodeModuleImpl* code = component.Code();
+    if (!code) return {};
+    const ide::LineStore& lines = code->Store();
+    auto fileLine = [&](size_t index) {
+        const int32_t line = component.FileLineOf(static_cast<int32_t>(index) + 1);
+        return std::to_string(line > 0 ? line : static_cast<int32_t>(index) + 1);
+    };
+    // Inside #If blocks a declaration may stand twice (one per branch), so only lines outside them are judged.
+    int conditionals = 0;
+    bool open = false;
+    size_t openAt = 0;
+    std::string opened; // the declaration of the open procedure
+    std::string buffer;
+    for (size_t i = 0, next = 0; i < lines.Size(); i = next) {
+        const std::string_view statement = Statement(lines, i, next, buffer);
+        if (syntax::IsBlank(statement) || syntax::IsCommentStart(statement)) continue;
+        const std::string_view text = vb::TrimView(statement);
+        if (vb::StartsWith(text, "#If ", vb::Compare::Text)) {
+            ++conditionals;
+            continue;
+        }
+        if (vb::StartsWith(text, "#End If", vb::Compare::Text)) {
+            if (conditionals > 0) --conditionals;
+            continue;
+        }
+        if (!open) {
+            if (syntax::ParseProcHeader(statement)) {
+                if (!syntax::EndsOnSameLine(statement)) {
+                    open = true;
+                    openAt = i;
+                    opened = Quoted(statement);
+                }
+            } else if (conditionals == 0 && syntax::IsProcEnd(statement)) {
+                return "line " + fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
+            }
+            continue;
+        }
+        if (syntax::IsProcEnd(statement)) {
+            open = false;
+        } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
+            return "line " + fileLine(openAt) + ": " + opened + " does not end before " + Quoted(statement) +
+                   " begins (line " + fileLine(i) + ")";
+        }
+    }
+    if (open) return "line " + fileLine(openAt) + ": " + opened + " never ends";
+    return {};
+}
+
+void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules) {
+    for (const ide::ComponentImpl* component : modules) {
+        const std::string problem = StructureProblem(*component);
+        if (problem.empty()) continue;
+        const std::string label = Session::FileLabel(*component);
+        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ", " + problem +
+                                     "; the procedures cannot be told apart, so nothing is written");
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+// Modules whose procedures do not open and close in turn: an End Sub with no
+// procedure open, or a procedure that never ends. The IDE reads such a module
+// all the same, guessing where its procedures end, so the tool refuses to
+// change it rather than write handlers and numbers at the wrong places.
+#include <string>
+#include <vector>
+
+#include "ide/ide.h"
+
+namespace cli {
+
+// "" when every procedure of the module ends before the next begins;
+// otherwise what is wrong, at which line of the file.
+std::string StructureProblem(const ide::ComponentImpl& component);
+
+// Exit 3 naming the file, for the first of `modules` that has a problem.
+void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules);
+
+} // namespace cli

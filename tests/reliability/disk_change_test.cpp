@@ -1,0 +1,88 @@
+// A module file that another program changes or removes while qzaddin works
+// on it: the tool notices just before writing, refuses that file (exit 4,
+// naming it) and leaves the other program's version alone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
+#include "cli_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qzcli::ReadFile;
+using qzcli::Result;
+
+class DiskChange : public qzcli::CliTest {
+protected:
+    fs::path ex = Examples();
+
+    // Runs `args` with the tool stopped before its first write, while `meddle` runs.
+    Result RunMeddling(const std::vector<std::string>& args, const std::function<void()>& meddle) {
+        extraEnv = {"QZADDIN_TEST_STOP_BEFORE_WRITE=1"};
+        whileRunning = [&](pid_t pid) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << "the tool ended before it came to write";
+            meddle();
+            ::kill(pid, SIGCONT);
+        };
+        timeout = std::chrono::seconds(60);
+        return Run(args);
+    }
+};
+
+TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
+    const fs::path file = ex / "modMain.bas";
+    const std::string loaded = ReadFile(file);
+    std::string sameSize = loaded;
+    sameSize[sameSize.find("Option Explicit")] = 'o';
+    struct Case {
+        const char* what;
+        std::function<void()> meddle;
+        std::string message;
+        std::optional<std::string> left; // the file's bytes afterwards; nullopt: no file
+    };
+    const Case cases[] = {
+        {"appended", [&] { qzcli::WriteFile(file, loaded + "' a line of theirs\r\n"); },
+         "qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written",
+         loaded + "' a line of theirs\r\n"},
+        {"same size and time",
+         [&] {
+             struct stat st {};
+             ::stat(file.c_str(), &st);
+             qzcli::WriteFile(file, sameSize);
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         "qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written", sameSize},
+        {"removed", [&] { fs::remove(file); }, "qzaddin: ex/modMain.bas: the file is gone since it was loaded; not written",
+         std::nullopt},
+        {"made read-only", [&] { fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove); },
+         "qzaddin: ex/modMain.bas: the file is read-only; not written", loaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qzcli::WriteFile(file, loaded);
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        const std::string account = ReadFile(ex / "clsAccount.cls");
+        const Result r = RunMeddling({"add-error-handling", "ex/Example.vbp"}, c.meddle);
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exit, 4) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.left) EXPECT_EQ(ReadFile(file), *c.left);
+        else EXPECT_FALSE(fs::exists(file)) << "a removed file is not made again";
+        // The modules nobody touched are still written.
+        EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
+        EXPECT_NE(ReadFile(ex / "clsAccount.cls"), account);
+        qzcli::WriteFile(ex / "clsAccount.cls", account);
+    }
+}
+
+} // namespace

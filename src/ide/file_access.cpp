@@ -34,17 +34,27 @@ bool IsReadOnlyFile(const fs::path& path) {
     return (st.st_mode & S_IWUSR) == 0;
 }
 
+const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
+    auto [it, fresh] = m_names.try_emplace(folder);
+    if (fresh) {
+        std::error_code ec;
+        for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+            it->second.push_back(entry->path().filename().string());
+    }
+    return it->second;
+}
+
 namespace {
 // The entry of `folder` named `name` regardless of letter case.
-bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found) {
+bool FindEntry(const fs::path& folder, const std::string& name, FolderListings& listings, fs::path& found) {
     std::error_code ec;
     if (fs::exists(folder / name, ec)) {
         found = folder / name;
         return true;
     }
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (vb::TextEqual(it->path().filename().string(), name)) {
-            found = it->path();
+    for (const std::string& entry : listings.Names(folder)) {
+        if (vb::TextEqual(entry, name)) {
+            found = folder / entry;
             return true;
         }
     }
@@ -89,11 +99,12 @@ fs::path ResolveProjectPath(const fs::path& base, std::string_view written) {
     return Walk(absolute ? fs::path("/") : base, parts, 0, found) ? found : given;
 }
 
-fs::path Companion(const fs::path& path, std::string_view extension) {
+fs::path Companion(const fs::path& path, std::string_view extension, FolderListings& listings) {
     fs::path wanted = path;
     wanted.replace_extension(std::string(extension));
     fs::path found;
-    if (FindEntry(path.parent_path().empty() ? fs::path(".") : path.parent_path(), wanted.filename().string(), found))
+    if (FindEntry(path.parent_path().empty() ? fs::path(".") : path.parent_path(), wanted.filename().string(),
+                  listings, found))
         return path.parent_path().empty() ? found.filename() : found;
     return {};
 }

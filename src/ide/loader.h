@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ide/context.h"
+#include "ide/file_access.h"
 #include "ide/project.h"
 
 namespace ide {
@@ -20,7 +21,9 @@ struct LoadedProjects {
 LoadedProjects LoadProjectFile(IdeContext& context, const std::filesystem::path& path);
 // Loose module files: one Standard EXE project named "Project1".
 std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context, const std::vector<std::filesystem::path>& paths);
-// One module file (.bas .cls .frm .ctl .pag .dob .dsr) added to a project.
+// One module file (.bas .cls .frm .ctl .pag .dob .dsr) added to a project;
+// `listings` serves the folders of every module of one load.
+ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path, FolderListings& listings);
 ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path);
 
 } // namespace ide

@@ -103,10 +103,11 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
     std::vector<fs::path> modules;
+    FolderListings listings;
     for (const Entry& e : entries) {
         if (e.type == 0) {
             try {
-                LoadModuleFile(*project, e.path);
+                LoadModuleFile(*project, e.path, listings);
             } catch (const vb::Error& error) {
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());

@@ -31,6 +31,11 @@ const Kind* KindOf(const std::filesystem::path& path) {
 } // namespace
 
 ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path) {
+    FolderListings listings;
+    return LoadModuleFile(project, path, listings);
+}
+
+ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path, FolderListings& listings) {
     const Kind* kind = KindOf(path);
     if (!kind)
         vb::Raise(321, path.string() + ": not a VB6 module file (expected .bas, .cls, .frm, .ctl, .pag, .dob or .dsr)");
@@ -53,14 +58,15 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
     }
     std::vector<std::string> names{path.string()};
     if (kind->companion)
-        if (auto companion = Companion(path, kind->companion); !companion.empty()) names.push_back(companion.string());
+        if (auto companion = Companion(path, kind->companion, listings); !companion.empty()) names.push_back(companion.string());
     component->AttachFile(std::make_unique<ModuleFile>(std::move(parsed.file)), std::move(names));
     return project.Components().Add(std::move(component));
 }
 
 std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context, const std::vector<std::filesystem::path>& paths) {
     auto project = std::make_unique<ProjectImpl>(context, "Project1", vbide::prj::StandardExe);
-    for (const auto& path : paths) LoadModuleFile(*project, path);
+    FolderListings listings;
+    for (const auto& path : paths) LoadModuleFile(*project, path, listings);
     platform::RemoveStaleTemporaries(paths);
     return project;
 }

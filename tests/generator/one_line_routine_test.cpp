@@ -36,4 +36,12 @@ TEST_F(OneLineRoutineTest, EveryOperationLeavesTheModuleAsItWas) {
     EXPECT_EQ(Text(module), code);
 }
 
+TEST_F(OneLineRoutineTest, AnEndInsideTheDeclarationIsNoClosingLine) {
+    const std::string broken = qztest::Code({"Public Sub _", "End (", "    x = 1"});
+    vbide::CodeModule& module = StdModule(broken);
+    std::string message;
+    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(module.Members().Item(1), 0, message));
+    EXPECT_EQ(Text(module), broken);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "errors/error_log.h"
 #include "errors/vb_error.h"
@@ -33,6 +35,18 @@ inline vb::ErrorRecord ErrorOf(const std::function<void()>& call) {
         return vb::ErrorFromException(std::current_exception());
     }
     return {};
+}
+
+// The module text as Lines gives it: "\n" in a fixture stands for CR LF, and
+// the one that ends the last line goes.
+inline std::string Crlf(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 } // namespace qztest

@@ -11,17 +11,7 @@
 
 namespace {
 
-// The module text as Lines gives it: "\n" in a fixture stands for CR LF, and
-// the one that ends the last line goes.
-std::string Crlf(std::string_view text) {
-    if (text.ends_with('\n')) text.remove_suffix(1);
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+using qztest::Crlf;
 
 class RoutineTidyTest : public qztest::AddInTest {
 protected:

@@ -74,8 +74,8 @@ void frmQZAddIn::BuildToolbars() {
         bar.SetStyle(1);
         bar.SetImageList("ImageList3");
         int32_t image = 0;
-        for (const ButtonSpec& spec : buttons)
-            bar.AddButton(spec.key, "", ++image).SetToolTipText(spec.text);
+        for (const ButtonSpec& button : buttons)
+            bar.AddButton(button.key, "", ++image).SetToolTipText(button.text);
     };
     fill(*m_toolbar1, kModuleButtons);
     fill(*m_toolbar2, kRoutineButtons);

@@ -43,6 +43,9 @@ void CheckReadable(const std::string& name) {
     const fs::file_status status = fs::status(name, ec);
     if (!fs::exists(status)) Fail(exitcode::BadInput, name + ": no such file");
     if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not a project or module file");
+    // Opening a pipe would wait for a writer for ever.
+    if (!fs::is_regular_file(status))
+        Fail(exitcode::BadInput, name + ": is not a regular file (a pipe, device or socket), not a project or module file");
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
         std::fclose(f);
     } else {

@@ -20,6 +20,8 @@ std::string ReadFileBytes(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
     if (fs::is_directory(path, ec)) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is a folder, not a file");
+    if (!fs::is_regular_file(path, ec))
+        vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is not a regular file (a pipe, device or socket)");
     std::ifstream in(path, std::ios::binary);
     if (!in) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file (" + std::strerror(errno) + ")");
     std::ostringstream bytes;

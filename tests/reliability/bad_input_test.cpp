@@ -3,6 +3,8 @@
 // run that does not succeed leaves every input file as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -59,6 +61,8 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     Put("modA.bas", modA);
     Put("copyA.bas", modA);
     fs::create_directories(in / "folder.bas");
+    ASSERT_EQ(::mkfifo((in / "pipe.bas").c_str(), 0644), 0);
+    Put("piped.vbp", "Type=Exe\r\nModule=modPipe; pipe.bas\r\n" + kVbpTail);
     Put("empty.bas", "");
     Put("empty.vbp", "\r\n  \r\n");
     std::string binary;
@@ -95,6 +99,8 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     const Case cases[] = {
         {{"tidy", "in/missing.bas"}, 3, "qzaddin: in/missing.bas: no such file"},
         {{"tidy", "in/folder.bas"}, 3, "qzaddin: in/folder.bas: is a folder"},
+        {{"tidy", "in/pipe.bas"}, 3, "qzaddin: in/pipe.bas: is not a regular file"},
+        {{"tidy", "in/piped.vbp"}, 3, "in/piped.vbp, line 2: in/pipe.bas: is not a regular file"},
         {{"add-error-handling", "in/empty.bas"}, 3, "in/empty.bas, line 1: the file is empty; not a VB6 module"},
         {{"status", "in/empty.vbp"}, 3, "in/empty.vbp, line 1: the file is empty; not a VB6 project file"},
         {{"tidy", "in/picture.frm"}, 3, "in/picture.frm, line 1: not a VB6 module (binary data)"},

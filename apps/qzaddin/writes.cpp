@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli_error.h"
 #include "diff.h"
 #include "errors/vb_error.h"
 #include "ide/module_file.h"
+#include "platform/profile_file.h"
 #include "session.h"
 #include "text_encoding.h"
 
@@ -40,6 +42,29 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     session.Progress().Clear();
     int code = exitcode::Done;
     int changed = 0;
+    // Modules are staged in groups and then committed, so that the disk flushes
+    // a group together; each staged file holds a descriptor until committed.
+    constexpr size_t kGroup = 64;
+    platform::AtomicWrites writes;
+    struct Staged {
+        ide::ComponentImpl* component;
+        std::string label;
+        std::string counts;
+    };
+    std::vector<Staged> staged;
+    auto commitStaged = [&] {
+        for (const Staged& s : staged) {
+            try {
+                s.component->CommitSave(writes);
+                std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
+                            s.counts.c_str());
+            } catch (const vb::Error& e) {
+                code = exitcode::Refused;
+                std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());
+            }
+        }
+        staged.clear();
+    };
     // TEST HOOK: stops the process just before its first write, so that a test
     // can change the files on disk in between and then continue it (SIGCONT).
     if (!dryRun && std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) std::raise(SIGSTOP);
@@ -52,12 +77,12 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
                 std::fprintf(stderr, "qzaddin: %s: not written; the file is left as it was\n", label.c_str());
             continue;
         }
-        const std::optional<std::string> after = NewText(*component);
+        std::optional<std::string> after = NewText(*component);
         if (!after) continue;
         ++changed;
         const std::string& before = component->OriginalText();
-        const std::string counts = "(" + std::to_string(LineCount(before)) + " -> " +
-                                   std::to_string(LineCount(*after)) + " lines)";
+        std::string counts = "(" + std::to_string(LineCount(before)) + " -> " + std::to_string(LineCount(*after)) +
+                             " lines)";
         if (dryRun) {
             const std::string diff = UnifiedDiff(label, before, *after);
             std::fwrite(diff.data(), 1, diff.size(), stdout);
@@ -66,14 +91,15 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
             continue;
         }
         try {
-            component->Save();
-            std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), label.c_str(),
-                        counts.c_str());
+            component->StageSave(writes, std::move(*after));
+            staged.push_back({component, label, std::move(counts)});
         } catch (const vb::Error& e) {
             code = exitcode::Refused;
             std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());
         }
+        if (staged.size() == kGroup) commitStaged();
     }
+    commitStaged();
     if (changed == 0) std::fprintf(stderr, "qzaddin: no file changed\n");
     std::fflush(stdout);
     return code;

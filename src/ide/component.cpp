@@ -59,7 +59,15 @@ bool ComponentImpl::Changed() const {
 }
 
 void ComponentImpl::Save() {
-    if (!Changed()) return;
+    if (!m_file || !m_code || m_code->EditCount() == m_file->savedEdits) return;
+    std::string text = TextToSave();
+    if (text == m_file->original) return;
+    platform::AtomicWrites writes;
+    StageSave(writes, std::move(text));
+    CommitSave(writes);
+}
+
+void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) {
     const std::string path = m_file->path.string();
     if (m_file->readOnly || IsReadOnlyFile(m_file->path)) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
     // Another program may have changed or removed the file since we read it: never overwrite its work.
@@ -74,11 +82,21 @@ void ComponentImpl::Save() {
     }
     if (onDisk != m_file->original)
         vb::Raise(vb::errnum::PathFileAccess, path + ": the file was changed on disk since it was loaded; not written");
-    std::string text = TextToSave();
     try {
-        platform::WriteFileAtomically(m_file->path, text);
+        m_staged = writes.Stage(m_file->path, text);
     } catch (const std::exception& e) {
         vb::Raise(vb::errnum::PathFileAccess, path + ": cannot write the file (" + e.what() + ")");
+    }
+    m_stagedText = std::move(text);
+}
+
+void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
+    std::string text = std::move(m_stagedText);
+    m_stagedText.clear();
+    try {
+        writes.Commit(m_staged);
+    } catch (const std::exception& e) {
+        vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": cannot write the file (" + e.what() + ")");
     }
     m_file->original = std::move(text);
     m_code->AdoptOrphans();

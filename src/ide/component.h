@@ -11,6 +11,10 @@
 #include "ide/designer.h"
 #include "vbide/project.h"
 
+namespace platform {
+class AtomicWrites;
+}
+
 namespace ide {
 
 class ProjectImpl;
@@ -50,6 +54,12 @@ public:
     // for a read-only one, for a file that changed or vanished on disk since it
     // was loaded (it is left alone), and the system's error for a failed write.
     void Save();
+    // Save in two steps, so that many components are flushed to the disk
+    // together: StageSave checks the file as Save does and writes `text`
+    // (what TextToSave returns now, built once by the caller) beside it;
+    // CommitSave puts it in place. Each fails as Save does.
+    void StageSave(platform::AtomicWrites& writes, std::string text);
+    void CommitSave(platform::AtomicWrites& writes);
     // Line `codeLine` of the code module as its file numbers it, and back
     // (0 when the file line is no code-module line).
     int32_t FileLineOf(int32_t codeLine) const;
@@ -63,6 +73,9 @@ private:
     std::unique_ptr<DesignerControls> m_designer;
     std::unique_ptr<ModuleFile> m_file;
     std::vector<std::string> m_files;
+    // Between StageSave and CommitSave: the staged write and its bytes.
+    size_t m_staged = 0;
+    std::string m_stagedText;
 };
 
 // Whether a component of that type has a code module, and a designer.

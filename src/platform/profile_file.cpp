@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -193,7 +195,15 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
 
 } // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+AtomicWrites::~AtomicWrites() {
+    for (Staged& staged : m_staged) {
+        if (staged.fd < 0) continue;
+        ::close(staged.fd);
+        ::unlink(staged.temp.c_str());
+    }
+}
+
+size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
     const std::filesystem::path target = WriteTarget(path);
     mode_t mode = 0644;
     struct stat st {};
@@ -205,40 +215,57 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
                                  ("." + target.filename().string() + std::string(kTempMark) + std::to_string(::getpid()));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) ThrowErrno(temp);
+    auto fail = [&] {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno(target);
+    };
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved;
-            ThrowErrno(target);
+            fail();
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
     // The owner stays where we may set it (as root, or a group of our own); elsewhere it cannot differ anyway.
     if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) (void)!::fchown(fd, st.st_uid, st.st_gid);
-    bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (::fchmod(fd, mode) != 0) fail();
+    // Only a head start for the disk: Commit's fsync waits for the bytes and reports any failure.
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    m_staged.push_back({std::move(temp), target, fd});
+    return m_staged.size() - 1;
+}
+
+void AtomicWrites::Commit(size_t index) {
+    Staged& staged = m_staged.at(index);
+    if (staged.fd < 0) throw std::logic_error("AtomicWrites: a staged file is committed once");
+    const int fd = std::exchange(staged.fd, -1);
+    bool ok = ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         saved = errno;
     }
+    if (ok && ::rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlink(staged.temp.c_str());
         errno = saved;
-        ThrowErrno(target);
+        ThrowErrno(staged.target);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        ThrowErrno(target);
-    }
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+    AtomicWrites writes;
+    writes.Commit(writes.Stage(path, data));
 }
 
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {

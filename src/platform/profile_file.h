@@ -62,6 +62,34 @@ private:
 // (".<name>.qztmp-<pid>"), which a writer killed midway leaves behind.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
 
+// Atomic writes of many files in two steps, so that the disk flushes them
+// together instead of one after another: Stage writes a file's bytes to its
+// temporary file (as WriteFileAtomically names it) and starts them towards
+// the disk; Commit waits until they are there (fsync) and renames the
+// temporary over its target. Each staged file keeps a descriptor open until
+// it is committed, so stage a bounded number at a time, each target once.
+// Temporaries never committed are removed when the batch ends.
+class AtomicWrites {
+public:
+    AtomicWrites() = default;
+    ~AtomicWrites();
+    AtomicWrites(const AtomicWrites&) = delete;
+    AtomicWrites& operator=(const AtomicWrites&) = delete;
+
+    // Fails (naming the file) leaving nothing behind; returns the number to commit it by.
+    size_t Stage(const std::filesystem::path& path, std::string_view data);
+    // Fails (naming the file) leaving the target as it was.
+    void Commit(size_t staged);
+
+private:
+    struct Staged {
+        std::filesystem::path temp;
+        std::filesystem::path target;
+        int fd = -1;
+    };
+    std::vector<Staged> m_staged;
+};
+
 // Removes the temporary files that writers of these files left behind when
 // they were killed (their process is gone); files being written stay.
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);

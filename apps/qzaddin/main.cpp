@@ -1,4 +1,5 @@
 // qzaddin: the coding add-in applied to VB6 projects on disk.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -30,6 +31,8 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`qzaddin tidy x.vbp | head`) must not end the run between two files it writes.
+    std::signal(SIGPIPE, SIG_IGN);
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const cli::Terminal terminal = cli::Terminal::Detect();

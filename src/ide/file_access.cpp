@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -24,10 +23,13 @@ std::string ReadFileBytes(const fs::path& path) {
         vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is not a regular file (a pipe, device or socket)");
     std::ifstream in(path, std::ios::binary);
     if (!in) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file (" + std::strerror(errno) + ")");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Sized from the start: the text is kept for the whole run, and a growing buffer ends up to twice the file.
+    std::string bytes;
+    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(static_cast<size_t>(size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file");
-    return std::move(bytes).str();
+    return bytes;
 }
 
 bool IsReadOnlyFile(const fs::path& path) {

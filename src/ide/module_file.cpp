@@ -164,8 +164,17 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
         if (int32_t line = module.AnchorOf(orphan.member)) placed.emplace(line, &orphan.raw);
 
     const LineStore& lines = module.Store();
+    // Sized exactly: the text may be kept as the file's bytes once saved, and growing it would copy it.
+    size_t size = file.header.size() + 2 * eol.size();
+    for (size_t i = 0; i < lines.Size(); ++i) {
+        const CodeLine& line = lines.At(i);
+        size += (line.raw ? line.raw->size() : line.text.size()) +
+                (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
+                (line.hidden ? line.hidden->size() + eol.size() : 0);
+    }
+    for (const auto& [line, raw] : placed) size += raw->size() + eol.size();
     std::string out;
-    out.reserve(file.original.size() + 256);
+    out.reserve(size);
     out += file.header;
     if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
     for (size_t i = 0; i < lines.Size(); ++i) {

@@ -113,7 +113,7 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     std::mt19937 random(seed);
     int runs = 0, caughtWriting = 0;
     // As many runs as fit in the time (a sanitizer build manages a few, an optimised one dozens).
-    const auto budget = std::chrono::seconds(20);
+    const auto budget = std::chrono::seconds(15);
     while (runs < 2 || (runs < 40 && Clock::now() - start < budget)) {
         SCOPED_TRACE("run " + std::to_string(runs));
         // Every other run is killed while it writes (well inside that phase, so

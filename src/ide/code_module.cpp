@@ -53,12 +53,9 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
 }
 
 std::vector<CodeLine> CodeModuleImpl::MakeLines(std::string_view text) const {
-    std::vector<CodeLine> lines;
-    for (auto& part : SplitInserted(text)) {
-        CodeLine line;
-        line.text = ExpandTabs(part, m_context.TabWidth());
-        lines.push_back(std::move(line));
-    }
+    const std::vector<std::string_view> parts = SplitInsertedViews(text);
+    std::vector<CodeLine> lines(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) lines[i].text = ExpandTabs(parts[i], m_context.TabWidth());
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "ide/line_syntax.h"
 
+#include <algorithm>
+
 #include "ide/word_cursor.h"
 
 namespace ide::syntax {
@@ -9,7 +11,10 @@ bool IsWordChar(char c) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0xC0;
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+// A plain loop: find_first_not_of with a set searches the set for every character.
+bool IsBlank(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 bool IsCommentStart(std::string_view line) {
     WordCursor c(line);

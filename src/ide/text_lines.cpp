@@ -36,18 +36,23 @@ std::vector<RawLine> SplitRaw(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> SplitInserted(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     size_t begin = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(text.substr(begin, i - begin));
+        lines.push_back(text.substr(begin, i - begin));
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         begin = i + 1;
     }
-    lines.emplace_back(text.substr(begin));
+    lines.push_back(text.substr(begin));
     return lines;
+}
+
+std::vector<std::string> SplitInserted(std::string_view text) {
+    const std::vector<std::string_view> views = SplitInsertedViews(text);
+    return {views.begin(), views.end()};
 }
 
 std::string ExpandTabs(std::string_view line, int tabWidth) {
@@ -62,18 +67,20 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
                      (line[first] | 0x20) == 'r' && (line[first + 1] | 0x20) == 'e' &&
                      (line[first + 2] | 0x20) == 'm' &&
                      (line.size() == first + 3 || line[first + 3] == ' ' || line[first + 3] == '\t');
-    for (char c : line) {
+    // Text between expanded tabs is copied in runs.
+    size_t run = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
         if (c == '\t' && !inString) {
-            const size_t spaces = tabWidth - out.size() % tabWidth;
-            out.append(spaces, ' ');
-            continue;
-        }
-        if (!inComment) {
+            out.append(line.substr(run, i - run));
+            out.append(tabWidth - out.size() % tabWidth, ' ');
+            run = i + 1;
+        } else if (!inComment) {
             if (c == '"') inString = !inString;
             else if (c == '\'' && !inString) inComment = true;
         }
-        out.push_back(c);
     }
+    out.append(line.substr(run));
     return out;
 }
 

@@ -24,6 +24,8 @@ std::vector<RawLine> SplitRaw(std::string_view text);
 // Splits text handed to InsertLines: CR LF, a lone CR or a lone LF part it,
 // "" gives one empty line and a final line break leaves an empty last line.
 std::vector<std::string> SplitInserted(std::string_view text);
+// The same lines as views into `text`.
+std::vector<std::string_view> SplitInsertedViews(std::string_view text);
 
 // Every tab outside a string literal becomes spaces up to the next multiple
 // of `tabWidth` (columns from 0), as the VB6 editor re-lists a line.

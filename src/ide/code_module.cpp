@@ -25,8 +25,7 @@ void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
         std::string shown = ExpandTabs(line.text, m_context.TabWidth());
         if (shown != line.text) line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
     }
-    m_lines = LineStore();
-    m_lines.Insert(0, std::move(lines));
+    m_lines.Assign(std::move(lines));
     m_orphans.clear();
     m_index.Reset();
 }

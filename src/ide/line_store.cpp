@@ -36,6 +36,11 @@ void LineStore::Reserve(size_t extra) {
     m_gapEnd = m_gapStart + gap;
 }
 
+void LineStore::Assign(std::vector<CodeLine>&& lines) {
+    m_buffer = std::move(lines);
+    m_gapStart = m_gapEnd = m_buffer.size();
+}
+
 void LineStore::Insert(size_t position, std::vector<CodeLine>&& lines) {
     MoveGap(position);
     Reserve(lines.size());

@@ -32,6 +32,9 @@ public:
         return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)];
     }
 
+    // Takes `lines` as the whole store, without copying; the room for edits
+    // is made when the first edit needs it (a module only read needs none).
+    void Assign(std::vector<CodeLine>&& lines);
     void Insert(size_t position, std::vector<CodeLine>&& lines);
     // Removes `count` lines from `position`, handing them to the caller.
     std::vector<CodeLine> Erase(size_t position, size_t count);

@@ -135,6 +135,7 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     file.header.assign(text.substr(0, headerEnd));
     file.headerLines = static_cast<int32_t>(i);
 
+    out.lines.reserve(raw.size() - i); // the code module keeps this buffer
     for (; i < raw.size(); ++i) {
         if (IsAttribute(raw[i].text) && !out.lines.empty()) {
             auto& hidden = out.lines.back().hidden;

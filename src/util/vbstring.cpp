@@ -41,18 +41,31 @@ char UCaseChar(char c) {
     }
 }
 
-char LCaseChar(char c) {
-    unsigned char u = U(c);
-    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32); // À..Þ except ×
+namespace {
+// Windows-1252 lower case of one byte, by the letters' rules.
+constexpr unsigned char LowerOf(unsigned char u) {
+    if (u >= 'A' && u <= 'Z') return static_cast<unsigned char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<unsigned char>(u + 32); // À..Þ except ×
     switch (u) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return c;
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return u;
     }
 }
+
+// Looked up rather than worked out: text-compare searches ask for every byte of a module.
+struct LowerTable {
+    unsigned char of[256];
+    constexpr LowerTable() : of() {
+        for (int i = 0; i < 256; ++i) of[i] = LowerOf(static_cast<unsigned char>(i));
+    }
+};
+constexpr LowerTable kLower;
+} // namespace
+
+char LCaseChar(char c) { return static_cast<char>(kLower.of[U(c)]); }
 
 std::string UCase(std::string_view s) {
     std::string out(s);

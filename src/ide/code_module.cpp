@@ -23,7 +23,18 @@ void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     for (auto& line : lines) {
         if (line.text.find('\t') == std::string::npos) continue;
         std::string shown = ExpandTabs(line.text, m_context.TabWidth());
-        if (shown != line.text) line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
+        if (shown == line.text) continue;
+        // Most lines are indented with tabs and have none further on: keep just the counts.
+        const size_t tabs = line.text.find_first_not_of('\t');
+        const size_t spaces = shown.size() - (line.text.size() - tabs);
+        if (tabs != std::string::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
+            line.text.find('\t', tabs) == std::string::npos) {
+            line.leadingTabs = static_cast<uint8_t>(tabs);
+            line.leadingSpaces = static_cast<uint16_t>(spaces);
+            line.text = std::move(shown);
+        } else {
+            line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
+        }
     }
     m_lines.Assign(std::move(lines));
     m_orphans.clear();
@@ -84,7 +95,7 @@ void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     auto lines = MakeLines(text);
     CodeLine& replaced = m_lines.At(static_cast<size_t>(line - 1));
     const std::string oldText = std::exchange(replaced.text, std::move(lines.front().text));
-    replaced.raw.reset();
+    replaced.ForgetFileBytes();
     m_index.LineChanged(line, oldText);
     ++m_edits;
     if (lines.size() > 1) {

@@ -4,6 +4,28 @@
 
 namespace ide {
 
+size_t CodeLine::FileBytesSize() const {
+    if (raw) return raw->size();
+    return text.size() - leadingSpaces + leadingTabs;
+}
+
+void CodeLine::AppendFileBytes(std::string& out) const {
+    if (raw) {
+        out += *raw;
+    } else if (leadingTabs > 0) {
+        out.append(leadingTabs, '\t');
+        out.append(text, leadingSpaces);
+    } else {
+        out += text;
+    }
+}
+
+void CodeLine::ForgetFileBytes() {
+    raw.reset();
+    leadingTabs = 0;
+    leadingSpaces = 0;
+}
+
 void LineStore::MoveGap(size_t position) {
     if (m_gapStart == m_gapEnd) {
         // An empty gap moves for free (and nothing may be moved onto itself).

@@ -21,6 +21,17 @@ struct CodeLine {
     std::unique_ptr<std::string> raw;
     // The line end it had in its file; None for lines added later.
     Eol eol = Eol::None;
+    // The common case of `raw` without a copy of the line: in its file the
+    // line began with `leadingTabs` tabs where it now shows `leadingSpaces`
+    // spaces, and the rest is as shown. Zero when not so.
+    uint8_t leadingTabs = 0;
+    uint16_t leadingSpaces = 0;
+
+    // The line's bytes as its file holds them (while it is not edited).
+    size_t FileBytesSize() const;
+    void AppendFileBytes(std::string& out) const;
+    // The line was edited: what it shows is what it holds.
+    void ForgetFileBytes();
 };
 
 class LineStore {

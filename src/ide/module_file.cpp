@@ -169,7 +169,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     size_t size = file.header.size() + 2 * eol.size();
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);
-        size += (line.raw ? line.raw->size() : line.text.size()) +
+        size += line.FileBytesSize() +
                 (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
                 (line.hidden ? line.hidden->size() + eol.size() : 0);
     }
@@ -180,7 +180,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);
-        out += line.raw ? *line.raw : line.text;
+        line.AppendFileBytes(out);
         out += line.eol != Eol::None ? EolText(line.eol) : eol;
         auto addHidden = [&](const std::string& hidden) {
             out += hidden;

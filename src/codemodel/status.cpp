@@ -36,25 +36,11 @@ bool Expected(std::string_view line, std::string_view expected) {
     return !expected.empty() && vb::TextEqual(line, expected);
 }
 
-} // namespace
-
-int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                         std::string_view codeText) {
-    vb::Frame frame("AddIn.GetRoutineStatus");
-    frame.Step(1);
-    if (modSearchText::StringInRoutine(codeText, kOnErrorGoTo)) {
-        frame.Step(2);
-        return TestForOldStuff(module, name, kind);
-    }
-    frame.Step(3);
-    if (modSearchText::StringInRoutine(codeText, "On Error ")) return status::Some;
-    return status::Missing;
-}
-
-int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind) {
+// TestForOldStuff past reading the routine, on code text the caller already holds.
+int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                        std::string_view codeText) {
     vb::Frame frame("AddIn.TestForOldStuff");
     frame.Step(1);
-    const std::string codeText = RemoveComments(module, name, kind);
     // The code text holds no blank lines, so plain views of its lines are the list.
     const std::vector<std::string_view> lines =
         codeText.empty() ? std::vector<std::string_view>{} : detail::SplitLines(codeText);
@@ -116,6 +102,32 @@ int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_
     }
     if (unrecognised > 1) return status::ExtraCode;
     return inError ? status::InError : status::Ok;
+}
+
+} // namespace
+
+int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                         std::string_view codeText) {
+    vb::Frame frame("AddIn.GetRoutineStatus");
+    frame.Step(1);
+    if (modSearchText::StringInRoutine(codeText, kOnErrorGoTo)) {
+        frame.Step(2);
+        // The listing has just read this routine's code text: no second read.
+        return CompareWithTail(module, name, kind, codeText);
+    }
+    frame.Step(3);
+    if (modSearchText::StringInRoutine(codeText, "On Error ")) return status::Some;
+    return status::Missing;
+}
+
+int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind) {
+    std::string codeText;
+    {
+        vb::Frame frame("AddIn.TestForOldStuff");
+        frame.Step(1);
+        codeText = RemoveComments(module, name, kind);
+    }
+    return CompareWithTail(module, name, kind, codeText);
 }
 
 } // namespace AddIn

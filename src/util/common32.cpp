@@ -3,6 +3,7 @@
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "util/like.h"
+#include "util/vbstring.h"
 
 namespace Common32 {
 
@@ -85,13 +86,21 @@ std::string Containment(std::string_view search) {
     return pattern;
 }
 
+// A search without wildcards is a plain substring test; Like would parse the
+// pattern and build the literal on every call.
+bool Contains(std::string_view text, std::string_view search, vb::Compare compare) {
+    if (!search.empty() && search.find_first_of("*?#[") == std::string_view::npos)
+        return vb::Find(text, search, 0, compare) != std::string_view::npos;
+    return vb::Like(text, Containment(search), compare);
+}
+
 } // namespace
 
 namespace modSearchText {
 bool StringInRoutine(std::string_view text, std::string_view search) {
     vb::Frame frame("modSearchText.StringInRoutine");
     frame.Step(1);
-    return vb::Like(text, Containment(search), vb::Compare::Text);
+    return Contains(text, search, vb::Compare::Text);
 }
 } // namespace modSearchText
 
@@ -99,6 +108,6 @@ namespace modSearchBin {
 bool StringInRoutine(std::string_view text, std::string_view search) {
     vb::Frame frame("modSearchBin.StringInRoutine");
     frame.Step(1);
-    return vb::Like(text, Containment(search), vb::Compare::Binary);
+    return Contains(text, search, vb::Compare::Binary);
 }
 } // namespace modSearchBin

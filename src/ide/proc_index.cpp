@@ -165,8 +165,11 @@ void ProcIndex::LinesInserted(int32_t before, int32_t count) {
     int32_t afterHeader = 0, endLine = 0;
     if (BodyRange(block, afterHeader, endLine) && before >= afterHeader && before <= endLine &&
         !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text)) {
-        bool quiet = true;
-        for (int32_t i = 0; i < count && quiet; ++i) quiet = Quiet(m_lines.At(static_cast<size_t>(before - 1 + i)).text);
+        // A line continued inside the new lines only matters if it could make an End statement of a
+        // line that was none, or the reverse: no new line reads as an End, and the last one ends its statement.
+        bool quiet = count == 0 || !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2 + count)).text);
+        for (int32_t i = 0; i < count && quiet; ++i)
+            quiet = !syntax::IsProcEnd(m_lines.At(static_cast<size_t>(before - 1 + i)).text);
         if (quiet) {
             m_sums.Add(block, count);
             m_blocks[block].endOffset += count;
@@ -183,8 +186,8 @@ void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<Cod
         int32_t afterHeader = 0, endLine = 0;
         if (BodyRange(block, afterHeader, endLine) && start >= afterHeader && start + count - 1 < endLine &&
             !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text) &&
-            std::none_of(removed.begin(), removed.end(),
-                         [](const CodeLine& line) { return syntax::Continues(line.text); })) {
+            // The line after the removed ones keeps starting a statement.
+            !syntax::Continues(removed.back().text)) {
             m_sums.Add(block, -count);
             m_blocks[block].endOffset -= count;
             return;

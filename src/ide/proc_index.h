@@ -34,8 +34,9 @@ public:
     // The whole module is to be read again.
     void Reset();
     // Told after the store changed. Edits inside a procedure's body that
-    // cannot move a boundary (no End statement, no line continuation) only
-    // shift counts; any other edit marks its blocks for reading again.
+    // cannot move a boundary (no End statement, no continuation into the
+    // lines after them) only shift counts; any other edit marks its blocks
+    // for reading again.
     void LinesInserted(int32_t before, int32_t count);
     void LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed);
     void LineChanged(int32_t line, std::string_view oldText);

@@ -247,6 +247,21 @@ TEST_F(IdeTest, BodyEditsThatReachTheEndLineAreNoticed) {
     EXPECT_EQ(m.Members().Count(), 2);
 }
 
+TEST_F(IdeTest, ContinuationsInInsertedOrRemovedBodyLines) {
+    CodeModule& m = Module({"Sub A()", "    a = 1", "End Sub", "", "Sub B()", "End Sub"});
+    m.InsertLines(2, "    v = 1 _\r\n      + 2");  // continued inside the new lines only
+    EXPECT_EQ(m.ProcCountLines("A", 0), 5);
+    EXPECT_EQ(m.ProcStartLine("B", 0), 6);
+    m.InsertLines(5, "    x = 1 _\r\n    y = 2 _");  // the End line becomes part of a statement
+    EXPECT_EQ(qztest::ErrorOf([&] { m.ProcStartLine("B", 0); }).number, 35);
+    m.DeleteLines(5, 2);
+    EXPECT_EQ(m.ProcStartLine("B", 0), 6);
+    m.InsertLines(4, "    p = 1 _\r\n    End Sub\r\n    q = 2");
+    m.DeleteLines(4, 1);  // the continued line is gone: its End now ends A, and the lines touching it stay A's
+    EXPECT_EQ(m.ProcCountLines("A", 0), 7);
+    EXPECT_EQ(m.ProcBodyLine("B", 0), 9);
+}
+
 class IncrementalIndex : public IdeTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 // Every answer after a run of random edits matches a module built from the same text.
@@ -302,6 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "' more _", "    10 End Sub", "    z = 3\r\n    w = 4"},
         // Mostly quiet body lines, so that edits pile up inside clean procedures.
         std::vector<std::string>{"    x = 1", "    y = 2", "", "    ' c", "    z = 3\r\n    w = 4", "    x = 1",
-                                 "    y = 2", "    ' d", "End Sub", "    v = 1 _", "Sub N()"}));
+                                 "    y = 2", "    ' d", "End Sub", "    v = 1 _", "Sub N()"},
+        // Inserted runs continued inside, or into the line after them, and lines continued onto an End.
+        std::vector<std::string>{"    x = 1", "    y = 2", "    v = 1 _\r\n      + 2", "    ' c _\r\n    End Sub",
+                                 "    w = 1 _\r\n    u = 2 _", "    z = 3\r\n    w = 4", "End Sub", "    q = 1 _",
+                                 "Sub N()", "    End Sub"}));
 
 } // namespace

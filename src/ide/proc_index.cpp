@@ -127,6 +127,7 @@ std::string ProcKey(std::string_view name, int32_t kind) {
 }
 
 void ProcIndex::Reset() {
+    m_pending.reset();
     m_blocks.assign(1, ProcBlock{});
     m_sums.Assign({static_cast<int32_t>(m_lines.Size())});
     m_names.clear();
@@ -159,7 +160,55 @@ bool ProcIndex::BodyRange(size_t block, int32_t& afterHeader, int32_t& endLine) 
     return true;
 }
 
+void ProcIndex::SettlePending() {
+    if (!m_pending) return;
+    const size_t block = m_pending->block;
+    m_pending.reset();
+    MarkDirty(block, block);
+}
+
+bool ProcIndex::KeepsShape(int32_t before, int32_t count) {
+    const PendingRewrite& p = *m_pending;
+    ProcBlock& block = m_blocks[p.block];
+    const int32_t blockStart = m_sums.Before(p.block) + 1;
+    const int32_t last = before + count - 1;
+    auto text = [&](int32_t line) -> std::string_view { return m_lines.At(static_cast<size_t>(line - 1)).text; };
+    int32_t line = before;
+    int32_t headerEnd = blockStart + block.headerEndOffset;
+    if (p.fromHeader) {
+        if (count == 0) return false;
+        const std::string joined = JoinStatement(m_lines, before, headerEnd);
+        if (headerEnd > last) return false;
+        const std::optional<syntax::ProcHeader> header = syntax::ParseProcHeader(joined);
+        if (!header || syntax::EndsOnSameLine(joined) || header->kind != block.kind || header->scope != block.scope ||
+            header->isStatic != block.isStatic || header->name != block.name)
+            return false;
+        line = headerEnd + 1;
+    }
+    int32_t endLine = -1;
+    for (; line <= last; ++line) {
+        if (!syntax::IsProcEnd(text(line))) continue;
+        // Only an End line last, starting its statement and ending it, keeps the shape.
+        if (!p.throughEnd || line != last || syntax::Continues(text(line)) || syntax::Continues(text(line - 1)))
+            return false;
+        endLine = line;
+    }
+    if (p.throughEnd ? endLine < 0 : count > 0 && syntax::Continues(text(last))) return false;
+    block.headerEndOffset = headerEnd - blockStart;
+    block.endOffset = p.throughEnd ? endLine - blockStart : block.endOffset + count;
+    return true;
+}
+
 void ProcIndex::LinesInserted(int32_t before, int32_t count) {
+    if (m_pending && m_pending->start == before) {
+        const size_t block = m_pending->block;
+        m_sums.Add(block, count);
+        const bool kept = KeepsShape(before, count);
+        m_pending.reset();
+        if (!kept) MarkDirty(block, block);
+        return;
+    }
+    SettlePending();
     const int32_t total = m_sums.Total();
     const size_t block = before > total ? m_sums.Size() - 1 : m_sums.BlockOf(before);
     int32_t afterHeader = 0, endLine = 0;
@@ -181,16 +230,27 @@ void ProcIndex::LinesInserted(int32_t before, int32_t count) {
 }
 
 void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed) {
+    SettlePending();
     {
         const size_t block = m_sums.BlockOf(start);
         int32_t afterHeader = 0, endLine = 0;
-        if (BodyRange(block, afterHeader, endLine) && start >= afterHeader && start + count - 1 < endLine &&
-            !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text) &&
-            // The line after the removed ones keeps starting a statement.
-            !syntax::Continues(removed.back().text)) {
-            m_sums.Add(block, -count);
-            m_blocks[block].endOffset -= count;
-            return;
+        // The line after the removed ones keeps starting a statement.
+        if (BodyRange(block, afterHeader, endLine) && !syntax::Continues(removed.back().text)) {
+            const int32_t last = start + count - 1;
+            const int32_t declaration = m_sums.Before(block) + 1 + m_blocks[block].bodyOffset;
+            const bool fromHeader = start == declaration && last >= afterHeader - 1;
+            const bool inBody = start >= afterHeader && !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text);
+            if (inBody && last < endLine) {
+                m_sums.Add(block, -count);
+                m_blocks[block].endOffset -= count;
+                return;
+            }
+            if ((fromHeader || inBody) && last <= endLine) {
+                m_sums.Add(block, -count);
+                if (last < endLine) m_blocks[block].endOffset -= count;
+                m_pending = PendingRewrite{block, start, fromHeader, last == endLine};
+                return;
+            }
         }
     }
     while (count > 0) {
@@ -204,6 +264,7 @@ void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<Cod
 }
 
 void ProcIndex::LineChanged(int32_t line, std::string_view oldText) {
+    SettlePending();
     const size_t block = m_sums.BlockOf(line);
     int32_t afterHeader = 0, endLine = 0;
     if (BodyRange(block, afterHeader, endLine) && line >= afterHeader && line < endLine &&
@@ -213,6 +274,7 @@ void ProcIndex::LineChanged(int32_t line, std::string_view oldText) {
 }
 
 void ProcIndex::Clean() {
+    SettlePending();
     if (!m_dirty) return;
     m_dirty = false;
     const size_t lastBlock = m_blocks.size() - 1;

@@ -59,6 +59,10 @@ public:
 private:
     void Clean();
     void MarkDirty(size_t low, size_t high);
+    // The pending deletion was not followed by the insertion that rewrites it: its block is read again.
+    void SettlePending();
+    // The lines inserted where the pending deletion was keep its procedure's shape.
+    bool KeepsShape(int32_t before, int32_t count);
     // A clean procedure block whose body may take quiet edits: lines after its
     // declaration statement up to its End line.
     bool BodyRange(size_t block, int32_t& afterHeader, int32_t& endLine) const;
@@ -75,6 +79,16 @@ private:
     int32_t m_lastKind = -1;
     int32_t m_lastProc = 0;
     uint64_t m_lastVersion = 0;
+    // A routine rewritten in place is deleted and then inserted again at the same line: between the
+    // two calls the deletion waits here, so that a rewrite keeping the procedure's shape (same
+    // declaration, one End line last) reads no line but the new ones.
+    struct PendingRewrite {
+        size_t block;
+        int32_t start;
+        bool fromHeader; // the deletion began at the declaration line and took its whole statement
+        bool throughEnd; // it took the End line
+    };
+    std::optional<PendingRewrite> m_pending;
     bool m_dirty = true;
     size_t m_dirtyLow = 0;
     size_t m_dirtyHigh = 0;

@@ -25,6 +25,27 @@ const std::vector<std::string> Example = {
     "' trailing note",                  // 14
 };
 
+// Every answer of `m` matches a module built from its text.
+void ExpectSameAsFreshRead(CodeModule& m, const std::string& label) {
+    ide::Ide other;
+    vbide::VBProject& project = other.AddProject("Fresh");
+    CodeModule& fresh = *other.AddComponent(project, "Fresh", vbide::ct::StdModule, "").CodeModule();
+    if (m.CountOfLines()) fresh.InsertLines(1, m.Lines(1, m.CountOfLines()));
+    ASSERT_EQ(fresh.CountOfLines(), m.CountOfLines());
+    ASSERT_EQ(m.CountOfDeclarationLines(), fresh.CountOfDeclarationLines()) << label;
+    ASSERT_EQ(m.Members().Count(), fresh.Members().Count()) << label;
+    for (int32_t line = 1; line <= m.CountOfLines(); ++line) {
+        int32_t k1 = 0, k2 = 0;
+        const std::string owner = m.ProcOfLine(line, k1);
+        ASSERT_EQ(owner, fresh.ProcOfLine(line, k2)) << label << " line " << line;
+        ASSERT_EQ(k1, k2);
+        if (owner.empty()) continue;
+        ASSERT_EQ(m.ProcStartLine(owner, k1), fresh.ProcStartLine(owner, k2)) << label;
+        ASSERT_EQ(m.ProcBodyLine(owner, k1), fresh.ProcBodyLine(owner, k2)) << label;
+        ASSERT_EQ(m.ProcCountLines(owner, k1), fresh.ProcCountLines(owner, k2)) << label;
+    }
+}
+
 TEST_F(IdeTest, SeparatorRuleGivesEachLineItsOwner) {
     CodeModule& m = Module(Example);
     EXPECT_EQ(m.CountOfLines(), 14);
@@ -276,9 +297,23 @@ TEST_P(IncrementalIndex, MatchesAFreshRead) {
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
     for (int step = 0; step < 1500; ++step) {
         const int32_t n = m.CountOfLines();
-        const uint32_t op = next() % 3;
+        const uint32_t op = next() % 4;
         if (op == 0 || n < 6) {
             m.InsertLines(1 + static_cast<int32_t>(next() % (n + 1)), pieces[next() % pieces.size()]);
+        } else if (op == 3) {
+            // A run rewritten in place, as the routine actions do: deleted, then inserted again re-indented,
+            // as it was, or with one line swapped for a piece.
+            const int32_t count = 1 + static_cast<int32_t>(next() % 6);
+            const int32_t first = 1 + static_cast<int32_t>(next() % std::max(1, n - count + 1));
+            std::vector<std::string> run = idetest::Split(m.Lines(first, std::min(count, n - first + 1)));
+            const uint32_t how = next() % 3;
+            if (how == 1) {
+                for (std::string& line : run) line.insert(0, "  ");
+            } else if (how == 2) {
+                run[next() % run.size()] = pieces[next() % pieces.size()];
+            }
+            m.DeleteLines(first, std::min(count, n - first + 1));
+            m.InsertLines(first, idetest::Join(run));
         } else if (op == 1) {
             const int32_t count = 1 + static_cast<int32_t>(next() % 3);
             m.DeleteLines(1 + static_cast<int32_t>(next() % (n - count + 1)), count);
@@ -291,21 +326,49 @@ TEST_P(IncrementalIndex, MatchesAFreshRead) {
             m.ProcOfLine(1 + static_cast<int32_t>(next() % std::max(1, m.CountOfLines())), kind);
             continue;
         }
-        CodeModule& fresh = Module({});
-        if (m.CountOfLines()) fresh.InsertLines(1, m.Lines(1, m.CountOfLines()));
-        ASSERT_EQ(fresh.CountOfLines(), m.CountOfLines());
-        ASSERT_EQ(m.CountOfDeclarationLines(), fresh.CountOfDeclarationLines()) << "step " << step;
-        ASSERT_EQ(m.Members().Count(), fresh.Members().Count()) << "step " << step;
-        for (int32_t line = 1; line <= m.CountOfLines(); ++line) {
-            int32_t k1 = 0, k2 = 0;
-            const std::string owner = m.ProcOfLine(line, k1);
-            ASSERT_EQ(owner, fresh.ProcOfLine(line, k2)) << "step " << step << " line " << line;
-            ASSERT_EQ(k1, k2);
-            if (owner.empty()) continue;
-            ASSERT_EQ(m.ProcStartLine(owner, k1), fresh.ProcStartLine(owner, k2)) << "step " << step;
-            ASSERT_EQ(m.ProcBodyLine(owner, k1), fresh.ProcBodyLine(owner, k2)) << "step " << step;
-            ASSERT_EQ(m.ProcCountLines(owner, k1), fresh.ProcCountLines(owner, k2)) << "step " << step;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshRead(m, "step " + std::to_string(step)));
+    }
+}
+
+// Routine actions rewrite a procedure in place (delete, then insert at the same line); the index
+// keeps the procedure without reading it again only when the new lines keep its shape.
+TEST_F(IdeTest, RewritesInPlaceMatchAFreshRead) {
+    const std::vector<std::string> start = {"Sub A()", "End Sub", "", "' about B", "Private Sub B(x As Long)",
+                                            "    x = 1", "    y = 2", "End Sub", "", "' about C", "Sub C()",
+                                            "End Sub"};
+    struct Rewrite {
+        int32_t first, count; // from line 5 (B's declaration) or 6 (its body)
+        const char* text;
+    };
+    const Rewrite cases[] = {
+        {5, 4, "Private Sub B(x As Long)\r\n\tx = 1\r\n\ty = 2\r\nEnd Sub"}, // re-indented: shape kept
+        {5, 3, "Private Sub B(x As Long)\r\n10  x = 1\r\n20  y = 2"},             // numbered, End kept
+        {6, 3, "    z = 0\r\nEnd Sub"},                                          // body and End
+        {5, 4, "Private Sub B2(x As Long)\r\nEnd Sub"},                          // renamed
+        {5, 4, "Public Sub B(x As Long)\r\nEnd Sub"},                            // other scope
+        {5, 4, "Private Function B(x As Long)\r\nEnd Function"},                 // other kind, same key
+        {5, 4, "Private Property Get B()\r\nEnd Property"},                      // other kind
+        {5, 4, "Private Sub B(x As Long): End Sub"},                               // now one line
+        {5, 4, "Private Sub B( _\r\n    x As Long)\r\nEnd Sub"},                  // declaration continued
+        {5, 1, "Private Sub B( _"},                                                // continued into the body
+        {5, 3, "Private Sub B( _"},                                                // continued onto the End
+        {5, 3, "Private Sub B(x As Long): End Sub\r\n    x = 1"},                  // one line, End left over
+        {5, 3, "Private Sub B(x As Long)\r\n    z = 0 _"},                         // body continued onto the End
+        {6, 3, "    z = 0"},                                                       // the End is gone
+        {6, 3, "    z = 0\r\nEnd Sub\r\nEnd Sub"},                                // two End lines
+        {6, 3, "    z = 0 _\r\nEnd Sub"},                                        // End continues a statement
+        {6, 3, "    z = 0\r\nEnd Sub ' note _"},                                 // End continued over the blank
+        {6, 3, "    ' c _\r\nEnd Sub"},                                          // End inside a comment
+        {6, 2, "    z = 0 _"},                                                     // continued onto the End
+        {6, 2, "End Sub\r\n    z = 0"},                                          // End earlier
+        {6, 3, ""},                                                                // nothing left of the body
+    };
+    for (const Rewrite& c : cases) {
+        CodeModule& m = Module(start);
+        m.ProcCountLines("B", 0); // the index is read before the rewrite
+        m.DeleteLines(c.first, c.count);
+        m.InsertLines(c.first, c.text);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshRead(m, c.text));
     }
 }
 

@@ -20,6 +20,17 @@ inline std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
+// Text split at CR LF, the reverse of Join.
+inline std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find("\r\n", begin);
+        lines.push_back(text.substr(begin, end - begin));
+        if (end == std::string::npos) return lines;
+        begin = end + 2;
+    }
+}
+
 class IdeTest : public ::testing::Test {
 protected:
     vbide::CodeModule& Module(const std::vector<std::string>& lines, int32_t type = vbide::ct::StdModule) {

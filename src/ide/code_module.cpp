@@ -19,21 +19,29 @@ CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
 
 CodeModuleImpl::~CodeModuleImpl() = default;
 
-void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
-    for (auto& line : lines) {
-        if (line.text.find('\t') == std::string::npos) continue;
-        std::string shown = ExpandTabs(line.text, m_context.TabWidth());
-        if (shown == line.text) continue;
+void CodeModuleImpl::Load(std::vector<FileLine>&& fileLines) {
+    const int tabWidth = m_context.TabWidth();
+    std::vector<CodeLine> lines(fileLines.size());
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const std::string_view bytes = fileLines[i].text;
+        CodeLine& line = lines[i];
+        line.eol = fileLines[i].eol;
+        line.hidden = std::move(fileLines[i].hidden);
+        if (bytes.find('\t') == std::string_view::npos) {
+            line.text.assign(bytes);
+            continue;
+        }
+        line.text = ExpandTabs(bytes, tabWidth);
+        if (line.text == bytes) continue; // tabs inside strings only
         // Most lines are indented with tabs and have none further on: keep just the counts.
-        const size_t tabs = line.text.find_first_not_of('\t');
-        const size_t spaces = shown.size() - (line.text.size() - tabs);
-        if (tabs != std::string::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
-            line.text.find('\t', tabs) == std::string::npos) {
+        const size_t tabs = bytes.find_first_not_of('\t');
+        const size_t spaces = line.text.size() - (bytes.size() - tabs);
+        if (tabs != std::string_view::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
+            bytes.find('\t', tabs) == std::string_view::npos) {
             line.leadingTabs = static_cast<uint8_t>(tabs);
             line.leadingSpaces = static_cast<uint16_t>(spaces);
-            line.text = std::move(shown);
         } else {
-            line.raw = std::make_unique<std::string>(std::exchange(line.text, std::move(shown)));
+            line.raw = std::make_unique<std::string>(bytes);
         }
     }
     m_lines.Assign(std::move(lines));

@@ -29,7 +29,7 @@ public:
     ~CodeModuleImpl() override;
 
     // Replaces every line, as loaded from a file (tabs are expanded here).
-    void Load(std::vector<CodeLine>&& lines);
+    void Load(std::vector<FileLine>&& lines);
 
     std::string Name() const override;
     vbide::VBComponent& Parent() override { return m_parent; }

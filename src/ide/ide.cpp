@@ -34,14 +34,9 @@ vbide::VBComponent& Ide::AddComponent(vbide::VBProject& project, std::string nam
     ComponentImpl& component =
         owner.Components().Add(std::make_unique<ComponentImpl>(owner, Context(), std::move(name), type));
     if (CodeModuleImpl* module = component.Code()) {
-        std::vector<CodeLine> lines;
-        if (!code.empty()) {
-            for (const RawLine& raw : SplitRaw(code)) {
-                CodeLine line;
-                line.text.assign(raw.text);
-                lines.push_back(std::move(line));
-            }
-        }
+        std::vector<FileLine> lines;
+        if (!code.empty())
+            for (const RawLine& raw : SplitRaw(code)) lines.push_back({raw.text, Eol::None, nullptr});
         module->Load(std::move(lines));
     }
     return component;

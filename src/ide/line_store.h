@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/text_lines.h"
@@ -32,6 +33,14 @@ struct CodeLine {
     void AppendFileBytes(std::string& out) const;
     // The line was edited: what it shows is what it holds.
     void ForgetFileBytes();
+};
+
+// A line as its file holds it, before the editor shows it: a view into the
+// file's bytes, valid while they are.
+struct FileLine {
+    std::string_view text;
+    Eol eol = Eol::None;
+    std::unique_ptr<std::string> hidden; // as CodeLine::hidden
 };
 
 class LineStore {

@@ -135,7 +135,7 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     file.header.assign(text.substr(0, headerEnd));
     file.headerLines = static_cast<int32_t>(i);
 
-    out.lines.reserve(raw.size() - i); // the code module keeps this buffer
+    out.lines.reserve(raw.size() - i);
     for (; i < raw.size(); ++i) {
         if (IsAttribute(raw[i].text) && !out.lines.empty()) {
             auto& hidden = out.lines.back().hidden;
@@ -144,10 +144,7 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
             hidden->append(EolText(raw[i].eol));
             continue;
         }
-        CodeLine line;
-        line.text.assign(raw[i].text);
-        line.eol = raw[i].eol;
-        out.lines.push_back(std::move(line));
+        out.lines.push_back({raw[i].text, raw[i].eol, nullptr});
     }
     return out;
 }

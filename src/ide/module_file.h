@@ -40,7 +40,7 @@ struct ParsedModule {
     ModuleFile file;
     std::string name;      // Attribute VB_Name
     std::string topClass;  // the designer block's top object ("VB.Form"), "" when none
-    std::vector<CodeLine> lines;
+    std::vector<FileLine> lines; // views into file.original
     std::vector<DesignerControl> controls;
 };
 

@@ -1,5 +1,7 @@
 #include "ide/text_lines.h"
 
+#include <cstring>
+
 namespace ide {
 
 std::string_view EolText(Eol eol) {
@@ -14,25 +16,30 @@ std::string_view EolText(Eol eol) {
 
 std::vector<RawLine> SplitRaw(std::string_view text) {
     std::vector<RawLine> lines;
-    size_t begin = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        Eol eol = Eol::Lf;
-        size_t next = i + 1;
-        if (c == '\r') {
-            if (next < text.size() && text[next] == '\n') {
-                eol = Eol::CrLf;
-                ++next;
-            } else {
-                eol = Eol::Cr;
-            }
+    const char* begin = text.data();
+    const char* const end = begin + text.size();
+    // Line breaks are found with memchr: LF first, then a CR before it (CR LF, or a lone CR).
+    while (begin < end) {
+        const void* found = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
+        const char* lf = found ? static_cast<const char*>(found) : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
+        if (cr && cr + 1 < lf) { // a lone CR
+            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr});
+            begin = cr + 1;
+        } else if (cr && lf < end) {
+            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::CrLf});
+            begin = lf + 1;
+        } else if (cr) { // a CR ends the text
+            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr});
+            begin = end;
+        } else if (lf < end) {
+            lines.push_back({std::string_view(begin, static_cast<size_t>(lf - begin)), Eol::Lf});
+            begin = lf + 1;
+        } else {
+            lines.push_back({std::string_view(begin, static_cast<size_t>(end - begin)), Eol::None});
+            begin = end;
         }
-        lines.push_back({text.substr(begin, i - begin), eol});
-        begin = next;
-        i = next - 1;
     }
-    if (begin < text.size()) lines.push_back({text.substr(begin), Eol::None});
     return lines;
 }
 
@@ -56,8 +63,20 @@ std::vector<std::string> SplitInserted(std::string_view text) {
 }
 
 std::string ExpandTabs(std::string_view line, int tabWidth) {
-    if (line.find('\t') == std::string_view::npos) return std::string(line);
+    const size_t firstTab = line.find('\t');
+    if (firstTab == std::string_view::npos) return std::string(line);
     if (tabWidth < 1) tabWidth = 1;
+    // The common line: indented with tabs, and none further on.
+    if (firstTab == 0) {
+        const size_t tabs = line.find_first_not_of('\t');
+        if (tabs != std::string_view::npos && line.find('\t', tabs) == std::string_view::npos) {
+            std::string out;
+            out.reserve(tabs * static_cast<size_t>(tabWidth) + line.size() - tabs);
+            out.append(tabs * static_cast<size_t>(tabWidth), ' ');
+            out.append(line.substr(tabs));
+            return out;
+        }
+    }
     std::string out;
     out.reserve(line.size() + 16);
     bool inString = false;

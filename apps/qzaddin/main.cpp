@@ -8,6 +8,7 @@
 #include "errors/vb_error.h"
 #include "options.h"
 #include "register_command.h"
+#include "session.h"
 #include "settings_command.h"
 #include "stats_report.h"
 #include "status_report.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const cli::Terminal terminal = cli::Terminal::Detect();
+    cli::Session::EndProcessWithSession();
     try {
         return Run(*parsed.options, terminal);
     } catch (const cli::CliError& e) {

@@ -88,6 +88,10 @@ Session::~Session() {
     if (m_connected) m_handle->OnDisconnection();
     m_handle.reset();
     m_progress.Clear();
+    if (s_endsProcess) {
+        static ide::Ide* leftToTheSystem = nullptr; // still reachable, so leak checkers keep quiet
+        leftToTheSystem = m_ide.release();
+    }
 }
 
 void Session::Load(const std::vector<std::string>& paths) {
@@ -103,13 +107,13 @@ void Session::Load(const std::vector<std::string>& paths) {
         if (!seen.insert(ec ? fs::path(name) : canonical).second) continue; // named twice
         const std::string ext = Lower(fs::path(name).extension().string());
         if (IsProjectFile(ext)) {
-            const int32_t before = m_ide.ProjectCount();
+            const int32_t before = m_ide->ProjectCount();
             try {
-                m_ide.Load(name);
+                m_ide->Load(name);
             } catch (const vb::Error& e) {
                 Fail(exitcode::BadInput, DisplayText(e.Description()));
             }
-            if (!firstProject && m_ide.ProjectCount() > before) firstProject = &m_ide.Project(static_cast<size_t>(before));
+            if (!firstProject && m_ide->ProjectCount() > before) firstProject = &m_ide->Project(static_cast<size_t>(before));
         } else if (IsModuleFile(ext)) {
             if (modules.empty() && !firstProject) modulesFirst = true;
             modules.push_back(name);
@@ -129,18 +133,18 @@ void Session::Load(const std::vector<std::string>& paths) {
     });
     if (!modules.empty()) {
         try {
-            vbide::VBProject& loose = m_ide.LoadFiles(modules);
+            vbide::VBProject& loose = m_ide->LoadFiles(modules);
             if (modulesFirst || !firstProject) firstProject = &loose;
         } catch (const vb::Error& e) {
             Fail(exitcode::BadInput, DisplayText(e.Description()));
         }
     }
-    if (firstProject) m_ide.SetActiveProject(firstProject);
+    if (firstProject) m_ide->SetActiveProject(firstProject);
 
     // The add-in finds projects by name, so two of one name cannot be told apart.
     std::map<std::string, std::string> byName;
-    for (int32_t p = 0; p < m_ide.ProjectCount(); ++p) {
-        ide::ProjectImpl& project = m_ide.Project(static_cast<size_t>(p));
+    for (int32_t p = 0; p < m_ide->ProjectCount(); ++p) {
+        ide::ProjectImpl& project = m_ide->Project(static_cast<size_t>(p));
         const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().string();
         auto [it, fresh] = byName.emplace(vb::UCase(project.Name()), file);
         if (!fresh)
@@ -160,7 +164,7 @@ void Session::Connect() {
                                      " or run: qzaddin settings reset");
     }
     try {
-        m_handle->OnConnection(m_ide, kConnectAfterStartup);
+        m_handle->OnConnection(*m_ide, kConnectAfterStartup);
     } catch (const vb::Error& e) {
         Fail(exitcode::Refused, "the add-in cannot connect: " + DisplayText(e.Description()) + " (" +
                                     DisplayText(e.Source()) + ")");
@@ -170,8 +174,8 @@ void Session::Connect() {
 
 std::vector<ide::ComponentImpl*> Session::CodeComponents() {
     std::vector<ide::ComponentImpl*> all;
-    for (int32_t p = 0; p < m_ide.ProjectCount(); ++p) {
-        ide::ComponentList& components = m_ide.Project(static_cast<size_t>(p)).Components();
+    for (int32_t p = 0; p < m_ide->ProjectCount(); ++p) {
+        ide::ComponentList& components = m_ide->Project(static_cast<size_t>(p)).Components();
         for (int32_t c = 0; c < components.Count(); ++c) {
             ide::ComponentImpl& component = components.At(static_cast<size_t>(c));
             if (component.Code()) all.push_back(&component);

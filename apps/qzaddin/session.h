@@ -3,6 +3,7 @@
 // projects and modules named on the command line, and the add-in started and
 // connected as the IDE starts it.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     // AddIn::Main, the connection object and its OnConnection, as the IDE does it.
     void Connect();
 
-    ide::Ide& Ide() { return m_ide; }
+    ide::Ide& Ide() { return *m_ide; }
     ErrorHandle& Connection() { return *m_handle; }
     CliMessageBox& Box() { return m_box; }
     cli::Progress& Progress() { return m_progress; }
@@ -67,6 +68,10 @@ public:
     std::vector<ide::ComponentImpl*> CodeComponents();
     // The path of the component's file as the user named it ("" when it has none).
     static std::string FileLabel(const ide::ComponentImpl& component);
+    // The process ends right after its session: the loaded projects are then
+    // left to the system, which takes their memory back at once, instead of
+    // being freed line by line.
+    static void EndProcessWithSession() { s_endsProcess = true; }
 
 private:
     Terminal m_terminal;
@@ -76,9 +81,10 @@ private:
     NoClipboard m_clipboard;
     CliSystem m_system;
     std::optional<platform::ScopedServices> m_services;
-    ide::Ide m_ide;
+    std::unique_ptr<ide::Ide> m_ide = std::make_unique<ide::Ide>();
     std::optional<ErrorHandle> m_handle;
     bool m_connected = false;
+    static inline bool s_endsProcess = false;
 };
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -31,7 +32,11 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
 } // namespace
 
 size_t LineCount(std::string_view text) {
-    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    // memchr runs many bytes a step; a counting loop over a whole project is not free.
+    size_t lines = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+        ++lines;
     if (!text.empty() && text.back() != '\n') ++lines;
     return lines;
 }

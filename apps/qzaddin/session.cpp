@@ -84,14 +84,16 @@ Session::Session(const Terminal& terminal, bool assumeYes, int startMode)
     m_services.emplace(set);
 }
 
+namespace {
+// Still reachable through this, so leak checkers keep quiet about it.
+ide::Ide* g_leftToTheSystem = nullptr;
+} // namespace
+
 Session::~Session() {
     if (m_connected) m_handle->OnDisconnection();
     m_handle.reset();
     m_progress.Clear();
-    if (s_endsProcess) {
-        static ide::Ide* leftToTheSystem = nullptr; // still reachable, so leak checkers keep quiet
-        leftToTheSystem = m_ide.release();
-    }
+    if (s_endsProcess) g_leftToTheSystem = m_ide.release();
 }
 
 void Session::Load(const std::vector<std::string>& paths) {

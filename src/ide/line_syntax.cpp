@@ -6,11 +6,6 @@
 
 namespace ide::syntax {
 
-bool IsWordChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0xC0;
-}
-
 // A plain loop: find_first_not_of with a set searches the set for every character.
 bool IsBlank(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });

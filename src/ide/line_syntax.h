@@ -29,7 +29,10 @@ bool IsProcEnd(std::string_view line);
 bool EndsOnSameLine(std::string_view headerLine);
 
 // Case-insensitive keyword test for the start of a word.
-bool IsWordChar(char c);
+inline bool IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0xC0;
+}
 
 // The line with string literals and the comment removed, for statement parsing.
 std::string CodePart(std::string_view line);

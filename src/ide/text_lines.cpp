@@ -45,15 +45,18 @@ std::vector<RawLine> SplitRaw(std::string_view text) {
 
 std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    size_t begin = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.push_back(text.substr(begin, i - begin));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        begin = i + 1;
+    const char* begin = text.data();
+    const char* const end = begin + text.size();
+    for (;;) {
+        const void* found = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
+        const char* lf = found ? static_cast<const char*>(found) : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
+        const char* stop = cr ? cr : lf;
+        lines.emplace_back(begin, static_cast<size_t>(stop - begin));
+        if (stop == end) break;
+        // CR LF is one break; a lone CR or LF is one too.
+        begin = cr && cr + 1 == lf && lf < end ? lf + 1 : stop + 1;
     }
-    lines.push_back(text.substr(begin));
     return lines;
 }
 
@@ -79,6 +82,17 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
     }
     std::string out;
     out.reserve(line.size() + 16);
+    // Without a quote no tab stands in a string: every one is expanded.
+    if (line.find('"') == std::string_view::npos) {
+        size_t run = 0;
+        for (size_t tab = firstTab; tab != std::string_view::npos; tab = line.find('\t', run)) {
+            out.append(line.substr(run, tab - run));
+            out.append(tabWidth - out.size() % tabWidth, ' ');
+            run = tab + 1;
+        }
+        out.append(line.substr(run));
+        return out;
+    }
     bool inString = false;
     // A Rem comment may hold quotes that open no string.
     const size_t first = line.find_first_not_of(" \t");

@@ -4,16 +4,6 @@
 
 namespace ide {
 
-bool WordCursor::TryWord(std::string_view keyword) {
-    if (m_text.size() - m_pos < keyword.size()) return false;
-    for (size_t i = 0; i < keyword.size(); ++i)
-        if ((m_text[m_pos + i] | 0x20) != (keyword[i] | 0x20)) return false;
-    const size_t after = m_pos + keyword.size();
-    if (after < m_text.size() && syntax::IsWordChar(m_text[after])) return false;
-    m_pos = after;
-    return true;
-}
-
 std::string_view WordCursor::Word() {
     const size_t begin = m_pos;
     if (begin >= m_text.size() || !syntax::IsWordChar(m_text[begin]) ||

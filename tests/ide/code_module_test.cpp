@@ -168,6 +168,11 @@ TEST_F(IdeTest, InsertLinesSplitsOnEveryLineBreak) {
     EXPECT_EQ(m.Lines(9, 1), "");
     m.InsertLines(500, "end"); // past the end appends
     EXPECT_EQ(m.Lines(m.CountOfLines(), 1), "end");
+    const int32_t before = m.CountOfLines();
+    m.InsertLines(before + 1, "cr\r"); // a final lone CR leaves an empty line too
+    m.InsertLines(before + 3, "\r\r\n\n");
+    EXPECT_EQ(m.CountOfLines(), before + 6);
+    EXPECT_EQ(m.Lines(before + 1, 6), "cr\r\n\r\n\r\n\r\n\r\n");
     EXPECT_EQ(ErrorOf([&] { m.InsertLines(0, "x"); }).number, 5);
 }
 

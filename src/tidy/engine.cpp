@@ -1,5 +1,6 @@
 #include "tidy/engine.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,20 +32,40 @@ std::string_view LineText(std::string_view raw) {
     return t;
 }
 
-// A keyword list, upper-cased once per run, so each line compares without copying.
-std::vector<std::string> UpperAll(const Common32::List& list) {
-    std::vector<std::string> out;
-    out.reserve(list.size());
-    for (const auto& k : list)
-        out.push_back(vb::UCase(k));
-    return out;
-}
-
 // vb::UCaseChar with the common ASCII case inline: this runs for every keyword of every line.
 inline char Upper(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - ('a' - 'A'));
     return static_cast<unsigned char>(c) < 0x80 ? c : vb::UCaseChar(c);
 }
+
+// A keyword list, upper-cased once per run, so each line compares without
+// copying; a line is tried only against the keywords of its first letter,
+// in list order.
+class Keywords {
+public:
+    explicit Keywords(const Common32::List& list) : m_next(list.size(), 0) {
+        m_words.reserve(list.size());
+        for (const auto& k : list) m_words.push_back(vb::UCase(k));
+        m_tryAll = m_words.size() >= UINT16_MAX; // beyond what the links can number
+        for (size_t i = m_words.size(); !m_tryAll && i-- > 0;) {
+            if (m_words[i].empty()) { // would match what begins a text with a blank or a colon: try them all
+                m_tryAll = true;
+                continue;
+            }
+            uint16_t& head = m_heads[static_cast<unsigned char>(m_words[i].front())];
+            m_next[i] = head;
+            head = static_cast<uint16_t>(i + 1);
+        }
+    }
+    // Calls `match(i)` for every keyword i that `text` begins with, followed by one of `after`.
+    template <class Match> void ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const;
+
+private:
+    std::vector<std::string> m_words;
+    std::array<uint16_t, 256> m_heads{}; // 1 + the first keyword of each letter; 0 for none
+    std::vector<uint16_t> m_next;        // 1 + the next keyword of the same letter
+    bool m_tryAll = false;
+};
 
 // True when `text`, upper-cased, begins with `upperKeyword` followed by one of `after`.
 bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std::string_view after) {
@@ -52,6 +73,17 @@ bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std
     for (size_t i = 0; i < upperKeyword.size(); ++i)
         if (Upper(text[i]) != upperKeyword[i]) return false;
     return after.find(text[upperKeyword.size()]) != std::string_view::npos;
+}
+
+template <class Match> void Keywords::ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const {
+    if (m_tryAll) {
+        for (size_t i = 0; i < m_words.size(); ++i)
+            if (BeginsWithKeyword(text, m_words[i], after)) match(i);
+        return;
+    }
+    if (text.empty()) return;
+    for (uint16_t k = m_heads[static_cast<unsigned char>(Upper(text.front()))]; k != 0; k = m_next[k - 1])
+        if (BeginsWithKeyword(text, m_words[k - 1], after)) match(size_t{k - 1u});
 }
 
 // The line text with one blank behind it, string contents emptied and any
@@ -73,7 +105,7 @@ void MakeCutText(std::string_view lineText, std::string& cut) {
 class Indenter {
 public:
     Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel)
-        : m_openers(UpperAll(openers)), m_closers(UpperAll(closers)), m_routine(startLevel == 1),
+        : m_openers(openers), m_closers(closers), m_routine(startLevel == 1),
           m_selectRule(m_routine && g_iSelect != 0) {
         m_level = Checked(startLevel);
     }
@@ -175,12 +207,11 @@ private:
     // closer is tested. With `lower` the level goes down at once.
     int32_t Closers(std::string_view text, bool lower) {
         int32_t count = 0;
-        for (size_t i = 0; i < m_closers.size(); ++i) {
-            if (!BeginsWithKeyword(text, m_closers[i], " :")) continue;
+        m_closers.ForEachBeginning(text, " :", [&](size_t i) {
             const int32_t step = (i == 0 && m_selectRule) ? 2 : 1;
             count += step;
             if (lower) Shift(-step);
-        }
+        });
         return count;
     }
 
@@ -208,12 +239,11 @@ private:
     }
 
     void Openers(std::string_view statement) {
-        for (size_t i = 0; i < m_openers.size(); ++i)
-            if (BeginsWithKeyword(statement, m_openers[i], " :")) Shift((i == 0 && m_selectRule) ? 2 : 1);
+        m_openers.ForEachBeginning(statement, " :", [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
     }
 
-    std::vector<std::string> m_openers;
-    std::vector<std::string> m_closers;
+    Keywords m_openers;
+    Keywords m_closers;
     bool m_routine;
     bool m_selectRule;
     int16_t m_level = 0;

@@ -19,8 +19,7 @@ CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
 
 CodeModuleImpl::~CodeModuleImpl() = default;
 
-void CodeModuleImpl::Load(std::vector<FileLine>&& fileLines) {
-    const int tabWidth = m_context.TabWidth();
+std::vector<CodeLine> ShownLines(std::vector<FileLine>&& fileLines, int tabWidth) {
     std::vector<CodeLine> lines(fileLines.size());
     for (size_t i = 0; i < fileLines.size(); ++i) {
         const std::string_view bytes = fileLines[i].text;
@@ -44,10 +43,16 @@ void CodeModuleImpl::Load(std::vector<FileLine>&& fileLines) {
             line.raw = std::make_unique<std::string>(bytes);
         }
     }
+    return lines;
+}
+
+void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     m_lines.Assign(std::move(lines));
     m_orphans.clear();
     m_index.Reset();
 }
+
+int CodeModuleImpl::TabWidth() const { return m_context.TabWidth(); }
 
 std::string CodeModuleImpl::Name() const { return m_parent.Name(); }
 

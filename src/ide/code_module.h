@@ -23,13 +23,19 @@ struct OrphanAttribute {
     std::string raw;    // with its line end
 };
 
+// The lines of a file as the code window shows them (tabs expanded), each
+// keeping what its file held. Touches nothing shared: files load in parallel.
+std::vector<CodeLine> ShownLines(std::vector<FileLine>&& fileLines, int tabWidth);
+
 class CodeModuleImpl final : public vbide::CodeModule {
 public:
     CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context);
     ~CodeModuleImpl() override;
 
     // Replaces every line, as loaded from a file (tabs are expanded here).
-    void Load(std::vector<FileLine>&& lines);
+    void Load(std::vector<CodeLine>&& lines);
+    // The editor's tab width, which loaded lines are shown with.
+    int TabWidth() const;
 
     std::string Name() const override;
     vbide::VBComponent& Parent() override { return m_parent; }

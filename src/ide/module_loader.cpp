@@ -49,7 +49,7 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
     if (type == vbide::ct::VBForm && vb::TextEqual(parsed.topClass, "VB.MDIForm")) type = vbide::ct::VBMDIForm;
 
     auto component = std::make_unique<ComponentImpl>(project, project.Context(), parsed.name, type);
-    component->Code()->Load(std::move(parsed.lines));
+    component->Code()->Load(ShownLines(std::move(parsed.lines), component->Code()->TabWidth()));
     if (DesignerControls* controls = component->Controls()) {
         for (auto& control : parsed.controls) {
             ControlInfo& info = controls->Add(control.className, control.name, control.index);

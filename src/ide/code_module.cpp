@@ -25,7 +25,7 @@ std::vector<CodeLine> ShownLines(std::vector<FileLine>&& fileLines, int tabWidth
         const std::string_view bytes = fileLines[i].text;
         CodeLine& line = lines[i];
         line.eol = fileLines[i].eol;
-        line.hidden = std::move(fileLines[i].hidden);
+        if (fileLines[i].hidden) line.HiddenToFill() = std::move(*fileLines[i].hidden);
         if (bytes.find('\t') == std::string_view::npos) {
             line.text.assign(bytes);
             continue;
@@ -40,7 +40,7 @@ std::vector<CodeLine> ShownLines(std::vector<FileLine>&& fileLines, int tabWidth
             line.leadingTabs = static_cast<uint8_t>(tabs);
             line.leadingSpaces = static_cast<uint16_t>(spaces);
         } else {
-            line.raw = std::make_unique<std::string>(bytes);
+            line.SetRaw(bytes);
         }
     }
     return lines;
@@ -121,8 +121,9 @@ void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
 
 void CodeModuleImpl::KeepAttributes(std::vector<CodeLine>& removed) {
     for (auto& line : removed) {
-        if (!line.hidden) continue;
-        for (const RawLine& raw : SplitRaw(*line.hidden)) {
+        const std::string* hidden = line.Hidden();
+        if (!hidden) continue;
+        for (const RawLine& raw : SplitRaw(*hidden)) {
             std::string_view text = vb::TrimView(raw.text);
             if (!vb::StartsWith(text, "Attribute ", vb::Compare::Text)) continue;
             text.remove_prefix(10);
@@ -164,10 +165,9 @@ void CodeModuleImpl::AdoptOrphans() {
     for (auto& orphan : m_orphans) {
         const int32_t line = AnchorOf(orphan.member);
         if (line == 0) continue;
-        auto& hidden = m_lines.At(static_cast<size_t>(line - 1)).hidden;
-        if (!hidden) hidden = std::make_unique<std::string>();
-        if (!hidden->empty() && hidden->back() != '\n' && hidden->back() != '\r') hidden->append("\r\n");
-        hidden->append(orphan.raw);
+        std::string& hidden = m_lines.At(static_cast<size_t>(line - 1)).HiddenToFill();
+        if (!hidden.empty() && hidden.back() != '\n' && hidden.back() != '\r') hidden.append("\r\n");
+        hidden.append(orphan.raw);
     }
     m_orphans.clear();
 }

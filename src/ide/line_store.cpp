@@ -4,14 +4,17 @@
 
 namespace ide {
 
+// A project of a million lines holds a million of these.
+static_assert(sizeof(CodeLine) <= 48, "keep the line record small");
+
 size_t CodeLine::FileBytesSize() const {
-    if (raw) return raw->size();
+    if (const std::string* bytes = Raw()) return bytes->size();
     return text.size() - leadingSpaces + leadingTabs;
 }
 
 void CodeLine::AppendFileBytes(std::string& out) const {
-    if (raw) {
-        out += *raw;
+    if (const std::string* bytes = Raw()) {
+        out += *bytes;
     } else if (leadingTabs > 0) {
         out.append(leadingTabs, '\t');
         out.append(text, leadingSpaces);
@@ -21,7 +24,7 @@ void CodeLine::AppendFileBytes(std::string& out) const {
 }
 
 void CodeLine::ForgetFileBytes() {
-    raw.reset();
+    if (extra) std::string().swap(extra->raw);
     leadingTabs = 0;
     leadingSpaces = 0;
 }

@@ -12,27 +12,44 @@
 
 namespace ide {
 
-struct CodeLine {
-    std::string text;
+// What a few lines carry beyond their text; kept apart so that the record of
+// every other line stays small.
+struct LineExtra {
     // The hidden lines that follow this one in its file (Attribute lines),
-    // raw with their line ends; null for almost every line.
-    std::unique_ptr<std::string> hidden;
+    // raw with their line ends.
+    std::string hidden;
     // The line's bytes in its file when the editor shows it otherwise (its
     // tabs expanded); written back while the line is not edited.
-    std::unique_ptr<std::string> raw;
+    std::string raw;
+};
+
+struct CodeLine {
+    std::string text;
+    std::unique_ptr<LineExtra> extra; // null for almost every line
     // The line end it had in its file; None for lines added later.
     Eol eol = Eol::None;
-    // The common case of `raw` without a copy of the line: in its file the
-    // line began with `leadingTabs` tabs where it now shows `leadingSpaces`
-    // spaces, and the rest is as shown. Zero when not so.
+    // The common case of a raw copy without one: in its file the line began
+    // with `leadingTabs` tabs where it now shows `leadingSpaces` spaces, and
+    // the rest is as shown. Zero when not so.
     uint8_t leadingTabs = 0;
     uint16_t leadingSpaces = 0;
 
+    // The hidden lines after this one; null when none.
+    const std::string* Hidden() const { return extra && !extra->hidden.empty() ? &extra->hidden : nullptr; }
+    std::string& HiddenToFill() { return Extra().hidden; }
+    void SetRaw(std::string_view bytes) { Extra().raw.assign(bytes); }
     // The line's bytes as its file holds them (while it is not edited).
     size_t FileBytesSize() const;
     void AppendFileBytes(std::string& out) const;
     // The line was edited: what it shows is what it holds.
     void ForgetFileBytes();
+
+private:
+    LineExtra& Extra() {
+        if (!extra) extra = std::make_unique<LineExtra>();
+        return *extra;
+    }
+    const std::string* Raw() const { return extra && !extra->raw.empty() ? &extra->raw : nullptr; }
 };
 
 // A line as its file holds it, before the editor shows it: a view into the

@@ -168,7 +168,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
         const CodeLine& line = lines.At(i);
         size += line.FileBytesSize() +
                 (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
-                (line.hidden ? line.hidden->size() + eol.size() : 0);
+                (line.Hidden() ? line.Hidden()->size() + eol.size() : 0);
     }
     for (const auto& [line, raw] : placed) size += raw->size() + eol.size();
     std::string out;
@@ -183,7 +183,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
             out += hidden;
             if (!EndsWithEol(out)) out += eol;
         };
-        if (line.hidden) addHidden(*line.hidden);
+        if (const std::string* hidden = line.Hidden()) addHidden(*hidden);
         auto [from, to] = placed.equal_range(static_cast<int32_t>(i) + 1);
         for (auto it = from; it != to; ++it) addHidden(*it->second);
     }
@@ -197,7 +197,10 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
 }
 
 namespace {
-int32_t HiddenLines(const CodeLine& line) { return line.hidden ? static_cast<int32_t>(SplitRaw(*line.hidden).size()) : 0; }
+int32_t HiddenLines(const CodeLine& line) {
+    const std::string* hidden = line.Hidden();
+    return hidden ? static_cast<int32_t>(SplitRaw(*hidden).size()) : 0;
+}
 } // namespace
 
 int32_t FileLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t codeLine) {

@@ -67,6 +67,13 @@ platform::Application ToolApplication(int startMode) {
     return app;
 }
 
+int32_t CliSystem::FileAttributes(const std::string& path) {
+    if (auto known = m_attributes.find(path); known != m_attributes.end()) return known->second;
+    const int32_t attributes = platform::PosixSystem::FileAttributes(path);
+    m_attributes.emplace(path, attributes);
+    return attributes;
+}
+
 Session::Session(const Terminal& terminal, bool assumeYes, int startMode)
     : m_terminal(terminal), m_progress(terminal.stderrTty),
       m_box({assumeYes, terminal.stdinTty, terminal.stderrColor}, [this] { m_progress.Clear(); }),
@@ -124,15 +131,17 @@ void Session::Load(const std::vector<std::string>& paths) {
         }
     }
     // A module file that a project named already is that project's module, not a second copy.
-    std::set<fs::path> inProjects;
-    for (ide::ComponentImpl* component : CodeComponents()) {
-        std::error_code ec;
-        inProjects.insert(fs::weakly_canonical(component->SourcePath(), ec));
+    if (!modules.empty()) {
+        std::set<fs::path> inProjects;
+        for (ide::ComponentImpl* component : CodeComponents()) {
+            std::error_code ec;
+            inProjects.insert(fs::weakly_canonical(component->SourcePath(), ec));
+        }
+        std::erase_if(modules, [&](const fs::path& module) {
+            std::error_code ec;
+            return inProjects.count(fs::weakly_canonical(module, ec)) != 0;
+        });
     }
-    std::erase_if(modules, [&](const fs::path& module) {
-        std::error_code ec;
-        return inProjects.count(fs::weakly_canonical(module, ec)) != 0;
-    });
     if (!modules.empty()) {
         try {
             vbide::VBProject& loose = m_ide->LoadFiles(modules);
@@ -142,6 +151,9 @@ void Session::Load(const std::vector<std::string>& paths) {
         }
     }
     if (firstProject) m_ide->SetActiveProject(firstProject);
+    for (ide::ComponentImpl* component : CodeComponents())
+        if (component->File())
+            m_system.Know(component->SourcePath().string(), component->ReadOnly() ? platform::AttrReadOnly : 0);
 
     // The add-in finds projects by name, so two of one name cannot be told apart.
     std::map<std::string, std::string> byName;

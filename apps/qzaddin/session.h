@@ -3,6 +3,7 @@
 // projects and modules named on the command line, and the add-in started and
 // connected as the IDE starts it.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +30,16 @@ public:
         return *m_userName;
     }
 
+    // Asked at every module click and toolbar press: each file is looked at once
+    // a run. Writing looks at the file afresh, so a change since is still refused.
+    int32_t FileAttributes(const std::string& path) override;
+    // What the loader saw of a file already.
+    void Know(const std::string& path, int32_t attributes) { m_attributes.emplace(path, attributes); }
+
 private:
     Progress& m_progress;
     std::optional<std::optional<std::string>> m_userName;
+    std::map<std::string, int32_t> m_attributes;
 };
 
 // The tool has no clipboard: what the add-in copies there is dropped.

@@ -58,6 +58,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     };
     std::vector<Staged> staged;
     auto commitStaged = [&] {
+        writes.Flush();
         for (const Staged& s : staged) {
             try {
                 s.component->CommitSave(writes);

@@ -1,6 +1,7 @@
 #include "ide/component.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "errors/vb_error.h"
 #include "ide/file_access.h"
@@ -69,19 +70,22 @@ void ComponentImpl::Save() {
 
 void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) {
     const std::string path = m_file->path.string();
-    if (m_file->readOnly || IsReadOnlyFile(m_file->path)) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
+    const std::optional<FileStamp> now = LookAt(m_file->path);
+    if (m_file->readOnly || (now && now->ReadOnly()))
+        vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
     // Another program may have changed or removed the file since we read it: never overwrite its work.
-    std::error_code ec;
-    if (!std::filesystem::exists(m_file->path, ec))
-        vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
-    std::string onDisk;
-    try {
-        onDisk = ReadFileBytes(m_file->path);
-    } catch (const vb::Error& e) {
-        vb::Raise(vb::errnum::PathFileAccess, e.Description() + "; not written");
+    if (!now) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
+    if (!SameAsLoaded(m_file->stamp, *now)) {
+        std::string onDisk;
+        try {
+            onDisk = ReadFileBytes(m_file->path);
+        } catch (const vb::Error& e) {
+            vb::Raise(vb::errnum::PathFileAccess, e.Description() + "; not written");
+        }
+        if (onDisk != m_file->original)
+            vb::Raise(vb::errnum::PathFileAccess,
+                      path + ": the file was changed on disk since it was loaded; not written");
     }
-    if (onDisk != m_file->original)
-        vb::Raise(vb::errnum::PathFileAccess, path + ": the file was changed on disk since it was loaded; not written");
     try {
         m_staged = writes.Stage(m_file->path, text);
     } catch (const std::exception& e) {
@@ -99,6 +103,8 @@ void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
         vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": cannot write the file (" + e.what() + ")");
     }
     m_file->original = std::move(text);
+    // Our own write is too fresh to vouch for the bytes: a later save compares them.
+    m_file->stamp = FileStamp{};
     m_code->AdoptOrphans();
     m_file->savedEdits = m_code->EditCount();
 }

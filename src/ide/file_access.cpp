@@ -1,10 +1,13 @@
 #include "ide/file_access.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -15,27 +18,110 @@ namespace ide {
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
-    if (fs::is_directory(path, ec)) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is a folder, not a file");
-    if (!fs::is_regular_file(path, ec))
+namespace {
+
+int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+int64_t NowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+// `lookedNs` is taken before the stat: a change after the stat then bears a later time.
+FileStamp StampOf(const struct stat& st, int64_t lookedNs) {
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = Nanoseconds(st.st_mtim);
+    stamp.ctimeNs = Nanoseconds(st.st_ctim);
+    stamp.mode = st.st_mode;
+    stamp.lookedNs = lookedNs;
+    return stamp;
+}
+
+void RefuseUnlessRegular(const fs::path& path, mode_t mode) {
+    if (S_ISDIR(mode)) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is a folder, not a file");
+    if (!S_ISREG(mode))
         vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is not a regular file (a pipe, device or socket)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file (" + std::strerror(errno) + ")");
-    // Sized from the start: the text is kept for the whole run, and a growing buffer ends up to twice the file.
-    std::string bytes;
-    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(static_cast<size_t>(size));
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file");
+}
+
+[[noreturn]] void CannotRead(const fs::path& path, int error) {
+    vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file (" + std::strerror(error) + ")");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { ::close(m_fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The rest of the file from the descriptor. The buffer holds one byte more than
+// fstat's size, so that a whole file comes in one read whose shortness ends it.
+std::string ReadAll(const fs::path& path, int fd, int64_t size) {
+    std::string bytes(static_cast<size_t>(size) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2); // it grew since fstat
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file");
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        // A short read that reaches the size is the end; one short of it is a file
+        // system that returns less at a time, so asking goes on.
+        if (got >= static_cast<size_t>(size) && got < bytes.size()) break;
+    }
+    bytes.resize(got);
     return bytes;
 }
 
-bool IsReadOnlyFile(const fs::path& path) {
+} // namespace
+
+bool FileStamp::ReadOnly() const { return (mode & S_IWUSR) == 0; }
+
+std::optional<FileStamp> LookAt(const fs::path& path) {
+    const int64_t now = NowNs();
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    return (st.st_mode & S_IWUSR) == 0;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return StampOf(st, now);
+}
+
+bool SameAsLoaded(const FileStamp& loaded, const FileStamp& now) {
+    const bool settled =
+        loaded.lookedNs != 0 && std::max(loaded.mtimeNs, loaded.ctimeNs) <= loaded.lookedNs - kSettledNs;
+    return settled && loaded.device == now.device && loaded.inode == now.inode && loaded.size == now.size &&
+           loaded.mtimeNs == now.mtimeNs && loaded.ctimeNs == now.ctimeNs;
+}
+
+std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
+    // Opened first, so that one fstat tells what it is. Non-blocking, so that
+    // opening a pipe does not wait for a writer before it is refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
+        RefuseUnlessRegular(path, st.st_mode);
+        CannotRead(path, error);
+    }
+    const Descriptor file(fd);
+    const int64_t now = NowNs();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) CannotRead(path, errno);
+    RefuseUnlessRegular(path, st.st_mode);
+    std::string bytes = ReadAll(path, fd, st.st_size);
+    if (stamp) *stamp = StampOf(st, now);
+    return bytes;
 }
 
 const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
@@ -49,20 +135,22 @@ const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
 }
 
 namespace {
-// The entry of `folder` named `name` regardless of letter case.
+// The entry of `folder` named `name` regardless of letter case; the exact name first.
 bool FindEntry(const fs::path& folder, const std::string& name, FolderListings& listings, fs::path& found) {
+    const std::vector<std::string>& names = listings.Names(folder);
+    // A folder that cannot be listed may still be searched.
     std::error_code ec;
-    if (fs::exists(folder / name, ec)) {
+    if (names.empty() && fs::exists(folder / name, ec)) {
         found = folder / name;
         return true;
     }
-    for (const std::string& entry : listings.Names(folder)) {
-        if (vb::TextEqual(entry, name)) {
-            found = folder / entry;
-            return true;
-        }
-    }
-    return false;
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end())
+        it = std::find_if(names.begin(), names.end(),
+                          [&](const std::string& entry) { return vb::TextEqual(entry, name); });
+    if (it == names.end()) return false;
+    found = folder / *it;
+    return true;
 }
 } // namespace
 
@@ -88,7 +176,7 @@ bool Walk(const fs::path& current, const std::vector<std::string>& parts, size_t
 }
 } // namespace
 
-fs::path ResolveProjectPath(const fs::path& base, std::string_view written) {
+std::optional<fs::path> FindProjectPath(const fs::path& base, std::string_view written) {
     std::string text(vb::TrimView(written));
     for (char& c : text)
         if (c == '\\') c = '/';
@@ -100,7 +188,9 @@ fs::path ResolveProjectPath(const fs::path& base, std::string_view written) {
     for (const auto& part : fs::path(text).relative_path())
         if (!part.empty() && part != ".") parts.push_back(part.string());
     fs::path found;
-    return Walk(absolute ? fs::path("/") : base, parts, 0, found) ? found : given;
+    // The walk may end on a listed entry that leads nowhere (a dangling link).
+    if (Walk(absolute ? fs::path("/") : base, parts, 0, found) && fs::exists(found, ec)) return found;
+    return std::nullopt;
 }
 
 fs::path Companion(const fs::path& path, std::string_view extension, FolderListings& listings) {

@@ -78,11 +78,9 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
         const std::string_view key = text.substr(0, equals);
         const std::string_view value = text.substr(equals + 1);
         auto entry = [&](int32_t kind, std::string_view written) {
-            fs::path resolved = ResolveProjectPath(base, Unquote(written));
-            std::error_code ec;
-            if (!fs::exists(resolved, ec))
-                Bad(path, number, "file not found: " + Shown(vb::TrimView(written)));
-            entries.push_back({kind, resolved, number});
+            std::optional<fs::path> resolved = FindProjectPath(base, Unquote(written));
+            if (!resolved) Bad(path, number, "file not found: " + Shown(vb::TrimView(written)));
+            entries.push_back({kind, std::move(*resolved), number});
         };
         if (vb::TextEqual(key, "Name")) name = Unquote(value);
         else if (vb::TextEqual(key, "Type")) type = ProjectType(vb::TrimView(value));
@@ -146,11 +144,10 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
         const std::string_view key = text.substr(0, equals);
         const bool startup = vb::TextEqual(key, "StartupProject");
         if (!startup && !vb::TextEqual(key, "Project")) continue;
-        const fs::path project = ResolveProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
-        std::error_code ec;
-        if (!fs::exists(project, ec)) Bad(path, number, "project file not found: " + Shown(text.substr(equals + 1)));
+        const std::optional<fs::path> project = FindProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
+        if (!project) Bad(path, number, "project file not found: " + Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
-        loaded.projects.push_back(LoadVbp(context, project));
+        loaded.projects.push_back(LoadVbp(context, *project));
     }
     return loaded;
 }

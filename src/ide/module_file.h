@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/designer.h"
+#include "ide/file_access.h"
 #include "ide/line_store.h"
 #include "ide/text_lines.h"
 
@@ -25,6 +26,7 @@ struct ModuleFile {
     Eol eol = Eol::CrLf;      // the style of the file's first line end
     bool finalEol = true;     // the file's last line has a line end
     bool readOnly = false;    // the owner may not write it
+    FileStamp stamp;          // the file as `original` was read from it; none once saved
     uint64_t savedEdits = 0;  // the module's edit count when `original` was its text
 };
 

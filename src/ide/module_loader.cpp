@@ -39,12 +39,14 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
     const Kind* kind = KindOf(path);
     if (!kind)
         vb::Raise(321, path.string() + ": not a VB6 module file (expected .bas, .cls, .frm, .ctl, .pag, .dob or .dsr)");
-    ParsedModule parsed = ParseModuleFile(path, ReadFileBytes(path));
+    FileStamp stamp;
+    ParsedModule parsed = ParseModuleFile(path, ReadFileBytes(path, &stamp));
     // Components are found by name, so a second module of one name could never be reached (nor saved apart).
     if (const ComponentImpl* other = project.Components().Find(parsed.name))
         vb::Raise(321, path.string() + ": the project already has a module named " + parsed.name +
                            (other->SourcePath().empty() ? std::string() : " (" + other->SourcePath().string() + ")"));
-    parsed.file.readOnly = IsReadOnlyFile(path);
+    parsed.file.readOnly = stamp.ReadOnly();
+    parsed.file.stamp = stamp;
     int32_t type = kind->type;
     if (type == vbide::ct::VBForm && vb::TextEqual(parsed.topClass, "VB.MDIForm")) type = vbide::ct::VBMDIForm;
 

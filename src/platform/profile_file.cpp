@@ -1,5 +1,7 @@
 #include "platform/profile_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -187,13 +190,30 @@ namespace {
 
 constexpr std::string_view kTempMark = ".qztmp-";
 
-// The file a write to `path` replaces: a symlink's target. A dangling link fails.
-std::filesystem::path WriteTarget(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path) : path;
+// Runs task(0) .. task(count - 1) on a few threads, this one among them: the
+// disk serves waits that overlap (flushes, discards) together.
+template <class Task>
+void RunAtOnce(size_t count, const Task& task) {
+    constexpr size_t kThreads = 8;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) task(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t n = 1; n < std::min(kThreads, count); ++n) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer helpers: this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 } // namespace
+
+AtomicWrites::AtomicWrites() : m_pid(::getpid()), m_uid(::geteuid()), m_gid(::getegid()) {}
 
 AtomicWrites::~AtomicWrites() {
     for (Staged& staged : m_staged) {
@@ -201,18 +221,23 @@ AtomicWrites::~AtomicWrites() {
         ::close(staged.fd);
         ::unlink(staged.temp.c_str());
     }
+    FlushAndRelease({});
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
-    const std::filesystem::path target = WriteTarget(path);
-    mode_t mode = 0644;
+    // A file that is no symlink is its own target, and lstat has told its mode and owner.
     struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed) mode = st.st_mode & 07777;
+    bool existed = ::lstat(path.c_str(), &st) == 0;
+    std::filesystem::path target = path;
+    if (existed && S_ISLNK(st.st_mode)) {
+        target = std::filesystem::canonical(path); // a dangling link fails
+        existed = ::stat(target.c_str(), &st) == 0;
+    }
+    const mode_t mode = existed ? st.st_mode & 07777 : 0644;
 
     // Hidden, so that a writer killed midway leaves nothing in the user's listing.
     std::filesystem::path temp = target.parent_path() /
-                                 ("." + target.filename().string() + std::string(kTempMark) + std::to_string(::getpid()));
+                                 ("." + target.filename().string() + std::string(kTempMark) + std::to_string(m_pid));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) ThrowErrno(temp);
     auto fail = [&] {
@@ -234,31 +259,54 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
         left -= static_cast<size_t>(n);
     }
     // The owner stays where we may set it (as root, or a group of our own); elsewhere it cannot differ anyway.
-    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) (void)!::fchown(fd, st.st_uid, st.st_gid);
+    if (existed && (st.st_uid != m_uid || st.st_gid != m_gid))
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
+    // Always: the umask and a folder's default ACL decide what the temporary got.
     if (::fchmod(fd, mode) != 0) fail();
-    // Only a head start for the disk: Commit's fsync waits for the bytes and reports any failure.
+    // Only a head start for the disk: the fsync waits for the bytes and reports any failure.
     (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     m_staged.push_back({std::move(temp), target, fd});
     return m_staged.size() - 1;
+}
+
+void AtomicWrites::Flush() {
+    std::vector<Staged*> pending;
+    for (Staged& staged : m_staged)
+        if (staged.fd >= 0 && !staged.flushed) pending.push_back(&staged);
+    FlushAndRelease(pending);
+}
+
+void AtomicWrites::FlushAndRelease(const std::vector<Staged*>& pending) {
+    const std::vector<int> replaced = std::exchange(m_replaced, {});
+    RunAtOnce(pending.size() + replaced.size(), [&](size_t i) {
+        if (i >= pending.size()) {
+            ::close(replaced[i - pending.size()]);
+            return;
+        }
+        Staged& staged = *pending[i];
+        staged.flushError = ::fsync(staged.fd) == 0 ? 0 : errno;
+        staged.flushed = true;
+    });
 }
 
 void AtomicWrites::Commit(size_t index) {
     Staged& staged = m_staged.at(index);
     if (staged.fd < 0) throw std::logic_error("AtomicWrites: a staged file is committed once");
     const int fd = std::exchange(staged.fd, -1);
-    bool ok = ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
+    int error = staged.flushed ? staged.flushError : (::fsync(fd) == 0 ? 0 : errno);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) {
+        // Bounded, as the staged files are, when nobody flushes.
+        constexpr size_t kMostHeld = 64;
+        if (m_replaced.size() >= kMostHeld) FlushAndRelease({});
+        // Held, so that freeing the replaced file waits for the next flush, not for the rename.
+        if (const int replaced = ::open(staged.target.c_str(), O_PATH | O_CLOEXEC); replaced >= 0)
+            m_replaced.push_back(replaced);
+        if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0) error = errno;
     }
-    if (ok && ::rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
+    if (error != 0) {
         ::unlink(staged.temp.c_str());
-        errno = saved;
+        errno = error;
         ThrowErrno(staged.target);
     }
 }
@@ -268,22 +316,52 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
     writes.Commit(writes.Stage(path, data));
 }
 
+namespace {
+
+// A folder's entries as one listing tells them, without a stat per entry.
+struct Listing {
+    std::set<std::string> symlinks;
+    std::vector<std::filesystem::path> temporaries; // named as a writer names its temporary
+};
+
+Listing ListFolder(const std::filesystem::path& folder) {
+    Listing listing;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_symlink(typeError)) listing.symlinks.insert(name);
+        if (!name.empty() && name[0] == '.' && name.find(kTempMark) != std::string::npos)
+            listing.temporaries.push_back(it->path());
+    }
+    return listing;
+}
+
+} // namespace
+
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
-    // One listing per folder: the names wanted there, each followed by the mark.
+    std::map<std::filesystem::path, Listing> listings;
+    auto listing = [&](const std::filesystem::path& folder) -> const Listing& {
+        auto it = listings.find(folder);
+        if (it == listings.end()) it = listings.emplace(folder, ListFolder(folder)).first;
+        return it->second;
+    };
+    // The names wanted in each folder, each followed by the mark; a symlink's beside its target.
     std::map<std::filesystem::path, std::set<std::string>> byFolder;
     for (const auto& path : paths) {
-        std::error_code ec;
-        std::filesystem::path target = std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path, ec) : path;
-        if (ec) continue;
+        std::filesystem::path target = path;
+        if (listing(path.parent_path()).symlinks.count(path.filename().string())) {
+            std::error_code ec;
+            target = std::filesystem::canonical(path, ec);
+            if (ec) continue;
+        }
         byFolder[target.parent_path()].insert("." + target.filename().string() + std::string(kTempMark));
     }
     for (const auto& [folder, prefixes] : byFolder) {
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const std::string name = it->path().filename().string();
+        for (const std::filesystem::path& temporary : listing(folder).temporaries) {
+            const std::string name = temporary.filename().string();
             const size_t mark = name.rfind(kTempMark);
-            if (name.empty() || name[0] != '.' || mark == std::string::npos) continue;
             if (!prefixes.count(name.substr(0, mark + kTempMark.size()))) continue;
             const std::string pidText = name.substr(mark + kTempMark.size());
             if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -291,7 +369,7 @@ void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
             // A writer that still runs (or that we may not signal) keeps its file.
             if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
             std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
+            std::filesystem::remove(temporary, ignored);
         }
     }
 }

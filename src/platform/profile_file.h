@@ -2,6 +2,8 @@
 // A private profile (INI) file: [Section] headers and Key=Value lines.
 // Sections and keys compare without regard to ASCII letter case; lines the
 // reader does not understand are kept, so rewriting a file loses nothing.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,19 +67,23 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 // Atomic writes of many files in two steps, so that the disk flushes them
 // together instead of one after another: Stage writes a file's bytes to its
 // temporary file (as WriteFileAtomically names it) and starts them towards
-// the disk; Commit waits until they are there (fsync) and renames the
-// temporary over its target. Each staged file keeps a descriptor open until
-// it is committed, so stage a bounded number at a time, each target once.
-// Temporaries never committed are removed when the batch ends.
+// the disk; Flush waits until every staged file is there (fsync), several at
+// once; Commit renames a temporary over its target (flushing it first when
+// Flush has not). Each staged file keeps a descriptor open until it is
+// committed, so stage a bounded number at a time, each target once, and flush
+// them before committing them. Temporaries never committed are removed when
+// the batch ends.
 class AtomicWrites {
 public:
-    AtomicWrites() = default;
+    AtomicWrites();
     ~AtomicWrites();
     AtomicWrites(const AtomicWrites&) = delete;
     AtomicWrites& operator=(const AtomicWrites&) = delete;
 
     // Fails (naming the file) leaving nothing behind; returns the number to commit it by.
     size_t Stage(const std::filesystem::path& path, std::string_view data);
+    // A file that fails to flush fails its Commit.
+    void Flush();
     // Fails (naming the file) leaving the target as it was.
     void Commit(size_t staged);
 
@@ -86,8 +92,20 @@ private:
         std::filesystem::path temp;
         std::filesystem::path target;
         int fd = -1;
+        bool flushed = false;
+        int flushError = 0; // errno of the flush; 0: none
     };
+    // Flushes `pending` and closes the files held in m_replaced, several at once.
+    void FlushAndRelease(const std::vector<Staged*>& pending);
+
     std::vector<Staged> m_staged;
+    // A file replaced by a rename is freed when its last descriptor closes, which
+    // can wait on the disk (a discard); these are held to be closed several at once.
+    std::vector<int> m_replaced;
+    // Ours, asked once for the batch.
+    pid_t m_pid;
+    uid_t m_uid;
+    gid_t m_gid;
 };
 
 // Removes the temporary files that writers of these files left behind when

@@ -1,7 +1,14 @@
 // Loading projects and module files; saving only what changed, byte for byte.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "file_fixture.h"
+#include "ide/file_access.h"
 #include "ide_fixture.h"
 
 namespace {
@@ -287,6 +294,110 @@ TEST(IdeFiles, SavingKeepsPermissionsAndWritesThroughSymlinks) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(IdeFiles, AStampVouchesForTheBytesOnlyWhenItsTimesHadSettledBeforeTheLook) {
+    constexpr int64_t kSecond = 1'000'000'000;
+    ide::FileStamp base;
+    base.device = 1;
+    base.inode = 2;
+    base.size = 3;
+    base.mtimeNs = base.ctimeNs = 100 * kSecond;
+    base.lookedNs = 103 * kSecond;
+    const struct {
+        const char* what;
+        std::function<void(ide::FileStamp& loaded, ide::FileStamp& now)> edit;
+        bool same;
+    } cases[] = {
+        {"nothing changed", [](auto&, auto&) {}, true},
+        {"times exactly the margin before the look",
+         [](auto& l, auto& n) { l.lookedNs = n.lookedNs = l.ctimeNs + ide::kSettledNs; }, true},
+        {"another file in its place", [](auto&, auto& n) { n.inode = 9; }, false},
+        {"another device", [](auto&, auto& n) { n.device = 9; }, false},
+        {"another size", [](auto&, auto& n) { n.size = 4; }, false},
+        {"written since", [](auto&, auto& n) { n.mtimeNs += 1; }, false},
+        {"its times set back since", [](auto&, auto& n) { n.ctimeNs += 1; }, false},
+        // The file system's clock may not have ticked between a change and the look.
+        {"written just before the look",
+         [](auto& l, auto& n) { l.mtimeNs = n.mtimeNs = l.lookedNs - kSecond; }, false},
+        {"changed just before the look",
+         [](auto& l, auto& n) { l.ctimeNs = n.ctimeNs = l.lookedNs - kSecond; }, false},
+        {"times after the look (clocks apart)",
+         [](auto& l, auto& n) { l.ctimeNs = n.ctimeNs = l.lookedNs + kSecond; }, false},
+        {"never looked at (saved since)", [](auto& l, auto&) { l = ide::FileStamp{}; }, false},
+    };
+    for (const auto& c : cases) {
+        ide::FileStamp loaded = base, now = base;
+        c.edit(loaded, now);
+        EXPECT_EQ(ide::SameAsLoaded(loaded, now), c.same) << c.what;
+    }
+}
+
+TEST(IdeFiles, AFileChangedSinceLoadingIsNeverOverwrittenWhateverTheChangeKept) {
+    const std::string bytes = "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n";
+    std::string sameSize = bytes;
+    sameSize[sameSize.find("Sub A")] = 's';
+    // Writes `text` keeping the file's times, as a careful program does.
+    auto keepingTimes = [](const fs::path& path, const std::string& text) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        std::ofstream(path, std::ios::binary) << text;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    struct Case {
+        const char* what;
+        bool settled; // loaded long after it was written, so that its stamp vouches for it
+        std::function<void(const fs::path&)> meddle;
+        std::string refusal; // "" when the save writes
+    };
+    const std::vector<Case> cases = {
+        {"untouched", true, [](const fs::path&) {}, ""},
+        {"the same size and times", true, [&](const fs::path& f) { keepingTimes(f, sameSize); },
+         "the file was changed on disk since it was loaded"},
+        {"just written: the same size and times", false, [&](const fs::path& f) { keepingTimes(f, sameSize); },
+         "the file was changed on disk since it was loaded"},
+        {"touched, the bytes kept", true,
+         [](const fs::path& f) { fs::last_write_time(f, fs::file_time_type::clock::now()); }, ""},
+        {"replaced by a copy of itself", true,
+         [&](const fs::path& f) {
+             std::ofstream(f.string() + ".new", std::ios::binary) << bytes;
+             fs::rename(f.string() + ".new", f);
+         },
+         ""},
+        {"removed", true, [](const fs::path& f) { fs::remove(f); }, "the file is gone since it was loaded"},
+        {"made read-only", true,
+         [](const fs::path& f) { fs::permissions(f, fs::perms::owner_write, fs::perm_options::remove); },
+         "the file is read-only"},
+    };
+    TempFolder folder;
+    std::vector<fs::path> paths(cases.size());
+    auto write = [&](bool settled) {
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (cases[i].settled == settled) paths[i] = folder.Write("m" + std::to_string(i) + ".bas", bytes);
+    };
+    // One wait for all: times settle only with the clock.
+    write(true);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ide::kSettledNs) + std::chrono::milliseconds(100));
+    write(false);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        ide::Ide ide;
+        ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({paths[i]}).VBComponents().Item(1));
+        m.CodeModule()->InsertLines(2, "Option Explicit");
+        c.meddle(paths[i]);
+        const std::string theirs = fs::exists(paths[i]) ? ReadAll(paths[i]) : "";
+        const auto error = ErrorOf([&] { m.Save(); });
+        if (c.refusal.empty()) {
+            EXPECT_EQ(error.number, 0) << c.what << ": " << error.description;
+            EXPECT_EQ(ReadAll(paths[i]), m.TextToSave()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(error.number, 75) << c.what;
+        EXPECT_NE(error.description.find(paths[i].string() + ": " + c.refusal), std::string::npos)
+            << c.what << ": " << error.description;
+        EXPECT_EQ(fs::exists(paths[i]) ? ReadAll(paths[i]) : "", theirs) << c.what;
+    }
 }
 
 struct BadInput {

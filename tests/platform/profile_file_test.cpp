@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,39 @@ TEST_F(ProfileFileTest, AtomicWriteKeepsPermissionsAndSymlinks) {
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2); // no temporary left
+}
+
+TEST_F(ProfileFileTest, BatchedAtomicWritesLeaveNoDescriptorNorTemporaryBehind) {
+    auto openDescriptors = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+    const auto descriptors = openDescriptors();
+    // More files than a batch holds replaced files for, flushed together or each by its own commit.
+    constexpr int kFiles = 100;
+    for (const bool flushed : {true, false}) {
+        SCOPED_TRACE(flushed ? "flushed together" : "each flushed by its commit");
+        std::vector<fs::path> files;
+        for (int i = 0; i < kFiles; ++i) {
+            files.push_back(dir / ("f" + std::to_string(i) + ".txt"));
+            std::ofstream(files.back()) << "old";
+            ::chmod(files.back().c_str(), i % 2 ? 0640 : 0604);
+        }
+        {
+            platform::AtomicWrites writes;
+            std::vector<size_t> staged;
+            for (int i = 0; i < kFiles; ++i) staged.push_back(writes.Stage(files[i], "new " + std::to_string(i)));
+            if (flushed) writes.Flush();
+            // The last is never committed: its temporary goes with the batch.
+            for (int i = 0; i + 1 < kFiles; ++i) writes.Commit(staged[i]);
+            EXPECT_THROW(writes.Commit(staged[0]), std::logic_error);
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_EQ(Read(files[i]), i + 1 < kFiles ? "new " + std::to_string(i) : "old") << i;
+            struct stat st {};
+            ::stat(files[i].c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, i % 2 ? 0640u : 0604u) << i;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), kFiles);
+        EXPECT_EQ(openDescriptors(), descriptors);
+    }
 }
 
 TEST_F(ProfileFileTest, FileStoreSectionsAndMissingKeys) {

@@ -19,7 +19,7 @@ CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
 
 CodeModuleImpl::~CodeModuleImpl() = default;
 
-std::vector<CodeLine> ShownLines(std::vector<FileLine>&& fileLines, int tabWidth) {
+std::vector<CodeLine> ShownLines(std::vector<FileLine> fileLines, int tabWidth) {
     std::vector<CodeLine> lines(fileLines.size());
     for (size_t i = 0; i < fileLines.size(); ++i) {
         const std::string_view bytes = fileLines[i].text;

@@ -420,6 +420,16 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
          {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}}, "f.frm",
          "f.frm, line 2: the designer block that starts here never ends"},
         {"unknown kind", {{"m.txt", ok}}, "m.txt", "m.txt: not a VB6 module file"},
+        // Modules are read all at once; the failure named is the first in the project's order.
+        {"first of several failures",
+         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
+          {"m.bas", ok}, {"a.bas", "Attribute VB_Name = \"a\"\r\n"}, {"b.bas", "just text\r\n"},
+          {"m2.bas", "no module\r\n"}},
+         "p.vbp", "p.vbp, line 4: "},
+        {"a name twice before a bad file",
+         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=m; again.bas\r\nModule=b; b.bas\r\n"},
+          {"m.bas", ok}, {"again.bas", ok}, {"b.bas", "just text\r\n"}},
+         "p.vbp", "already has a module named m"},
         {"missing project", {}, "none.vbp", "none.vbp: file not found"},
     };
     for (const auto& c : cases) {

@@ -101,19 +101,16 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
     std::vector<fs::path> modules;
-    for (const Entry& e : entries)
-        if (e.type == 0) modules.push_back(e.path);
-    std::vector<PreparedModule> prepared = PrepareModuleFiles(modules, context.TabWidth());
     FolderListings listings;
-    size_t next = 0;
     for (const Entry& e : entries) {
         if (e.type == 0) {
             try {
-                AddPreparedModule(*project, std::move(prepared[next++]), listings);
+                LoadModuleFile(*project, e.path, listings);
             } catch (const vb::Error& error) {
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
+            modules.push_back(e.path);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);

@@ -12,12 +12,6 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
 } // namespace
 
-std::string_view TrimView(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 std::string LTrim(std::string_view s) {
     size_t b = s.find_first_not_of(' ');

@@ -10,7 +10,13 @@ namespace vb {
 
 enum class Compare { Binary, Text };
 
-std::string_view TrimView(std::string_view s);
+// Inline: code lines are trimmed several times each on their way through.
+inline std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);

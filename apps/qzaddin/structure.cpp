@@ -31,6 +31,20 @@ std::string_view Statement(const ide::LineStore& lines, size_t first, size_t& ne
     return buffer;
 }
 
+// The first character after the leading blanks; '\0' for a blank statement.
+char Leading(std::string_view statement) {
+    const size_t first = statement.find_first_not_of(" \t");
+    return first == std::string_view::npos ? '\0' : statement[first];
+}
+
+// Whether a statement that begins so can be a comment, a #If or #End If, or
+// a procedure's declaration or End (whose first words are Public, Private,
+// Friend, Static, Sub, Function or Property; End, perhaps behind a line
+// number). Most statements are none of these, and need no parsing.
+bool MayMatter(char leading) {
+    return std::string_view("'#RrPpFfSsEe0123456789").find(leading) != std::string_view::npos;
+}
+
 // A statement as a message quotes it: up to its argument list or comment, and not too long.
 std::string Quoted(std::string_view statement) {
     std::string_view text = vb::TrimView(statement);
@@ -52,10 +66,15 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
     int conditionals = 0;
     bool open = false;
     size_t openAt = 0;
-    std::string opened; // the declaration of the open procedure
     std::string buffer;
+    // The declaration of the open procedure, quoted only when a message needs it.
+    auto opened = [&] {
+        size_t next = 0;
+        return Quoted(Statement(lines, openAt, next, buffer));
+    };
     for (size_t i = 0, next = 0; i < lines.Size(); i = next) {
         const std::string_view statement = Statement(lines, i, next, buffer);
+        if (!MayMatter(Leading(statement))) continue;
         if (syntax::IsBlank(statement) || syntax::IsCommentStart(statement)) continue;
         const std::string_view text = vb::TrimView(statement);
         if (vb::StartsWith(text, "#If ", vb::Compare::Text)) {
@@ -71,7 +90,6 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
                 if (!syntax::EndsOnSameLine(statement)) {
                     open = true;
                     openAt = i;
-                    opened = Quoted(statement);
                 }
             } else if (conditionals == 0 && syntax::IsProcEnd(statement)) {
                 return "line " + fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
@@ -81,11 +99,12 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
         if (syntax::IsProcEnd(statement)) {
             open = false;
         } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
-            return "line " + fileLine(openAt) + ": " + opened + " does not end before " + Quoted(statement) +
+            const std::string begins = Quoted(statement);
+            return "line " + fileLine(openAt) + ": " + opened() + " does not end before " + begins +
                    " begins (line " + fileLine(i) + ")";
         }
     }
-    if (open) return "line " + fileLine(openAt) + ": " + opened + " never ends";
+    if (open) return "line " + fileLine(openAt) + ": " + opened() + " never ends";
     return {};
 }
 

@@ -31,20 +31,6 @@ std::string_view Statement(const ide::LineStore& lines, size_t first, size_t& ne
     return buffer;
 }
 
-// The first character after the leading blanks; '\0' for a blank statement.
-char Leading(std::string_view statement) {
-    const size_t first = statement.find_first_not_of(" \t");
-    return first == std::string_view::npos ? '\0' : statement[first];
-}
-
-// Whether a statement that begins so can be a comment, a #If or #End If, or
-// a procedure's declaration or End (whose first words are Public, Private,
-// Friend, Static, Sub, Function or Property; End, perhaps behind a line
-// number). Most statements are none of these, and need no parsing.
-bool MayMatter(char leading) {
-    return std::string_view("'#RrPpFfSsEe0123456789").find(leading) != std::string_view::npos;
-}
-
 // A statement as a message quotes it: up to its argument list or comment, and not too long.
 std::string Quoted(std::string_view statement) {
     std::string_view text = vb::TrimView(statement);
@@ -52,7 +38,38 @@ std::string Quoted(std::string_view statement) {
     return DisplayText(text.substr(0, 60));
 }
 
+size_t SkipBlanks(std::string_view text, size_t pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    return pos;
+}
+
 } // namespace
+
+bool MayOpenOrClose(std::string_view statement) {
+    size_t pos = SkipBlanks(statement, 0);
+    if (pos == statement.size() || statement[pos] == '\'') return false; // blank, or a comment
+    if (statement[pos] == '#') return true;
+    // An End may stand behind a line number; a declaration may not.
+    const auto isDigit = [&](size_t at) {
+        return at < statement.size() && statement[at] >= '0' && statement[at] <= '9';
+    };
+    const bool numbered = isDigit(pos);
+    if (numbered) {
+        while (isDigit(pos))
+            ++pos;
+        pos = SkipBlanks(statement, pos);
+    }
+    size_t end = pos;
+    while (end < statement.size() && syntax::IsWordChar(statement[end]))
+        ++end;
+    const std::string_view word = statement.substr(pos, end - pos);
+    if (vb::TextEqual(word, "End")) return true;
+    if (numbered) return false;
+    for (std::string_view opener : {"Public", "Private", "Friend", "Static", "Sub", "Function", "Property"})
+        if (vb::TextEqual(word, opener)) return true;
+    return false;
+}
 
 std::string StructureProblem(const ide::ComponentImpl& component) {
     const ide::CodeModuleImpl* code = component.Code();
@@ -74,7 +91,7 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
     };
     for (size_t i = 0, next = 0; i < lines.Size(); i = next) {
         const std::string_view statement = Statement(lines, i, next, buffer);
-        if (!MayMatter(Leading(statement))) continue;
+        if (!MayOpenOrClose(statement)) continue;
         if (syntax::IsBlank(statement) || syntax::IsCommentStart(statement)) continue;
         const std::string_view text = vb::TrimView(statement);
         if (vb::StartsWith(text, "#If ", vb::Compare::Text)) {

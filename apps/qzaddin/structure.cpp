@@ -44,6 +44,19 @@ size_t SkipBlanks(std::string_view text, size_t pos) {
     return pos;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The parsers' keyword test: the keyword at `pos`, letter case ignored, as a whole word.
+bool KeywordAt(std::string_view text, size_t pos, std::string_view keyword) {
+    if (text.size() - pos < keyword.size()) return false;
+    for (size_t i = 0; i < keyword.size(); ++i)
+        if ((text[pos + i] | 0x20) != (keyword[i] | 0x20)) return false;
+    const size_t after = pos + keyword.size();
+    return after == text.size() || !syntax::IsWordChar(text[after]);
+}
+
 } // namespace
 
 bool MayOpenOrClose(std::string_view statement) {
@@ -51,24 +64,25 @@ bool MayOpenOrClose(std::string_view statement) {
     if (pos == statement.size() || statement[pos] == '\'') return false; // blank, or a comment
     if (statement[pos] == '#') return true;
     // An End may stand behind a line number; a declaration may not.
-    const auto isDigit = [&](size_t at) {
-        return at < statement.size() && statement[at] >= '0' && statement[at] <= '9';
-    };
-    const bool numbered = isDigit(pos);
-    if (numbered) {
-        while (isDigit(pos))
+    if (IsDigit(statement[pos])) {
+        while (pos < statement.size() && IsDigit(statement[pos]))
             ++pos;
-        pos = SkipBlanks(statement, pos);
+        return KeywordAt(statement, SkipBlanks(statement, pos), "End");
     }
-    size_t end = pos;
-    while (end < statement.size() && syntax::IsWordChar(statement[end]))
-        ++end;
-    const std::string_view word = statement.substr(pos, end - pos);
-    if (vb::TextEqual(word, "End")) return true;
-    if (numbered) return false;
-    for (std::string_view opener : {"Public", "Private", "Friend", "Static", "Sub", "Function", "Property"})
-        if (vb::TextEqual(word, opener)) return true;
-    return false;
+    // Told apart by the first letter: most statements begin with none of these words.
+    switch (statement[pos] | 0x20) {
+    case 'e':
+        return KeywordAt(statement, pos, "End");
+    case 'f':
+        return KeywordAt(statement, pos, "Friend") || KeywordAt(statement, pos, "Function");
+    case 'p':
+        return KeywordAt(statement, pos, "Public") || KeywordAt(statement, pos, "Private") ||
+               KeywordAt(statement, pos, "Property");
+    case 's':
+        return KeywordAt(statement, pos, "Static") || KeywordAt(statement, pos, "Sub");
+    default:
+        return false;
+    }
 }
 
 std::string StructureProblem(const ide::ComponentImpl& component) {

@@ -12,23 +12,21 @@
 namespace AddIn {
 namespace detail {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    // Every line but the last ends in a LF: counting them sizes the list once.
-    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+namespace {
+
+// Appends views of the CR LF parted lines of `text` to `lines`.
+void AppendLines(std::string_view text, std::vector<std::string_view>& lines) {
     size_t pos = 0;
     for (;;) {
         const size_t p = text.find("\r\n", pos);
         if (p == std::string_view::npos) {
             lines.push_back(text.substr(pos));
-            return lines;
+            return;
         }
         lines.push_back(text.substr(pos, p - pos));
         pos = p + 2;
     }
 }
-
-namespace {
 
 // Steps 1 to 3 of locating a routine: where the IDE has it.
 void ReadPlace(vbide::CodeModule& module, std::string_view name, int32_t kind, RoutineLayout& r,
@@ -43,7 +41,9 @@ void ReadPlace(vbide::CodeModule& module, std::string_view name, int32_t kind, R
 
 void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
     r.text = module.Lines(r.startLine, r.lineCount);
-    r.lines = SplitLines(r.text);
+    // The text has as many lines as asked for, unless the module ends first.
+    r.lines.reserve(static_cast<size_t>(r.lineCount));
+    AppendLines(r.text, r.lines);
     r.lineCount = static_cast<int32_t>(r.lines.size());
 }
 
@@ -123,6 +123,12 @@ template <class Use> void ForEachCodeLine(const RoutineLayout& r, Use&& use) {
 }
 
 } // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    AppendLines(text, lines);
+    return lines;
+}
 
 RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, int32_t kind) {
     vb::Frame frame("AddIn.FirstAndLast");

@@ -21,8 +21,10 @@ constexpr std::string_view kOnErrorGoTo = "On Error GoTo Error_Routine";
 // Trimmed as the exact comparisons want it: leading tabs go with the spaces,
 // so that a host that keeps the tabs written into the block reads the same.
 std::string_view TrimIndent(std::string_view line) {
-    const size_t b = line.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
+    // A plain loop: find_first_not_of with a set searches the set for every character.
+    size_t b = 0;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
+        ++b;
     return vb::TrimView(line.substr(b));
 }
 

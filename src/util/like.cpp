@@ -33,17 +33,19 @@ LikePattern::LikePattern(std::string_view pattern) {
                 t.negated = true;
                 list.remove_prefix(1);
             }
+            t.rangesAt = m_ranges.size();
             for (size_t k = 0; k < list.size(); ++k) {
                 if (k + 2 < list.size() && list[k + 1] == '-') {
-                    t.ranges += list[k];
-                    t.ranges += list[k + 2];
+                    m_ranges += list[k];
+                    m_ranges += list[k + 2];
                     k += 2;
                 } else {
-                    t.ranges += list[k];
-                    t.ranges += list[k];
+                    m_ranges += list[k];
+                    m_ranges += list[k];
                 }
             }
-            m_tokens.push_back(std::move(t));
+            t.rangesEnd = m_ranges.size();
+            m_tokens.push_back(t);
         } else {
             m_tokens.emplace_back(Token::Literal, c);
         }
@@ -59,15 +61,15 @@ LikePattern::LikePattern(std::string_view pattern) {
             m_literal += m_tokens[i].ch;
 }
 
-bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) {
+bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) const {
     switch (t.kind) {
     case Token::Literal: return CharEqual(t.ch, c, compare);
     case Token::AnyChar: return true;
     case Token::Digit: return c >= '0' && c <= '9';
     case Token::Set: {
         bool in = false;
-        for (size_t k = 0; k + 1 < t.ranges.size() && !in; k += 2) {
-            char lo = t.ranges[k], hi = t.ranges[k + 1];
+        for (size_t k = t.rangesAt; k + 1 < t.rangesEnd && !in; k += 2) {
+            char lo = m_ranges[k], hi = m_ranges[k + 1];
             in = InRange(c, lo, hi) ||
                  (compare == Compare::Text && (InRange(LCaseChar(c), LCaseChar(lo), LCaseChar(hi)) ||
                                                InRange(UCaseChar(c), UCaseChar(lo), UCaseChar(hi))));

@@ -25,11 +25,12 @@ private:
         Kind kind;
         char ch;
         bool negated = false;
-        std::string ranges; // pairs of (low, high)
+        size_t rangesAt = 0, rangesEnd = 0; // a set's (low, high) pairs in m_ranges
     };
-    static bool TokenMatches(const Token& t, char c, Compare compare);
+    bool TokenMatches(const Token& t, char c, Compare compare) const;
 
     std::vector<Token> m_tokens;
+    std::string m_ranges;
     bool m_containment = false; // "*literal*", answered by a plain search
     std::string m_literal;
 };

@@ -6,7 +6,6 @@
 #include "codemodel/line_class.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
-#include "util/common32.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
@@ -220,9 +219,13 @@ std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int
 
     frame.Step(6);
     const std::string spaced = " " + *decl;
-    if (modSearchText::StringInRoutine(spaced, " sub ")) return "Sub";
-    if (modSearchText::StringInRoutine(spaced, " function ")) return "Function";
-    if (modSearchText::StringInRoutine(spaced, " property ")) return "Property";
+    // Plain text-compare searches: none of the words holds a pattern character.
+    const auto holds = [&spaced](std::string_view word) {
+        return vb::Find(spaced, word, 0, vb::Compare::Text) != std::string::npos;
+    };
+    if (holds(" sub ")) return "Sub";
+    if (holds(" function ")) return "Function";
+    if (holds(" property ")) return "Property";
     return {};
 }
 

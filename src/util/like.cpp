@@ -1,5 +1,7 @@
 #include "util/like.h"
 
+#include <algorithm>
+
 #include "errors/vb_error.h"
 
 namespace vb {
@@ -33,7 +35,7 @@ LikePattern::LikePattern(std::string_view pattern) {
                 t.negated = true;
                 list.remove_prefix(1);
             }
-            t.rangesAt = m_ranges.size();
+            t.rangesAt = static_cast<uint32_t>(m_ranges.size());
             for (size_t k = 0; k < list.size(); ++k) {
                 if (k + 2 < list.size() && list[k + 1] == '-') {
                     m_ranges += list[k];
@@ -44,21 +46,24 @@ LikePattern::LikePattern(std::string_view pattern) {
                     m_ranges += list[k];
                 }
             }
-            t.rangesEnd = m_ranges.size();
+            t.rangesEnd = static_cast<uint32_t>(m_ranges.size());
             m_tokens.push_back(t);
         } else {
             m_tokens.emplace_back(Token::Literal, c);
         }
     }
 
-    // "*literal*": the common containment test.
-    m_containment =
-        m_tokens.size() >= 2 && m_tokens.front().kind == Token::Star && m_tokens.back().kind == Token::Star;
-    for (size_t i = 1; m_containment && i + 1 < m_tokens.size(); ++i)
-        m_containment = m_tokens[i].kind == Token::Literal;
-    if (m_containment)
-        for (size_t i = 1; i + 1 < m_tokens.size(); ++i)
-            m_literal += m_tokens[i].ch;
+    const auto isLiteral = [](const Token& t) { return t.kind == Token::Literal; };
+    if (std::all_of(m_tokens.begin(), m_tokens.end(), isLiteral)) {
+        m_shape = Shape::Literal;
+    } else if (m_tokens.size() >= 2 && m_tokens.front().kind == Token::Star &&
+               m_tokens.back().kind == Token::Star &&
+               std::all_of(m_tokens.begin() + 1, m_tokens.end() - 1, isLiteral)) {
+        m_shape = Shape::Containment;
+    }
+    if (m_shape != Shape::General)
+        for (const Token& t : m_tokens)
+            if (t.kind == Token::Literal) m_literal += t.ch;
 }
 
 bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) const {
@@ -82,7 +87,8 @@ bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) const {
 }
 
 bool LikePattern::Matches(std::string_view text, Compare compare) const {
-    if (m_containment) return Find(text, m_literal, 0, compare) != std::string_view::npos;
+    if (m_shape == Shape::Literal) return Equal(text, m_literal, compare);
+    if (m_shape == Shape::Containment) return Find(text, m_literal, 0, compare) != std::string_view::npos;
     // Greedy match with backtracking to the last star: linear for one star.
     size_t ti = 0, pi = 0;
     size_t starPi = std::string_view::npos, starTi = 0;
@@ -100,7 +106,8 @@ bool LikePattern::Matches(std::string_view text, Compare compare) const {
             return false;
         }
     }
-    while (pi < m_tokens.size() && m_tokens[pi].kind == Token::Star) ++pi;
+    while (pi < m_tokens.size() && m_tokens[pi].kind == Token::Star)
+        ++pi;
     return pi == m_tokens.size();
 }
 

@@ -2,6 +2,7 @@
 // VB's Like operator: "*" any run of characters (line breaks too), "?" one
 // character, "#" one digit, "[list]" one character of the list, "[!list]"
 // one character not in it, ranges such as "[a-z]", "[]" nothing at all.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +26,16 @@ private:
         Kind kind;
         char ch;
         bool negated = false;
-        size_t rangesAt = 0, rangesEnd = 0; // a set's (low, high) pairs in m_ranges
+        uint32_t rangesAt = 0, rangesEnd = 0; // a set's (low, high) pairs in m_ranges
     };
     bool TokenMatches(const Token& t, char c, Compare compare) const;
 
     std::vector<Token> m_tokens;
     std::string m_ranges;
-    bool m_containment = false; // "*literal*", answered by a plain search
+    // Two common shapes are answered without matching token by token:
+    // "*literal*" by a search, and a pattern of literals alone by a comparison.
+    enum class Shape { General, Containment, Literal };
+    Shape m_shape = Shape::General;
     std::string m_literal;
 };
 

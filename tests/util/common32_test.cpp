@@ -75,6 +75,13 @@ TEST(Like, FollowsVbPatternRules) {
         {"", "*", Compare::Binary, true},
         {"", "?", Compare::Binary, false},
         {"aaa", "*a*a*a*", Compare::Binary, true},
+        // Patterns of literals alone: the whole text, no more and no less.
+        {"abc", "abc", Compare::Binary, true},
+        {"abcd", "abc", Compare::Binary, false},
+        {"ab", "abc", Compare::Binary, false},
+        {"\xC9t\xE9", "\xE9T\xC9", Compare::Text, true},
+        {"", "", Compare::Binary, true},
+        {"a", "", Compare::Binary, false},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern, c.compare), c.expected) << c.pattern;
 }

@@ -15,6 +15,14 @@ bool InRange(char c, char lo, char hi) {
 } // namespace
 
 LikePattern::LikePattern(std::string_view pattern) {
+    // Without a character of special meaning every character stands for itself.
+    // (A plain loop: find_first_of searches its set for every character.)
+    const auto special = [](char c) { return c == '*' || c == '?' || c == '#' || c == '['; };
+    if (std::none_of(pattern.begin(), pattern.end(), special)) {
+        m_shape = Shape::Literal;
+        m_literal = pattern;
+        return;
+    }
     m_tokens.reserve(pattern.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];

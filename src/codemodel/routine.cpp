@@ -135,15 +135,15 @@ RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, in
     ReadPlace(module, name, kind, r, frame);
     frame.Step(4);
     if (r.lineCount > 0) ReadAllLines(module, r);
-    FindParts(
-        r, [&r](int32_t line) { return r.Line(line); }, frame);
+    const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+    FindParts(r, lineAt, frame);
     return r;
 }
 
 std::string CodeText(const RoutineLayout& r) {
     std::string out;
     out.reserve(r.text.size());
-    // Code lines are never empty, so an empty text means the first line.
+    // Code lines are never empty: while the text is, no line has gone in yet.
     ForEachCodeLine(r, [&out](std::string_view text) {
         if (!out.empty()) out += "\r\n";
         out += text;
@@ -240,9 +240,9 @@ void FirstAndLast(vbide::CodeModule& module, std::string_view name, int32_t kind
     frame.Step(4);
     const int32_t total = module.CountOfLines();
     if (r.lineCount > 0 && (r.startLine < 1 || r.startLine > total)) {
-        detail::ReadAllLines(module, r); // the IDE refuses this read, as it does for LocateRoutine
-        detail::FindParts(
-            r, [&r](int32_t line) { return r.Line(line); }, frame);
+        detail::ReadAllLines(module, r); // which the IDE refuses, as it would for LocateRoutine
+        const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+        detail::FindParts(r, lineAt, frame);
     } else {
         if (r.lineCount > 0) r.lineCount = std::min(r.lineCount, total - r.startLine + 1);
         detail::FindParts(r, detail::LineReader(module, r), frame);

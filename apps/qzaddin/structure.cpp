@@ -38,7 +38,52 @@ std::string Quoted(std::string_view statement) {
     return DisplayText(text.substr(0, 60));
 }
 
+size_t SkipBlanks(std::string_view text, size_t pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    return pos;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The parsers' keyword test: the keyword at `pos`, letter case ignored, as a whole word.
+bool KeywordAt(std::string_view text, size_t pos, std::string_view keyword) {
+    if (text.size() - pos < keyword.size()) return false;
+    for (size_t i = 0; i < keyword.size(); ++i)
+        if ((text[pos + i] | 0x20) != (keyword[i] | 0x20)) return false;
+    const size_t after = pos + keyword.size();
+    return after == text.size() || !syntax::IsWordChar(text[after]);
+}
+
 } // namespace
+
+bool MayOpenOrClose(std::string_view statement) {
+    size_t pos = SkipBlanks(statement, 0);
+    if (pos == statement.size() || statement[pos] == '\'') return false; // blank, or a comment
+    if (statement[pos] == '#') return true;
+    // An End may stand behind a line number; a declaration may not.
+    if (IsDigit(statement[pos])) {
+        while (pos < statement.size() && IsDigit(statement[pos]))
+            ++pos;
+        return KeywordAt(statement, SkipBlanks(statement, pos), "End");
+    }
+    // Told apart by the first letter: most statements begin with none of these words.
+    switch (statement[pos] | 0x20) {
+    case 'e':
+        return KeywordAt(statement, pos, "End");
+    case 'f':
+        return KeywordAt(statement, pos, "Friend") || KeywordAt(statement, pos, "Function");
+    case 'p':
+        return KeywordAt(statement, pos, "Public") || KeywordAt(statement, pos, "Private") ||
+               KeywordAt(statement, pos, "Property");
+    case 's':
+        return KeywordAt(statement, pos, "Static") || KeywordAt(statement, pos, "Sub");
+    default:
+        return false;
+    }
+}
 
 std::string StructureProblem(const ide::ComponentImpl& component) {
     const ide::CodeModuleImpl* code = component.Code();
@@ -52,10 +97,15 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
     int conditionals = 0;
     bool open = false;
     size_t openAt = 0;
-    std::string opened; // the declaration of the open procedure
     std::string buffer;
+    // The declaration of the open procedure, quoted only when a message needs it.
+    auto opened = [&] {
+        size_t next = 0;
+        return Quoted(Statement(lines, openAt, next, buffer));
+    };
     for (size_t i = 0, next = 0; i < lines.Size(); i = next) {
         const std::string_view statement = Statement(lines, i, next, buffer);
+        if (!MayOpenOrClose(statement)) continue;
         if (syntax::IsBlank(statement) || syntax::IsCommentStart(statement)) continue;
         const std::string_view text = vb::TrimView(statement);
         if (vb::StartsWith(text, "#If ", vb::Compare::Text)) {
@@ -71,7 +121,6 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
                 if (!syntax::EndsOnSameLine(statement)) {
                     open = true;
                     openAt = i;
-                    opened = Quoted(statement);
                 }
             } else if (conditionals == 0 && syntax::IsProcEnd(statement)) {
                 return "line " + fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
@@ -81,11 +130,12 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
         if (syntax::IsProcEnd(statement)) {
             open = false;
         } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
-            return "line " + fileLine(openAt) + ": " + opened + " does not end before " + Quoted(statement) +
+            const std::string begins = Quoted(statement);
+            return "line " + fileLine(openAt) + ": " + opened() + " does not end before " + begins +
                    " begins (line " + fileLine(i) + ")";
         }
     }
-    if (open) return "line " + fileLine(openAt) + ": " + opened + " never ends";
+    if (open) return "line " + fileLine(openAt) + ": " + opened() + " never ends";
     return {};
 }
 

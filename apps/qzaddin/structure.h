@@ -4,6 +4,7 @@
 // all the same, guessing where its procedures end, so the tool refuses to
 // change it rather than write handlers and numbers at the wrong places.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/ide.h"
@@ -13,6 +14,12 @@ namespace cli {
 // "" when every procedure of the module ends before the next begins;
 // otherwise what is wrong, at which line of the file.
 std::string StructureProblem(const ide::ComponentImpl& component);
+
+// False for a statement that is surely no #If or #End If, and no procedure's
+// declaration or End: blank lines, comments, and statements whose first word
+// (behind a line number, for End) is not one such statements begin with.
+// The check passes over those without parsing them.
+bool MayOpenOrClose(std::string_view statement);
 
 // Exit 3 naming the file, for the first of `modules` that has a problem.
 void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules);

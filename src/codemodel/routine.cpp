@@ -1,51 +1,61 @@
 #include "codemodel/routine.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "codemodel/line_class.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
-#include "util/common32.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
 namespace detail {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+namespace {
+
+// Appends views of the CR LF parted lines of `text` to `lines`.
+void AppendLines(std::string_view text, std::vector<std::string_view>& lines) {
     size_t pos = 0;
     for (;;) {
         const size_t p = text.find("\r\n", pos);
         if (p == std::string_view::npos) {
             lines.push_back(text.substr(pos));
-            return lines;
+            return;
         }
         lines.push_back(text.substr(pos, p - pos));
         pos = p + 2;
     }
 }
 
-RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, int32_t kind) {
-    vb::Frame frame("AddIn.FirstAndLast");
-    RoutineLayout r;
+// Steps 1 to 3 of locating a routine: where the IDE has it.
+void ReadPlace(vbide::CodeModule& module, std::string_view name, int32_t kind, RoutineLayout& r,
+               vb::Frame& frame) {
     frame.Step(1);
     r.startLine = module.ProcStartLine(name, kind);
     frame.Step(2);
     r.lineCount = module.ProcCountLines(name, kind);
     frame.Step(3);
     r.declarationLine = module.ProcBodyLine(name, kind);
-    frame.Step(4);
-    if (r.lineCount > 0) {
-        r.text = module.Lines(r.startLine, r.lineCount);
-        r.lines = SplitLines(r.text);
-        r.lineCount = static_cast<int32_t>(r.lines.size());
-    }
+}
+
+void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
+    r.text = module.Lines(r.startLine, r.lineCount);
+    // The text has as many lines as asked for, unless the module ends first.
+    r.lines.reserve(static_cast<size_t>(r.lineCount));
+    AppendLines(r.text, r.lines);
+    r.lineCount = static_cast<int32_t>(r.lines.size());
+}
+
+// Steps 5 to 7: the body start, first code line and closing line, from the
+// routine's lines as `lineAt` gives them ("" outside the routine; a view
+// that needs to last only until the next call).
+template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Frame& frame) {
     const int32_t final = r.FinalLine();
 
     // The declaration's continuation is tested on the untrimmed line.
     frame.Step(5);
     int32_t line = r.declarationLine;
-    while (line <= final && ContinuesOnNextLine(r.Line(line)))
+    while (line <= final && ContinuesOnNextLine(lineAt(line)))
         ++line;
     r.bodyStartLine = line + 1;
 
@@ -54,45 +64,98 @@ RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, in
     // end has its first code line just past it.
     frame.Step(6);
     line = r.bodyStartLine;
-    while (line <= final && IsBlankText(r.Line(line)))
+    while (line <= final && IsBlankText(lineAt(line)))
         ++line;
-    if (line <= final && IsCommentText(vb::TrimView(r.Line(line)))) {
+    if (line <= final && IsCommentText(vb::TrimView(lineAt(line)))) {
+        bool continued = ContinuesOnNextLine(vb::TrimView(lineAt(line)));
         ++line;
-        while (line <= final && (IsCommentText(vb::TrimView(r.Line(line))) ||
-                                 ContinuesOnNextLine(vb::TrimView(r.Line(line - 1)))))
+        while (line <= final) {
+            const std::string_view text = vb::TrimView(lineAt(line));
+            if (!IsCommentText(text) && !continued) break;
+            continued = ContinuesOnNextLine(text);
             ++line;
+        }
     }
     r.firstCodeLine = line;
 
     frame.Step(7);
     r.lastLine = r.startLine + r.lineCount;
     for (line = final; line >= r.startLine; --line) {
-        if (vb::StartsWith(vb::TrimView(r.Line(line)), "end ", vb::Compare::Text)) {
+        if (vb::StartsWith(vb::TrimView(lineAt(line)), "end ", vb::Compare::Text)) {
             r.lastLine = line;
             break;
         }
     }
+}
+
+// The lines of a routine asked for one at a time, the last one kept.
+class LineReader {
+public:
+    LineReader(vbide::CodeModule& module, const RoutineLayout& r) : m_module(module), m_r(r) {}
+    std::string_view operator()(int32_t line) {
+        if (line < m_r.startLine || line > m_r.FinalLine()) return {};
+        if (line != m_at) {
+            m_text = m_module.Lines(line, 1);
+            m_at = line;
+        }
+        return m_text;
+    }
+
+private:
+    vbide::CodeModule& m_module;
+    const RoutineLayout& m_r;
+    int32_t m_at = 0;
+    std::string m_text;
+};
+
+// Calls `use` with each line of the located routine that its code text holds.
+template <class Use> void ForEachCodeLine(const RoutineLayout& r, Use&& use) {
+    bool inComment = false;
+    for (int32_t line = r.firstCodeLine; line < r.lastLine; ++line) {
+        const std::string_view text = r.Line(line);
+        const std::string_view trimmed = vb::TrimView(text);
+        if (IsCommentText(trimmed)) inComment = true;
+        if (!inComment && !trimmed.empty()) use(text);
+        // A comment's continuation lines stay inside the comment.
+        if (!ContinuesOnNextLine(trimmed)) inComment = false;
+    }
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    AppendLines(text, lines);
+    return lines;
+}
+
+RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, int32_t kind) {
+    vb::Frame frame("AddIn.FirstAndLast");
+    RoutineLayout r;
+    ReadPlace(module, name, kind, r, frame);
+    frame.Step(4);
+    if (r.lineCount > 0) ReadAllLines(module, r);
+    const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+    FindParts(r, lineAt, frame);
     return r;
 }
 
 std::string CodeText(const RoutineLayout& r) {
     std::string out;
-    if (r.lastLine - r.firstCodeLine <= 0) return out;
-    bool inComment = false;
-    bool first = true;
-    for (int32_t line = r.firstCodeLine; line < r.lastLine; ++line) {
-        const std::string_view text = r.Line(line);
-        const std::string_view trimmed = vb::TrimView(text);
-        if (IsCommentText(trimmed)) inComment = true;
-        if (!inComment && !trimmed.empty()) {
-            if (!first) out += "\r\n";
-            out += text;
-            first = false;
-        }
-        // A comment's continuation lines stay inside the comment.
-        if (!ContinuesOnNextLine(trimmed)) inComment = false;
-    }
+    out.reserve(r.text.size());
+    // Code lines are never empty: while the text is, no line has gone in yet.
+    ForEachCodeLine(r, [&out](std::string_view text) {
+        if (!out.empty()) out += "\r\n";
+        out += text;
+    });
     return out;
+}
+
+std::vector<std::string_view> CodeLines(const RoutineLayout& r) {
+    std::vector<std::string_view> lines;
+    lines.reserve(r.lines.size());
+    ForEachCodeLine(r, [&lines](std::string_view text) { lines.push_back(text); });
+    return lines;
 }
 
 } // namespace detail
@@ -156,15 +219,34 @@ std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int
 
     frame.Step(6);
     const std::string spaced = " " + *decl;
-    if (modSearchText::StringInRoutine(spaced, " sub ")) return "Sub";
-    if (modSearchText::StringInRoutine(spaced, " function ")) return "Function";
-    if (modSearchText::StringInRoutine(spaced, " property ")) return "Property";
+    // Plain text-compare searches: none of the words holds a pattern character.
+    const auto holds = [&spaced](std::string_view word) {
+        return vb::Find(spaced, word, 0, vb::Compare::Text) != std::string::npos;
+    };
+    if (holds(" sub ")) return "Sub";
+    if (holds(" function ")) return "Function";
+    if (holds(" property ")) return "Property";
     return {};
 }
 
 void FirstAndLast(vbide::CodeModule& module, std::string_view name, int32_t kind, int32_t& firstCodeLine,
                   int32_t& lastLine, int32_t& bodyStartLine) {
-    const detail::RoutineLayout r = detail::LocateRoutine(module, name, kind);
+    vb::Frame frame("AddIn.FirstAndLast");
+    detail::RoutineLayout r;
+    detail::ReadPlace(module, name, kind, r, frame);
+    // Only a few lines at the body's start and above its end are looked at,
+    // so only those are read. The IDE's lines hold no line breaks: the routine
+    // has as many lines as the module has from its start on, up to its count.
+    frame.Step(4);
+    const int32_t total = module.CountOfLines();
+    if (r.lineCount > 0 && (r.startLine < 1 || r.startLine > total)) {
+        detail::ReadAllLines(module, r); // which the IDE refuses, as it would for LocateRoutine
+        const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+        detail::FindParts(r, lineAt, frame);
+    } else {
+        if (r.lineCount > 0) r.lineCount = std::min(r.lineCount, total - r.startLine + 1);
+        detail::FindParts(r, detail::LineReader(module, r), frame);
+    }
     firstCodeLine = r.firstCodeLine;
     lastLine = r.lastLine;
     bodyStartLine = r.bodyStartLine;
@@ -177,6 +259,14 @@ std::string RemoveComments(vbide::CodeModule& module, std::string_view name, int
     frame.Step(2);
     return detail::CodeText(r);
 }
+
+RoutineCode::RoutineCode(vbide::CodeModule& module, std::string_view name, int32_t kind)
+    : m_layout([&] {
+          vb::Frame frame("AddIn.RemoveComments");
+          frame.Step(1);
+          return detail::LocateRoutine(module, name, kind);
+      }()),
+      m_lines(detail::CodeLines(m_layout)) {}
 
 bool HasClosingLine(vbide::CodeModule& module, std::string_view name, int32_t kind, int32_t lastLine) {
     vb::Frame frame("AddIn.HasClosingLine");

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "codemodel/routine_layout.h"
 #include "vbide/code.h"
 
 namespace AddIn {
@@ -21,6 +23,22 @@ void FirstAndLast(vbide::CodeModule& module, std::string_view name, int32_t kind
 // The lines from the first code line to the line before the closing line,
 // without comment lines (and their continuations) and blank lines, joined by CR LF.
 std::string RemoveComments(vbide::CodeModule& module, std::string_view name, int32_t kind);
+
+// RemoveComments's lines before they are joined, from one read of the routine,
+// for a caller that looks at them line by line. Fails as RemoveComments does.
+class RoutineCode {
+public:
+    RoutineCode(vbide::CodeModule& module, std::string_view name, int32_t kind);
+    // The lines are views into the text read, which stays here.
+    RoutineCode(const RoutineCode&) = delete;
+    RoutineCode& operator=(const RoutineCode&) = delete;
+
+    const std::vector<std::string_view>& Lines() const { return m_lines; }
+
+private:
+    detail::RoutineLayout m_layout;
+    std::vector<std::string_view> m_lines;
+};
 
 // False for a routine whose End stands on its declaration line
 // ("Sub A(): End Sub"): it has no closing line of its own, and the `lastLine`

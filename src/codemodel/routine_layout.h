@@ -35,6 +35,8 @@ RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, in
 
 // The comment-free code text of the located routine.
 std::string CodeText(const RoutineLayout& layout);
+// The lines CodeText joins, as views into `layout.text`.
+std::vector<std::string_view> CodeLines(const RoutineLayout& layout);
 
 // Splits a CR LF joined text into views of its lines (an empty text is one empty line).
 std::vector<std::string_view> SplitLines(std::string_view text);

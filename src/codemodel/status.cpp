@@ -1,5 +1,7 @@
 #include "codemodel/status.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "codemodel/routine.h"
@@ -19,32 +21,30 @@ constexpr std::string_view kOnErrorGoTo = "On Error GoTo Error_Routine";
 // Trimmed as the exact comparisons want it: leading tabs go with the spaces,
 // so that a host that keeps the tabs written into the block reads the same.
 std::string_view TrimIndent(std::string_view line) {
-    const size_t b = line.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
+    // A plain loop: find_first_not_of with a set searches the set for every character.
+    size_t b = 0;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
+        ++b;
     return vb::TrimView(line.substr(b));
 }
 
-std::string WithoutTabs(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
+// The line without its tabs, trimmed; `buffer` holds the text when it had tabs.
+std::string_view Bare(std::string_view line, std::string& buffer) {
+    if (line.find('\t') == std::string_view::npos) return vb::TrimView(line);
+    buffer.clear();
     for (char c : line)
-        if (c != '\t') out += c;
-    return out;
+        if (c != '\t') buffer += c;
+    return vb::TrimView(buffer);
 }
 
 bool Expected(std::string_view line, std::string_view expected) {
     return !expected.empty() && vb::TextEqual(line, expected);
 }
 
-// TestForOldStuff past reading the routine, on code text the caller already holds.
+// TestForOldStuff past reading the routine, on code lines the caller already holds.
 int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                        std::string_view codeText) {
+                        const std::vector<std::string_view>& lines) {
     vb::Frame frame("AddIn.TestForOldStuff");
-    frame.Step(1);
-    // The code text holds no blank lines, so plain views of its lines are the list.
-    const std::vector<std::string_view> lines =
-        codeText.empty() ? std::vector<std::string_view>{} : detail::SplitLines(codeText);
-
     frame.Step(2);
     size_t onError = 0;
     while (onError < lines.size() && TrimIndent(lines[onError]) != kOnErrorGoTo)
@@ -63,11 +63,22 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
         ++exitLabel;
 
     frame.Step(5);
+    // The pattern is read once, when a line first gets that far.
+    std::optional<vb::LikePattern> action;
+    std::string lowered;
+    auto isAction = [&](std::string_view bare) {
+        if (!action) action.emplace(actionPattern);
+        lowered.assign(bare);
+        for (char& ch : lowered)
+            ch = vb::LCaseChar(ch);
+        return action->Matches(lowered);
+    };
     int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
     int unrecognised = 0;
     std::string lastUnrecognised;
+    std::string buffer;
     for (size_t i = exitLabel; i < lines.size(); ++i) {
-        const std::string bare = vb::Trim(WithoutTabs(lines[i]));
+        const std::string_view bare = Bare(lines[i], buffer);
         if (bare.empty()) continue;
         if (Expected(bare, tail.ExitLabel))
             ++a;
@@ -79,7 +90,7 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
             ++d;
         else if (Expected(bare, tail.PrintLine))
             ++e;
-        else if (!actionPattern.empty() && vb::Like(vb::LCase(bare), actionPattern))
+        else if (!actionPattern.empty() && isAction(bare))
             ++f;
         else if (Expected(bare, tail.ResumeLine))
             ++g;
@@ -104,30 +115,56 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
     return inError ? status::InError : status::Ok;
 }
 
+// GetRoutineStatus on the code text's lines. Neither phrase holds a line
+// break, so each is in the text exactly when it is in one of its lines.
+int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                      const std::vector<std::string_view>& lines) {
+    static const vb::TextFinder handler(kOnErrorGoTo);
+    static const vb::TextFinder anyHandler("On Error ");
+    vb::Frame frame("AddIn.GetRoutineStatus");
+    frame.Step(1);
+    // The full phrase begins with the short one: only a line from the first
+    // that has the short one on can hold it.
+    size_t first = 0;
+    while (first < lines.size() && anyHandler.In(lines[first]) == std::string_view::npos)
+        ++first;
+    bool handled = false;
+    for (size_t i = first; i < lines.size() && !handled; ++i)
+        handled = handler.In(lines[i]) != std::string_view::npos;
+    if (handled) {
+        frame.Step(2);
+        return CompareWithTail(module, name, kind, lines);
+    }
+    frame.Step(3);
+    return first < lines.size() ? status::Some : status::Missing;
+}
+
+// The code text split as RemoveComments joined it (an empty text has no lines).
+std::vector<std::string_view> CodeLinesOf(std::string_view codeText) {
+    return codeText.empty() ? std::vector<std::string_view>{} : detail::SplitLines(codeText);
+}
+
 } // namespace
 
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
                          std::string_view codeText) {
-    vb::Frame frame("AddIn.GetRoutineStatus");
-    frame.Step(1);
-    if (modSearchText::StringInRoutine(codeText, kOnErrorGoTo)) {
-        frame.Step(2);
-        // The listing has just read this routine's code text: no second read.
-        return CompareWithTail(module, name, kind, codeText);
-    }
-    frame.Step(3);
-    if (modSearchText::StringInRoutine(codeText, "On Error ")) return status::Some;
-    return status::Missing;
+    return StatusOfLines(module, name, kind, CodeLinesOf(codeText));
+}
+
+int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                         const RoutineCode& code) {
+    // The listing has just read this routine's code: no second read.
+    return StatusOfLines(module, name, kind, code.Lines());
 }
 
 int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind) {
-    std::string codeText;
+    std::optional<RoutineCode> code;
     {
         vb::Frame frame("AddIn.TestForOldStuff");
         frame.Step(1);
-        codeText = RemoveComments(module, name, kind);
+        code.emplace(module, name, kind);
     }
-    return CompareWithTail(module, name, kind, codeText);
+    return CompareWithTail(module, name, kind, code->Lines());
 }
 
 } // namespace AddIn

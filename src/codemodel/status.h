@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codemodel/routine.h"
 #include "vbide/code.h"
 
 namespace AddIn {
@@ -19,6 +20,9 @@ inline constexpr int32_t ExtraCode = 4;
 // text (RemoveComments).
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
                          std::string_view codeText);
+// The same from the routine's code lines as the caller has read them.
+int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                         const RoutineCode& code);
 
 // The present tail against the tail the current settings would write: 0, 2, 3 or 4.
 int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind);

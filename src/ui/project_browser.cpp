@@ -257,9 +257,9 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
         const char* statusText = "";
         if (entry.Name != AddIn::kDeclarationsEntry) {
             frame.Step(6);
-            const std::string codeText = AddIn::RemoveComments(*code, entry.Name, entry.Kind);
+            const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
-            int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, codeText);
+            int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
             // A class's Class_Terminate needs no handling of its own.
             if (status == AddIn::status::Missing && classModule &&
                 vb::TextEqual(entry.Name, "Class_Terminate"))

@@ -84,10 +84,36 @@ bool Equal(std::string_view a, std::string_view b, Compare compare) {
     return true;
 }
 
+TextFinder::TextFinder(std::string_view find) : m_lower(LCase(find)) {
+    const size_t size = m_lower.size();
+    m_shift.fill(size);
+    for (size_t i = 0; i + 1 < size; ++i)
+        m_shift[U(m_lower[i])] = size - 1 - i;
+}
+
+size_t TextFinder::In(std::string_view text, size_t from) const {
+    if (from > text.size()) return std::string_view::npos;
+    const size_t size = m_lower.size();
+    if (size == 0) return from;
+    for (size_t at = from; at + size <= text.size();) {
+        const unsigned char last = kLower.of[U(text[at + size - 1])];
+        if (last == U(m_lower[size - 1])) {
+            size_t i = 0;
+            while (i + 1 < size && kLower.of[U(text[at + i])] == U(m_lower[i]))
+                ++i;
+            if (i + 1 == size) return at;
+        }
+        at += m_shift[last];
+    }
+    return std::string_view::npos;
+}
+
 size_t Find(std::string_view text, std::string_view find, size_t from, Compare compare) {
     if (from > text.size()) return std::string_view::npos;
     if (compare == Compare::Binary) return text.find(find, from);
     if (find.empty()) return from;
+    // Setting up the finder pays for itself only over a long text.
+    if (find.size() > 2 && text.size() - from > 512) return TextFinder(find).In(text, from);
     const char first = LCaseChar(find[0]);
     for (size_t i = from; i + find.size() <= text.size(); ++i) {
         if (LCaseChar(text[i]) != first) continue;

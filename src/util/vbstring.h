@@ -2,6 +2,7 @@
 // VB's string rules for text in the Windows-1252 code page: trimming removes
 // spaces only, and "text compare" ignores letter case for ASCII and for the
 // letters of Windows-1252.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,20 @@ inline bool TextEqual(std::string_view a, std::string_view b) { return Equal(a, 
 // Position of `find` in `text` from `from` (0-based), or npos. An empty
 // `find` is found at `from`.
 size_t Find(std::string_view text, std::string_view find, size_t from = 0, Compare compare = Compare::Binary);
+// A text-compare search for one string, set up once to search many texts or a
+// long one: a window moves on by a distance looked up for its last byte
+// (Horspool's method) instead of one byte at a time.
+class TextFinder {
+public:
+    explicit TextFinder(std::string_view find);
+    // As Find(text, find, from, Compare::Text).
+    size_t In(std::string_view text, size_t from = 0) const;
+
+private:
+    std::string m_lower;               // the searched string in lower case
+    std::array<size_t, 256> m_shift{}; // by the lower case of a window's last byte
+};
+
 bool StartsWith(std::string_view text, std::string_view prefix, Compare compare = Compare::Binary);
 bool EndsWith(std::string_view text, std::string_view suffix, Compare compare = Compare::Binary);
 

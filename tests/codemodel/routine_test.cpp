@@ -3,6 +3,7 @@
 
 #include "codemodel/ide_fixture.h"
 #include "codemodel/routine.h"
+#include "codemodel/routine_layout.h"
 #include "util/common32.h"
 
 namespace {
@@ -74,6 +75,10 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
         {"comment above the declaration", Code({"' about A", "Sub A()", "x = 1", "End Sub"}), 3, 4, 3},
         {"blocks, lower-case closing line with a comment",
          Code({"Sub A()", "If x Then", "With y", "End With", "End If", "end sub ' done"}), 2, 6, 2},
+        {"continued comment swallows the closing line", Code({"Sub A()", "' one _", "End Sub"}), 4, 3, 2},
+        {"one-line routine", Code({"Sub A(): End Sub"}), 2, 2, 2},
+        {"last routine, comments after it", Code({"Sub Z()", "End Sub", "Sub A()", "x = 1", "End Sub", "' end"}),
+         4, 5, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -83,6 +88,11 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
         EXPECT_EQ(first, c.firstCode);
         EXPECT_EQ(last, c.last);
         EXPECT_EQ(body, c.bodyStart);
+        // FirstAndLast reads only the lines it looks at; the full read must find the same.
+        const auto layout = AddIn::detail::LocateRoutine(module, "A", vbide::pk::Proc);
+        EXPECT_EQ(layout.firstCodeLine, c.firstCode);
+        EXPECT_EQ(layout.lastLine, c.last);
+        EXPECT_EQ(layout.bodyStartLine, c.bodyStart);
     }
 }
 

@@ -17,7 +17,12 @@ namespace st = AddIn::status;
 class StatusTest : public qztest::IdeTest {
 protected:
     static int32_t Status(vbide::CodeModule& module, const char* name, int32_t kind = vbide::pk::Proc) {
-        return AddIn::GetRoutineStatus(module, name, kind, AddIn::RemoveComments(module, name, kind));
+        const int32_t fromText =
+            AddIn::GetRoutineStatus(module, name, kind, AddIn::RemoveComments(module, name, kind));
+        // The listing judges from the lines it read; it must come to the same.
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind)), fromText)
+            << name;
+        return fromText;
     }
     static void AddHandling(vbide::CodeModule& module, const char* name) {
         std::string message;

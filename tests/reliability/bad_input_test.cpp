@@ -81,6 +81,8 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     Put("open.bas", "Attribute VB_Name = \"modOpen\"\r\n" + Routine("A", {"    x = 1"}) +
                         "Public Sub Last()\r\n    y = 2\r\n");
     Put("inner.bas", "Attribute VB_Name = \"modInner\"\r\nPublic Sub Outer()\r\n    x = 1\r\n" + Routine("Inner", {}));
+    Put("continued.bas", "Attribute VB_Name = \"modContinued\"\r\nPublic Sub _\r\n    Outer(ByVal x As Long)\r\n"
+                         "    x = 1\r\nPrivate Function _\r\n    Inner() As Long\r\nEnd Function\r\n");
     Put("huge.bas", BasModule("modHuge", [] {
             std::vector<std::string> lines{"Public Sub Huge()"};
             for (auto& l : Assignments(10000)) lines.push_back(l);
@@ -119,6 +121,9 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
         {{"add-line-numbers", "in/open.bas"}, 3, "in/open.bas, line 5: Public Sub Last never ends"},
         {{"tidy", "in/inner.bas"}, 3,
          "in/inner.bas, line 2: Public Sub Outer does not end before Public Sub Inner begins (line 4)"},
+        {{"tidy", "in/continued.bas"}, 3,
+         "in/continued.bas, line 2: Public Sub     Outer does not end before Private Function     Inner begins "
+         "(line 5)"},
         {{"add-line-numbers", "in/huge.bas"}, 4, "qzaddin: in/huge.bas: not written; the file is left as it was"},
         {{"add-error-handling", "in/locked.bas"}, 4, "qzaddin: in/locked.bas: A read-only module cannot be updated."},
     };

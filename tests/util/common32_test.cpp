@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "test_support.h"
 #include "util/common32.h"
 #include "util/like.h"
@@ -71,6 +75,13 @@ TEST(Like, FollowsVbPatternRules) {
         {"", "*", Compare::Binary, true},
         {"", "?", Compare::Binary, false},
         {"aaa", "*a*a*a*", Compare::Binary, true},
+        // Patterns of literals alone: the whole text, no more and no less.
+        {"abc", "abc", Compare::Binary, true},
+        {"abcd", "abc", Compare::Binary, false},
+        {"ab", "abc", Compare::Binary, false},
+        {"\xC9t\xE9", "\xE9T\xC9", Compare::Text, true},
+        {"", "", Compare::Binary, true},
+        {"a", "", Compare::Binary, false},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern, c.compare), c.expected) << c.pattern;
 }
@@ -92,6 +103,60 @@ TEST_F(UserNameTest, EmptyWhenUnreadableOrTooLong) {
     EXPECT_EQ(Common32::UserName(), "");
     platform.system.userName = std::string(200, 'u');
     EXPECT_EQ(Common32::UserName(), "");
+}
+
+// The byte-by-byte scan that a text-compare search must agree with.
+size_t ScanTextFind(std::string_view text, std::string_view find, size_t from) {
+    if (from > text.size()) return std::string_view::npos;
+    for (size_t i = from; i + find.size() <= text.size(); ++i)
+        if (vb::TextEqual(text.substr(i, find.size()), find)) return i;
+    return std::string_view::npos;
+}
+
+TEST(TextFinder, FindsWhatAScanFinds) {
+    // Texts over a few hundred bytes make vb::Find use the finder as well.
+    const std::string filler(600, 'x');
+    std::vector<std::string> texts = {"",
+                                      "On",
+                                      filler,
+                                      "x = 1\r\nON ERROR GOTO ERROR_ROUTINE\r\n",
+                                      filler + "aaab" + filler + "AAB",
+                                      "\xC9t\xE9 and \xE9T\xC9",
+                                      "babab"};
+    // Runs over a small alphabet with letters in both cases put every shift to the test.
+    uint32_t seed = 7;
+    for (int n = 0; n < 40; ++n) {
+        std::string text;
+        const size_t size = n < 20 ? 40 : 700;
+        for (size_t i = 0; i < size; ++i) {
+            seed = seed * 1103515245 + 12345;
+            text += "aAzZ\xE9\xC9"[(seed >> 16) % 6];
+        }
+        texts.push_back(text);
+    }
+    const char* finds[] = {"",
+                           "x",
+                           "xx",
+                           "ab",
+                           "aab",
+                           "zA",
+                           "aaz",
+                           "zAa",
+                           "\xC9t\xE9",
+                           "a\xE9Z",
+                           "Az\xC9Za",
+                           "On Error ",
+                           "on error goto error_routine"};
+    for (const std::string& text : texts) {
+        for (const char* find : finds) {
+            const vb::TextFinder finder(find);
+            for (size_t from : {size_t{0}, size_t{1}, size_t{5}, text.size(), text.size() + 1}) {
+                const size_t expected = ScanTextFind(text, find, from);
+                EXPECT_EQ(finder.In(text, from), expected) << find << " from " << from << " in " << text;
+                EXPECT_EQ(vb::Find(text, find, from, vb::Compare::Text), expected) << find << " in " << text;
+            }
+        }
+    }
 }
 
 TEST(VbString, TrimAndCaseRules) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vbide/code.h"
@@ -12,6 +13,27 @@
 namespace AddIn::detail {
 
 struct RoutineLayout {
+    RoutineLayout() = default;
+    // The views follow the text when it moves: a short text lives inside the
+    // string object itself, so its bytes move with it.
+    RoutineLayout(RoutineLayout&& other) noexcept { *this = std::move(other); }
+    RoutineLayout& operator=(RoutineLayout&& other) noexcept {
+        startLine = other.startLine;
+        lineCount = other.lineCount;
+        declarationLine = other.declarationLine;
+        bodyStartLine = other.bodyStartLine;
+        firstCodeLine = other.firstCodeLine;
+        lastLine = other.lastLine;
+        const char* old = other.text.data();
+        text = std::move(other.text);
+        lines = std::move(other.lines);
+        if (text.data() != old)
+            for (std::string_view& line : lines) line = std::string_view(text.data() + (line.data() - old), line.size());
+        return *this;
+    }
+    RoutineLayout(const RoutineLayout&) = delete;
+    RoutineLayout& operator=(const RoutineLayout&) = delete;
+
     int32_t startLine = 0;
     int32_t lineCount = 0;
     int32_t declarationLine = 0;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,14 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
 } // namespace
 
 size_t LineCount(std::string_view text) {
-    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (!text.empty() && text.back() != '\n') ++lines;
+    // memchr leaps to each line end; a byte-by-byte count took longer than the writing.
+    size_t lines = 0;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; ++lines) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!p) return lines + 1; // a last line without a line end
+        ++p;
+    }
     return lines;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +32,14 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
 } // namespace
 
 size_t LineCount(std::string_view text) {
-    // memchr runs many bytes a step; a counting loop over a whole project is not free.
+    // memchr leaps to each line end; a byte-by-byte count took longer than the writing.
     size_t lines = 0;
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-        ++lines;
-    if (!text.empty() && text.back() != '\n') ++lines;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; ++lines) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!p) return lines + 1; // a last line without a line end
+        ++p;
+    }
     return lines;
 }
 
@@ -47,8 +49,10 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     session.Progress().Clear();
     int code = exitcode::Done;
     int changed = 0;
-    // Modules are staged in groups and then committed, so that the disk flushes
-    // a group together; each staged file holds a descriptor until committed.
+    // Modules are staged in groups, and a group is flushed to the disk while
+    // the next is staged, then committed; each staged file holds a descriptor
+    // until committed. What staging a group tells goes out just before its
+    // "written" lines, as if each group were staged and committed in turn.
     constexpr size_t kGroup = 64;
     platform::AtomicWrites writes;
     struct Staged {
@@ -56,10 +60,18 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         std::string label;
         std::string counts;
     };
-    std::vector<Staged> staged;
-    auto commitStaged = [&] {
-        writes.Flush();
-        for (const Staged& s : staged) {
+    struct Group {
+        std::vector<Staged> staged;
+        std::string told; // stderr lines of its staging
+    };
+    Group filling, flushing;
+    auto refuse = [&](const std::string& message) {
+        code = exitcode::Refused;
+        filling.told += "qzaddin: " + message + "\n";
+    };
+    auto commit = [&](Group& group) {
+        std::fputs(group.told.c_str(), stderr);
+        for (const Staged& s : group.staged) {
             try {
                 s.component->CommitSave(writes);
                 std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
@@ -69,7 +81,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
                 std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());
             }
         }
-        staged.clear();
+        group = {};
     };
     // TEST HOOK: stops the process just before its first write, so that a test
     // can change the files on disk in between and then continue it (SIGCONT).
@@ -78,9 +90,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);
         if (outcome != outcomes.end() && !outcome->second.Ok()) {
-            code = exitcode::Refused;
-            if (outcome->second.failed || NewText(*component))
-                std::fprintf(stderr, "qzaddin: %s: not written; the file is left as it was\n", label.c_str());
+            if (outcome->second.failed || NewText(*component)) refuse(label + ": not written; the file is left as it was");
+            else code = exitcode::Refused;
             continue;
         }
         std::optional<std::string> after = NewText(*component);
@@ -98,14 +109,20 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         }
         try {
             component->StageSave(writes, std::move(*after));
-            staged.push_back({component, label, std::move(counts)});
+            filling.staged.push_back({component, label, std::move(counts)});
         } catch (const vb::Error& e) {
-            code = exitcode::Refused;
-            std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());
+            refuse(DisplayText(e.Description()));
         }
-        if (staged.size() == kGroup) commitStaged();
+        if (filling.staged.size() == kGroup) {
+            commit(flushing); // flushed while this group was staged
+            writes.StartFlush();
+            flushing = std::move(filling);
+            filling = {};
+        }
     }
-    commitStaged();
+    commit(flushing);
+    writes.StartFlush();
+    commit(filling);
     if (changed == 0) std::fprintf(stderr, "qzaddin: no file changed\n");
     std::fflush(stdout);
     return code;

@@ -76,13 +76,13 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) 
     // Another program may have changed or removed the file since we read it: never overwrite its work.
     if (!now) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
     if (!SameAsLoaded(m_file->stamp, *now)) {
-        std::string onDisk;
+        bool same = false;
         try {
-            onDisk = ReadFileBytes(m_file->path);
+            same = FileHolds(m_file->path, m_file->original);
         } catch (const vb::Error& e) {
             vb::Raise(vb::errnum::PathFileAccess, e.Description() + "; not written");
         }
-        if (onDisk != m_file->original)
+        if (!same)
             vb::Raise(vb::errnum::PathFileAccess,
                       path + ": the file was changed on disk since it was loaded; not written");
     }

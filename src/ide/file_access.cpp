@@ -103,25 +103,61 @@ bool SameAsLoaded(const FileStamp& loaded, const FileStamp& now) {
            loaded.mtimeNs == now.mtimeNs && loaded.ctimeNs == now.ctimeNs;
 }
 
-std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
+namespace {
+
+// The file open for reading, `st` what fstat told of it at `lookedNs`; the errors of ReadFileBytes.
+int OpenForReading(const fs::path& path, struct stat& st, int64_t& lookedNs) {
     // Opened first, so that one fstat tells what it is. Non-blocking, so that
     // opening a pipe does not wait for a writer before it is refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
-        struct stat st {};
         if (::stat(path.c_str(), &st) != 0) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
         RefuseUnlessRegular(path, st.st_mode);
         CannotRead(path, error);
     }
-    const Descriptor file(fd);
-    const int64_t now = NowNs();
+    lookedNs = NowNs();
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        CannotRead(path, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RefuseUnlessRegular(path, st.st_mode);
+    }
+    return fd;
+}
+
+} // namespace
+
+std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) CannotRead(path, errno);
-    RefuseUnlessRegular(path, st.st_mode);
-    std::string bytes = ReadAll(path, fd, st.st_size);
-    if (stamp) *stamp = StampOf(st, now);
+    int64_t lookedNs = 0;
+    const Descriptor file(OpenForReading(path, st, lookedNs));
+    std::string bytes = ReadAll(path, file.Fd(), st.st_size);
+    if (stamp) *stamp = StampOf(st, lookedNs);
     return bytes;
+}
+
+bool FileHolds(const fs::path& path, std::string_view expected) {
+    struct stat st {};
+    int64_t lookedNs = 0;
+    const Descriptor file(OpenForReading(path, st, lookedNs));
+    if (static_cast<uint64_t>(st.st_size) != expected.size()) return false;
+    // Compared as it comes: the whole file need not be held a second time.
+    char chunk[1 << 16];
+    for (size_t at = 0;;) {
+        const ssize_t n = ::read(file.Fd(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file");
+        }
+        if (n == 0) return at == expected.size();
+        const size_t got = static_cast<size_t>(n);
+        if (got > expected.size() - at || std::memcmp(chunk, expected.data() + at, got) != 0) return false;
+        at += got;
+    }
 }
 
 const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {

@@ -1,7 +1,6 @@
 #include "platform/profile_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,9 +14,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
+
+#include "platform/run_at_once.h"
 
 namespace platform {
 namespace {
@@ -190,25 +190,17 @@ namespace {
 
 constexpr std::string_view kTempMark = ".qztmp-";
 
-// Runs task(0) .. task(count - 1) on a few threads, this one among them: the
-// disk serves waits that overlap (flushes, discards) together.
-template <class Task>
-void RunAtOnce(size_t count, const Task& task) {
-    constexpr size_t kThreads = 8;
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) task(i);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t n = 1; n < std::min(kThreads, count); ++n) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // fewer helpers: this thread does the rest
-        }
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+// Flushes and discards are waits: the disk serves those that overlap together.
+constexpr size_t kFlushThreads = 8;
+
+// Flushes `files` and closes `replaced`, several at once; the errno of each file's flush (0: none).
+std::vector<int> FlushAndClose(const std::vector<int>& files, const std::vector<int>& replaced) {
+    std::vector<int> errors(files.size(), 0);
+    RunAtOnce(files.size() + replaced.size(), kFlushThreads, [&](size_t i) {
+        if (i < files.size()) errors[i] = ::fsync(files[i]) == 0 ? 0 : errno;
+        else ::close(replaced[i - files.size()]);
+    });
+    return errors;
 }
 
 } // namespace
@@ -216,12 +208,17 @@ void RunAtOnce(size_t count, const Task& task) {
 AtomicWrites::AtomicWrites() : m_pid(::getpid()), m_uid(::geteuid()), m_gid(::getegid()) {}
 
 AtomicWrites::~AtomicWrites() {
+    try {
+        AwaitFlush();
+    } catch (...) {
+        // The flush failed to run; the temporaries go all the same.
+    }
     for (Staged& staged : m_staged) {
         if (staged.fd < 0) continue;
         ::close(staged.fd);
         ::unlink(staged.temp.c_str());
     }
-    FlushAndRelease({});
+    FlushAndClose({}, m_replaced);
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
@@ -269,36 +266,43 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     return m_staged.size() - 1;
 }
 
-void AtomicWrites::Flush() {
-    std::vector<Staged*> pending;
-    for (Staged& staged : m_staged)
-        if (staged.fd >= 0 && !staged.flushed) pending.push_back(&staged);
-    FlushAndRelease(pending);
+void AtomicWrites::StartFlush() {
+    AwaitFlush();
+    Flushing flushing;
+    std::vector<int> fds;
+    for (size_t i = 0; i < m_staged.size(); ++i) {
+        if (m_staged[i].fd < 0 || m_staged[i].flushed) continue;
+        flushing.files.push_back(i);
+        fds.push_back(m_staged[i].fd);
+    }
+    // On a thread of its own when one can be had; otherwise it runs when awaited.
+    flushing.errors = std::async(std::launch::async | std::launch::deferred, FlushAndClose, std::move(fds),
+                                 std::exchange(m_replaced, {}));
+    m_flushing = std::move(flushing);
 }
 
-void AtomicWrites::FlushAndRelease(const std::vector<Staged*>& pending) {
-    const std::vector<int> replaced = std::exchange(m_replaced, {});
-    RunAtOnce(pending.size() + replaced.size(), [&](size_t i) {
-        if (i >= pending.size()) {
-            ::close(replaced[i - pending.size()]);
-            return;
-        }
-        Staged& staged = *pending[i];
-        staged.flushError = ::fsync(staged.fd) == 0 ? 0 : errno;
-        staged.flushed = true;
-    });
+void AtomicWrites::AwaitFlush() {
+    if (!m_flushing) return;
+    Flushing flushing = std::move(*m_flushing);
+    m_flushing.reset();
+    const std::vector<int> errors = flushing.errors.get();
+    for (size_t k = 0; k < flushing.files.size(); ++k) {
+        m_staged[flushing.files[k]].flushed = true;
+        m_staged[flushing.files[k]].flushError = errors[k];
+    }
 }
 
 void AtomicWrites::Commit(size_t index) {
     Staged& staged = m_staged.at(index);
     if (staged.fd < 0) throw std::logic_error("AtomicWrites: a staged file is committed once");
+    AwaitFlush();
     const int fd = std::exchange(staged.fd, -1);
     int error = staged.flushed ? staged.flushError : (::fsync(fd) == 0 ? 0 : errno);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) {
         // Bounded, as the staged files are, when nobody flushes.
         constexpr size_t kMostHeld = 64;
-        if (m_replaced.size() >= kMostHeld) FlushAndRelease({});
+        if (m_replaced.size() >= kMostHeld) FlushAndClose({}, std::exchange(m_replaced, {}));
         // Held, so that freeing the replaced file waits for the next flush, not for the rename.
         if (const int replaced = ::open(staged.target.c_str(), O_PATH | O_CLOEXEC); replaced >= 0)
             m_replaced.push_back(replaced);

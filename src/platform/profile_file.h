@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,15 +65,15 @@ private:
 // (".<name>.qztmp-<pid>"), which a writer killed midway leaves behind.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
 
-// Atomic writes of many files in two steps, so that the disk flushes them
+// Atomic writes of many files in steps, so that the disk flushes them
 // together instead of one after another: Stage writes a file's bytes to its
 // temporary file (as WriteFileAtomically names it) and starts them towards
-// the disk; Flush waits until every staged file is there (fsync), several at
-// once; Commit renames a temporary over its target (flushing it first when
-// Flush has not). Each staged file keeps a descriptor open until it is
-// committed, so stage a bounded number at a time, each target once, and flush
-// them before committing them. Temporaries never committed are removed when
-// the batch ends.
+// the disk; StartFlush has the staged files flushed (fsync) beside the caller,
+// several at once, while it stages the next; Commit renames a temporary over
+// its target once it is flushed (waiting for the flush under way, or flushing
+// the file itself when none covers it). Each staged file keeps a descriptor
+// open until it is committed, so stage a bounded number at a time, each
+// target once. Temporaries never committed are removed when the batch ends.
 class AtomicWrites {
 public:
     AtomicWrites();
@@ -82,8 +83,8 @@ public:
 
     // Fails (naming the file) leaving nothing behind; returns the number to commit it by.
     size_t Stage(const std::filesystem::path& path, std::string_view data);
-    // A file that fails to flush fails its Commit.
-    void Flush();
+    // Every file staged so far and not yet flushed; a file that fails to flush fails its Commit.
+    void StartFlush();
     // Fails (naming the file) leaving the target as it was.
     void Commit(size_t staged);
 
@@ -95,12 +96,18 @@ private:
         bool flushed = false;
         int flushError = 0; // errno of the flush; 0: none
     };
-    // Flushes `pending` and closes the files held in m_replaced, several at once.
-    void FlushAndRelease(const std::vector<Staged*>& pending);
+    // The flush under way: the staged files it covers and, when it is done, their errno.
+    struct Flushing {
+        std::vector<size_t> files;
+        std::future<std::vector<int>> errors;
+    };
+    // Waits for the flush under way, if any, and notes what it found.
+    void AwaitFlush();
 
     std::vector<Staged> m_staged;
+    std::optional<Flushing> m_flushing;
     // A file replaced by a rename is freed when its last descriptor closes, which
-    // can wait on the disk (a discard); these are held to be closed several at once.
+    // can wait on the disk (a discard); these are held to be closed beside the next flush.
     std::vector<int> m_replaced;
     // Ours, asked once for the batch.
     pid_t m_pid;

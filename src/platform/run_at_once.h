@@ -29,9 +29,4 @@ template <class Task> void RunAtOnce(size_t count, size_t threads, const Task& t
     for (std::thread& helper : helpers) helper.join();
 }
 
-// Threads for work that keeps a processor busy: no more than it has.
-inline size_t ProcessorThreads(size_t most = 8) {
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, most);
-}
-
 } // namespace platform

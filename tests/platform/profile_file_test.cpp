@@ -66,7 +66,7 @@ TEST_F(ProfileFileTest, BatchedAtomicWritesLeaveNoDescriptorNorTemporaryBehind) 
             platform::AtomicWrites writes;
             std::vector<size_t> staged;
             for (int i = 0; i < kFiles; ++i) staged.push_back(writes.Stage(files[i], "new " + std::to_string(i)));
-            if (flushed) writes.Flush();
+            if (flushed) writes.StartFlush();
             // The last is never committed: its temporary goes with the batch.
             for (int i = 0; i + 1 < kFiles; ++i) writes.Commit(staged[i]);
             EXPECT_THROW(writes.Commit(staged[0]), std::logic_error);

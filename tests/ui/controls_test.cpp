@@ -257,6 +257,15 @@ TEST(ListViewTest, RowsSubItemsKeysAndSelection) {
     a.SetSelected(true);
     b.SetSelected(true);
     EXPECT_TRUE(a.Selected() && b.Selected());
+    // Back to one at a time, the next mark clears every other, not just the last.
+    f.list.SetMultiSelect(false);
+    auto& extra = f.list.AddItem("x");
+    extra.SetSelected(true);
+    EXPECT_FALSE(a.Selected() || b.Selected());
+    f.list.SetMultiSelect(true);
+    a.SetSelected(true);
+    b.SetSelected(true);
+    f.list.RemoveItem(3);
 
     f.list.RemoveItem(1);
     EXPECT_EQ(f.list.SelectedItem(), &b);

@@ -163,9 +163,18 @@ void ListView::SetSelectedItem(ListItem* item) {
 }
 
 void ListView::MarkSelected(ListItem& item, bool selected) {
-    if (selected && !m_multiSelect)
-        for (auto& i : m_items)
-            i->m_selected = false;
+    if (selected && !m_multiSelect) {
+        // Selected one at a time, only the last selected item can be: a long
+        // list clicked row by row is not walked once per click.
+        if (m_severalMaySelected) {
+            for (auto& i : m_items)
+                i->m_selected = false;
+            m_severalMaySelected = false;
+        } else if (m_selectedItem) {
+            m_selectedItem->m_selected = false;
+        }
+    }
+    if (selected && m_multiSelect) m_severalMaySelected = true;
     item.m_selected = selected;
     if (selected) m_selectedItem = &item;
 }
@@ -231,6 +240,7 @@ bool ListView::ClickItem(ListItem& item, bool extend) {
     if (extend && m_multiSelect) {
         item.m_selected = !item.m_selected;
         m_selectedItem = &item;
+        m_severalMaySelected = true;
     } else {
         MarkSelected(item, true);
     }

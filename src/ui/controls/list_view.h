@@ -173,6 +173,7 @@ private:
     int32_t m_view = 3;
     int32_t m_extendedStyle = 0;
     bool m_multiSelect = false;
+    bool m_severalMaySelected = false; // items were selected while several could be
     bool m_hideSelection = true;
     int32_t m_appearance = 1;
     int32_t m_borderStyle = 0;

@@ -56,8 +56,6 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routin
     HandlerTail tail;
     frame.Step(1);
     const platform::DateTime now = platform::Sys().Now();
-    const std::string dateTime = platform::FormatGeneralDate(now, true);
-    const std::string date = platform::FormatGeneralDate(now, false);
     entryRoutine = false;
 
     frame.Step(2);
@@ -102,8 +100,9 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routin
         logCall = ReplaceChars(logCall, "%t", "*", vb::Compare::Text);
         logCall = ReplaceChars(logCall, "%u", "*", vb::Compare::Text);
     } else {
-        logCall = ReplaceChars(logCall, "%d", date, vb::Compare::Text);
-        logCall = ReplaceChars(logCall, "%t", dateTime, vb::Compare::Text);
+        // Formatted only here: the status check asks for the pattern form of every routine.
+        logCall = ReplaceChars(logCall, "%d", platform::FormatGeneralDate(now, false), vb::Compare::Text);
+        logCall = ReplaceChars(logCall, "%t", platform::FormatGeneralDate(now, true), vb::Compare::Text);
         frame.Step(8);
         logCall = ReplaceChars(logCall, "%u", Common32::UserName(), vb::Compare::Text);
     }

@@ -49,7 +49,7 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide::ComponentImpl& component = *modules.front();
     const std::string label = Session::FileLabel(component);
     if (label.empty()) Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
-    const size_t lines = LineCount(component.OriginalText());
+    const size_t lines = component.OriginalLineCount();
     if (static_cast<size_t>(options.line) > lines)
         Fail(exitcode::BadInput, label + ": has no line " + std::to_string(options.line) + " (it has " +
                                      std::to_string(lines) + "); nothing written");

@@ -25,7 +25,7 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     const ide::ModuleFile* file = component.File();
     if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
     std::string after = component.TextToSave();
-    if (after == component.OriginalText()) return std::nullopt;
+    if (component.IsOriginalText(after)) return std::nullopt;
     return after;
 }
 
@@ -97,10 +97,16 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         std::optional<std::string> after = NewText(*component);
         if (!after) continue;
         ++changed;
-        const std::string& before = component->OriginalText();
-        std::string counts = "(" + std::to_string(LineCount(before)) + " -> " + std::to_string(LineCount(*after)) +
-                             " lines)";
+        std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
+                             std::to_string(LineCount(*after)) + " lines)";
         if (dryRun) {
+            std::string before;
+            try {
+                before = component->OriginalText();
+            } catch (const vb::Error& e) {
+                refuse(DisplayText(e.Description()));
+                continue;
+            }
             const std::string diff = UnifiedDiff(label, before, *after);
             std::fwrite(diff.data(), 1, diff.size(), stdout);
             std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
@@ -108,7 +114,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
             continue;
         }
         try {
-            component->StageSave(writes, std::move(*after));
+            component->StageSave(writes, *after);
             filling.staged.push_back({component, label, std::move(counts)});
         } catch (const vb::Error& e) {
             refuse(DisplayText(e.Description()));

@@ -43,32 +43,41 @@ std::filesystem::path ComponentImpl::SourcePath() const { return m_file ? m_file
 
 bool ComponentImpl::ReadOnly() const { return m_file && m_file->readOnly; }
 
-const std::string& ComponentImpl::OriginalText() const {
-    static const std::string none;
-    return m_file ? m_file->original : none;
+std::string ComponentImpl::OriginalText() const {
+    if (!m_file) return {};
+    std::string bytes = ReadFileBytes(m_file->path);
+    if (!m_file->original.Matches(bytes))
+        vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": the file was changed on disk since it was loaded");
+    return bytes;
+}
+
+size_t ComponentImpl::OriginalLineCount() const { return m_file ? m_file->original.lines : 0; }
+
+bool ComponentImpl::IsOriginalText(std::string_view text) const {
+    return m_file ? m_file->original.Matches(text) : text.empty();
 }
 
 std::string ComponentImpl::TextToSave() const {
     if (!m_file) return {};
-    if (!m_code) return m_file->original;
+    if (!m_code) return OriginalText();
     return BuildModuleText(*m_file, *m_code);
 }
 
 bool ComponentImpl::Changed() const {
     if (!m_file || !m_code || m_code->EditCount() == m_file->savedEdits) return false;
-    return TextToSave() != m_file->original;
+    return !IsOriginalText(TextToSave());
 }
 
 void ComponentImpl::Save() {
     if (!m_file || !m_code || m_code->EditCount() == m_file->savedEdits) return;
     std::string text = TextToSave();
-    if (text == m_file->original) return;
+    if (IsOriginalText(text)) return;
     platform::AtomicWrites writes;
-    StageSave(writes, std::move(text));
+    StageSave(writes, text);
     CommitSave(writes);
 }
 
-void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) {
+void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view text) {
     const std::string path = m_file->path.string();
     const std::optional<FileStamp> now = LookAt(m_file->path);
     if (m_file->readOnly || (now && now->ReadOnly()))
@@ -78,7 +87,7 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) 
     if (!SameAsLoaded(m_file->stamp, *now)) {
         bool same = false;
         try {
-            same = FileHolds(m_file->path, m_file->original);
+            same = m_file->original.Matches(ReadFileBytes(m_file->path));
         } catch (const vb::Error& e) {
             vb::Raise(vb::errnum::PathFileAccess, e.Description() + "; not written");
         }
@@ -91,18 +100,16 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string text) 
     } catch (const std::exception& e) {
         vb::Raise(vb::errnum::PathFileAccess, path + ": cannot write the file (" + e.what() + ")");
     }
-    m_stagedText = std::move(text);
+    m_stagedPrint = TextPrint::Of(text);
 }
 
 void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
-    std::string text = std::move(m_stagedText);
-    m_stagedText.clear();
     try {
         writes.Commit(m_staged);
     } catch (const std::exception& e) {
         vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": cannot write the file (" + e.what() + ")");
     }
-    m_file->original = std::move(text);
+    m_file->original = m_stagedPrint;
     // Our own write is too fresh to vouch for the bytes: a later save compares them.
     m_file->stamp = FileStamp{};
     m_code->AdoptOrphans();

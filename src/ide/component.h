@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/code_module.h"
 #include "ide/context.h"
 #include "ide/designer.h"
+#include "ide/module_file.h"
 #include "vbide/project.h"
 
 namespace platform {
@@ -45,8 +47,13 @@ public:
     std::filesystem::path SourcePath() const;
     // Its file gives the owner no write permission (read when loaded).
     bool ReadOnly() const;
-    // The bytes as loaded, and the bytes saving would write now.
-    const std::string& OriginalText() const;
+    // The bytes as loaded (or last saved), read again from the file: error 75
+    // naming it when it no longer holds them. Their line count, and whether a
+    // text is them, without reading.
+    std::string OriginalText() const;
+    size_t OriginalLineCount() const;
+    bool IsOriginalText(std::string_view text) const;
+    // The bytes saving would write now.
     std::string TextToSave() const;
     // Saving would write different bytes.
     bool Changed() const;
@@ -58,7 +65,7 @@ public:
     // together: StageSave checks the file as Save does and writes `text`
     // (what TextToSave returns now, built once by the caller) beside it;
     // CommitSave puts it in place. Each fails as Save does.
-    void StageSave(platform::AtomicWrites& writes, std::string text);
+    void StageSave(platform::AtomicWrites& writes, std::string_view text);
     void CommitSave(platform::AtomicWrites& writes);
     // Line `codeLine` of the code module as its file numbers it, and back
     // (0 when the file line is no code-module line).
@@ -75,7 +82,7 @@ private:
     std::vector<std::string> m_files;
     // Between StageSave and CommitSave: the staged write and its bytes.
     size_t m_staged = 0;
-    std::string m_stagedText;
+    TextPrint m_stagedPrint; // of the staged text, which the file holds once committed
 };
 
 // Whether a component of that type has a code module, and a designer.

@@ -140,26 +140,6 @@ std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
     return bytes;
 }
 
-bool FileHolds(const fs::path& path, std::string_view expected) {
-    struct stat st {};
-    int64_t lookedNs = 0;
-    const Descriptor file(OpenForReading(path, st, lookedNs));
-    if (static_cast<uint64_t>(st.st_size) != expected.size()) return false;
-    // Compared as it comes: the whole file need not be held a second time.
-    char chunk[1 << 16];
-    for (size_t at = 0;;) {
-        const ssize_t n = ::read(file.Fd(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file");
-        }
-        if (n == 0) return at == expected.size();
-        const size_t got = static_cast<size_t>(n);
-        if (got > expected.size() - at || std::memcmp(chunk, expected.data() + at, got) != 0) return false;
-        at += got;
-    }
-}
-
 const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
     auto [it, fresh] = m_names.try_emplace(folder);
     if (fresh) {

@@ -37,8 +37,6 @@ bool SameAsLoaded(const FileStamp& loaded, const FileStamp& now);
 // The whole file; error 53 naming it when it is missing, 75 when it cannot be
 // read. `stamp`, when given, receives what the file system told of the file read.
 std::string ReadFileBytes(const std::filesystem::path& path, FileStamp* stamp = nullptr);
-// The file's bytes are `expected`; fails as ReadFileBytes does.
-bool FileHolds(const std::filesystem::path& path, std::string_view expected);
 // A path as a project file writes it (backslashes, any letter case, relative
 // to `base`), found on this file system without regard to letter case;
 // nullopt when nothing is there.

@@ -1,6 +1,8 @@
 #include "ide/module_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "errors/vb_error.h"
@@ -95,12 +97,28 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
 
 } // namespace
 
+TextPrint TextPrint::Of(std::string_view text) {
+    TextPrint print;
+    print.size = text.size();
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+        ++print.lines;
+    if (!text.empty() && text.back() != '\n') ++print.lines;
+    print.hash = std::hash<std::string_view>{}(text);
+    return print;
+}
+
+bool TextPrint::Matches(std::string_view text) const {
+    return text.size() == size && Of(text) == *this;
+}
+
 ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string bytes) {
     ParsedModule out;
     ModuleFile& file = out.file;
     file.path = path;
-    file.original = std::move(bytes);
-    const std::string_view text = file.original;
+    out.bytes = std::move(bytes);
+    const std::string_view text = out.bytes;
+    file.original = TextPrint::Of(text);
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         Bad(path, SplitRaw(text.substr(0, nul + 1)).size(), "not a VB6 module (binary data)");
     const std::vector<RawLine> raw = SplitRaw(text);

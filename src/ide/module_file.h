@@ -18,9 +18,22 @@ namespace ide {
 
 class CodeModuleImpl;
 
+// What is kept of a file's bytes to tell whether a text is theirs: the bytes
+// themselves, for every module of a large project, would be a good part of
+// the memory the whole run takes.
+struct TextPrint {
+    size_t size = 0;
+    size_t lines = 0; // counted as editors count them: a last line without a line end counts
+    uint64_t hash = 0;
+
+    static TextPrint Of(std::string_view text);
+    bool Matches(std::string_view text) const;
+    bool operator==(const TextPrint&) const = default;
+};
+
 struct ModuleFile {
     std::filesystem::path path;
-    std::string original;     // the bytes as loaded, or as last saved
+    TextPrint original;       // of the bytes as loaded, or as last saved
     std::string header;       // raw lines above code line 1
     int32_t headerLines = 0;  // physical lines in `header`
     Eol eol = Eol::CrLf;      // the style of the file's first line end
@@ -39,10 +52,11 @@ struct DesignerControl {
 
 // A module file taken apart.
 struct ParsedModule {
+    std::string bytes; // the file's; `lines` are views into them
     ModuleFile file;
     std::string name;      // Attribute VB_Name
     std::string topClass;  // the designer block's top object ("VB.Form"), "" when none
-    std::vector<FileLine> lines; // views into file.original
+    std::vector<FileLine> lines;
     std::vector<DesignerControl> controls;
 };
 

@@ -9,6 +9,7 @@
 
 #include "file_fixture.h"
 #include "ide/file_access.h"
+#include "ide/module_file.h"
 #include "ide_fixture.h"
 
 namespace {
@@ -398,6 +399,24 @@ TEST(IdeFiles, AFileChangedSinceLoadingIsNeverOverwrittenWhateverTheChangeKept) 
             << c.what << ": " << error.description;
         EXPECT_EQ(fs::exists(paths[i]) ? ReadAll(paths[i]) : "", theirs) << c.what;
     }
+}
+
+// A module keeps only a print of its file's bytes; the print tells them from
+// any other text and counts their lines as the messages do.
+TEST(IdeFiles, TextPrintTellsTheBytesAndCountsTheirLines) {
+    const struct {
+        const char* text;
+        size_t lines;
+    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 1}};
+    for (const auto& c : cases) {
+        const ide::TextPrint print = ide::TextPrint::Of(c.text);
+        EXPECT_EQ(print.lines, c.lines) << c.text;
+        EXPECT_TRUE(print.Matches(c.text)) << c.text;
+    }
+    const ide::TextPrint print = ide::TextPrint::Of("Attribute VB_Name = \"m\"\r\nDim a\r\n");
+    for (const char* other : {"Attribute VB_Name = \"m\"\r\nDim b\r\n", "Attribute VB_Name = \"m\"\r\nDim a\n",
+                              "Attribute VB_Name = \"m\"\r\nDim a\r\n\r\n", ""})
+        EXPECT_FALSE(print.Matches(other)) << other;
 }
 
 struct BadInput {

@@ -109,7 +109,8 @@ TextPrint TextPrint::Of(std::string_view text) {
 }
 
 bool TextPrint::Matches(std::string_view text) const {
-    return text.size() == size && Of(text) == *this;
+    // Same size and hash: the line count could only differ with the bytes.
+    return text.size() == size && std::hash<std::string_view>{}(text) == hash;
 }
 
 ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string bytes) {

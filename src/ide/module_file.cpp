@@ -181,7 +181,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
         if (int32_t line = module.AnchorOf(orphan.member)) placed.emplace(line, &orphan.raw);
 
     const LineStore& lines = module.Store();
-    // Sized exactly: the text may be kept as the file's bytes once saved, and growing it would copy it.
+    // Sized exactly: a whole module's text, grown step by step, would be copied several times.
     size_t size = file.header.size() + 2 * eol.size();
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);

@@ -40,7 +40,7 @@ struct ModuleFile {
     bool finalEol = true;     // the file's last line has a line end
     bool readOnly = false;    // the owner may not write it
     FileStamp stamp;          // the file as `original` was read from it; none once saved
-    uint64_t savedEdits = 0;  // the module's edit count when `original` was its text
+    uint64_t savedEdits = 0;  // the module's edit count when `original` was of its text
 };
 
 struct DesignerControl {

@@ -24,7 +24,7 @@ struct OrphanAttribute {
 };
 
 // The lines of a file as the code window shows them (tabs expanded), each
-// keeping what its file held. Touches nothing shared: files load in parallel.
+// keeping what its file held, for CodeModuleImpl::Load.
 std::vector<CodeLine> ShownLines(std::vector<FileLine> fileLines, int tabWidth);
 
 class CodeModuleImpl final : public vbide::CodeModule {

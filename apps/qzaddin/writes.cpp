@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "diff.h"
 #include "errors/vb_error.h"
 #include "ide/module_file.h"
+#include "ide/text_lines.h"
 #include "platform/profile_file.h"
 #include "session.h"
 #include "text_encoding.h"
@@ -31,17 +31,7 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
 
 } // namespace
 
-size_t LineCount(std::string_view text) {
-    // memchr leaps to each line end; a byte-by-byte count took longer than the writing.
-    size_t lines = 0;
-    const char* end = text.data() + text.size();
-    for (const char* p = text.data(); p < end; ++lines) {
-        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!p) return lines + 1; // a last line without a line end
-        ++p;
-    }
-    return lines;
-}
+size_t LineCount(std::string_view text) { return ide::CountLines(text); }
 
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
                  bool dryRun) {

@@ -1,7 +1,6 @@
 #include "ide/module_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 
@@ -100,10 +99,7 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
 TextPrint TextPrint::Of(std::string_view text) {
     TextPrint print;
     print.size = text.size();
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-        ++print.lines;
-    if (!text.empty() && text.back() != '\n') ++print.lines;
+    print.lines = CountLines(text);
     print.hash = std::hash<std::string_view>{}(text);
     return print;
 }

@@ -14,6 +14,15 @@ std::string_view EolText(Eol eol) {
     return {};
 }
 
+size_t CountLines(std::string_view text) {
+    // memchr leaps from line end to line end; a byte-by-byte count of a whole project is not free.
+    size_t lines = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+        ++lines;
+    return !text.empty() && text.back() != '\n' ? lines + 1 : lines;
+}
+
 std::vector<RawLine> SplitRaw(std::string_view text) {
     std::vector<RawLine> lines;
     const char* begin = text.data();

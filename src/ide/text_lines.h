@@ -18,6 +18,9 @@ struct RawLine {
     Eol eol;
 };
 
+// Lines as editors count them: one per LF, and a last line without one.
+size_t CountLines(std::string_view text);
+
 // Splits file text on CR LF, LF or CR; a final line end adds no empty line.
 std::vector<RawLine> SplitRaw(std::string_view text);
 

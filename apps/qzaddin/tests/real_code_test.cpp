@@ -93,13 +93,18 @@ TEST_F(RealCode, DeclarationDoubledUnderIfIsOneRoutineWhoseBodyStartsAfterTheEnd
 
 // "sUB As Long" in a Type is a member: every command takes the module.
 TEST_F(RealCode, TypeMemberNamedLikeAKeywordIsAMember) {
-    Result r = Run({"tidy", "--module", "modPtr", vbp});
+    qzcli::WriteFile(dir / "p/modStack.bas",
+                     Lines({"Attribute VB_Name = \"modStack\"", "Option Explicit", "Private Type QSStack",
+                            "    sLB As Long", "    sUB As Long", "End Type", "Public Enum Bounds", "    sUB = 1",
+                            "End Enum", "", "Public Sub Push()", "  x = 1", "End Sub"}));
+    Result r = Run({"tidy", "p/modStack.bas"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    r = Run({"stats", "--module", "modPtr", "--format", "json", vbp});
+    EXPECT_NE(File("modStack.bas").find("Public Sub Push()\r\n    x = 1\r\n"), std::string::npos);
+    r = Run({"stats", "--module", "modStack", "--format", "json", "p/modStack.bas"});
     ASSERT_EQ(r.exit, 0) << r.err;
     const auto stats = nlohmann::json::parse(r.out);
     EXPECT_EQ(stats["modules"][0]["routines"], 1);
-    EXPECT_EQ(stats["modules"][0]["declaration"], 9);
+    EXPECT_EQ(stats["modules"][0]["declaration"], 8);
 }
 
 // The editor lists labels in column 1, so a tidy leaves them there.

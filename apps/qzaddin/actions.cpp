@@ -136,7 +136,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
 int RunEditCommand(const Options& options, const Terminal& terminal) {
     const EditSpec& edit = SpecOf(options.command);
     Session session(terminal, options.yes);
-    session.Load(options.paths);
+    session.Load(options.paths, options.strict);
     RefuseMalformed(ChooseModules(session, options.modules));
     // Every name is checked before the add-in starts, so that a slip changes nothing at all.
     if (options.line > 0) return AtLine(session, options, edit);

@@ -63,6 +63,9 @@ void AddPaths(CLI::App& sub, Options& o) {
                    "module files without a project form one project \"Project1\"")
         ->required()
         ->type_name("PATH...");
+    sub.add_flag("--strict", o.strict,
+                 "Fail (exit 3, nothing written) when a project names a module file that is missing, "
+                 "instead of leaving it out with a warning");
 }
 
 void AddModuleOption(CLI::App& sub, Options& o) {
@@ -98,7 +101,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     AddPaths(*status, o);
     AddModuleOption(*status, o);
     addFormat(*status);
-    status->add_flag("--check", o.check, "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE");
+    status->add_flag("--check", o.check,
+                     "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, or a module was left out");
     status->footer(Footer("qzaddin status --check examples/Example.vbp"));
     status->callback([&] { o.command = Command::Status; });
 

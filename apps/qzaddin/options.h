@@ -33,6 +33,7 @@ struct Options {
     bool dryRun = false;
     bool yes = false;
     bool check = false;
+    bool strict = false; // --strict: a module a project names must be there
     bool json = false; // --format json
     SettingsAction settingsAction = SettingsAction::Show;
     std::string key, value; // settings set KEY VALUE

@@ -103,7 +103,7 @@ Session::~Session() {
     if (s_endsProcess) g_leftToTheSystem = m_ide.release();
 }
 
-void Session::Load(const std::vector<std::string>& paths) {
+void Session::Load(const std::vector<std::string>& paths, bool strict) {
     std::vector<fs::path> modules;
     std::set<fs::path> seen;
     std::string firstModuleFile;
@@ -149,6 +149,12 @@ void Session::Load(const std::vector<std::string>& paths) {
         } catch (const vb::Error& e) {
             Fail(exitcode::BadInput, DisplayText(e.Description()));
         }
+    }
+    for (const ide::LeftOutFile& missing : m_ide->LeftOutFiles()) {
+        const std::string problem = DisplayText(missing.Message());
+        if (strict) Fail(exitcode::BadInput, problem + "; with --strict nothing is left out, so nothing is written");
+        m_progress.Clear();
+        std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
     if (firstProject) m_ide->SetActiveProject(firstProject);
     for (ide::ComponentImpl* component : CodeComponents())

@@ -62,7 +62,11 @@ public:
     // Loads the projects (.vbp, .vbg) and module files; module files form one
     // project "Project1". The first project named becomes the active one.
     // Fails with exit code 3, naming the file, when one cannot be loaded.
-    void Load(const std::vector<std::string>& paths);
+    // A module file that a project names but that is missing is left out with
+    // a warning; `strict` makes it a failure too.
+    void Load(const std::vector<std::string>& paths, bool strict = false);
+    // A project named a module (or a group a project) that is not there.
+    bool LeftOutFiles() const { return !m_ide->LeftOutFiles().empty(); }
     // AddIn::Main, the connection object and its OnConnection, as the IDE does it.
     void Connect();
 

@@ -127,7 +127,7 @@ void PrintText(const Statistics& s, bool color) {
 
 int RunStats(const Options& options, const Terminal& terminal) {
     Session session(terminal, false);
-    session.Load(options.paths);
+    session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> detailed =
         options.modules.empty() ? std::vector<ide::ComponentImpl*>{} : ChooseModules(session, options.modules);
     vbide::VBProject* active = session.Ide().ActiveVBProject();

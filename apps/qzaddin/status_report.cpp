@@ -135,7 +135,7 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
 
 int RunStatus(const Options& options, const Terminal& terminal) {
     Session session(terminal, false);
-    session.Load(options.paths);
+    session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     session.Connect();
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
@@ -175,6 +175,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
 
     if (failed) return exitcode::Refused;
     if (options.check) {
+        if (session.LeftOutFiles()) return exitcode::CheckFound; // an incomplete checkout
         for (const ProjectReport& p : projects)
             for (const ModuleReport& m : p.modules)
                 for (const RoutineRow& r : m.routines)

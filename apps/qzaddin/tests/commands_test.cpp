@@ -333,6 +333,36 @@ TEST_F(Commands, ModuleNamedWithItsProjectIsLoadedOnce) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
 }
 
+// A project that names a module the checkout lacks: a warning, and the rest is
+// worked on; --strict refuses it, status --check reports it.
+TEST_F(Commands, MissingModuleOfAProjectIsLeftOutWithAWarning) {
+    std::string project = ReadFile(ex / "Example.vbp");
+    project.insert(project.find("Class=clsAccount"), "Class=clsOld; ..\\Old\\x.cls\r\nRelatedDoc=readme.txt\r\n");
+    qzcli::WriteFile(ex / "Example.vbp", project);
+    const std::string warning = "qzaddin: warning: ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; left out\n";
+
+    const qzcli::Tree before = Snapshot(ex);
+    Result r = Run({"tidy", "--strict", vbp});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_NE(r.err.find("ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; with --strict"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Snapshot(ex), before);
+
+    r = Run({"status", vbp});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, warning);
+    EXPECT_NE(r.out.find("clsAccount"), std::string::npos);
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+
+    r = Run({"add-error-handling", vbp});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
+    EXPECT_NE(ReadFile(ex / "modMain.bas"), before.at("modMain.bas"));
+    EXPECT_EQ(ReadFile(ex / "Example.vbp"), project);
+    // Every routine is handled now, but the checkout is still incomplete.
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+}
+
 TEST_F(Commands, UnreadableFileIsBadInput) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     fs::permissions(ex / "modMain.bas", fs::perms::owner_read, fs::perm_options::remove);

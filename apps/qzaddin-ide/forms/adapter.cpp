@@ -2,6 +2,8 @@
 
 #include "icons.h"
 #include "look.h"
+
+#include <algorithm>
 #include "ui/controls/form.h"
 #include "ui/controls/simple_controls.h"
 #include "ui/controls/screen.h"
@@ -18,7 +20,12 @@ bool ControlAdapter::Syncing() const { return m_view.Syncing(); }
 
 void ControlAdapter::Sync() {
     QWidget* widget = Widget();
-    const QRect rect = PixelRect(m_control);
+    QRect rect = PixelRect(m_control);
+    if (GrowsToCaption()) {
+        const int wanted = widget->sizeHint().width();
+        const int room = widget->parentWidget() ? widget->parentWidget()->width() - rect.x() : wanted;
+        if (wanted > rect.width()) rect.setWidth(std::max(rect.width(), std::min(wanted, room)));
+    }
     if (rect != m_rect) {
         m_rect = rect;
         widget->setGeometry(rect);

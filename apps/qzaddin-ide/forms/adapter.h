@@ -34,6 +34,9 @@ public:
 
 protected:
     virtual void SyncOwn() = 0;
+    // A caption on one line that the platform's font draws wider than the
+    // model's place: the widget grows to show it whole, within its container.
+    virtual bool GrowsToCaption() const { return false; }
     // Whether the model's back colour fills the widget (explicit colours only).
     virtual bool FillsBackground() const { return false; }
     // Runs a user's action on the model, then brings every shown window up to date.

@@ -1,6 +1,9 @@
 #include "addin_session.h"
 
 #include "addin_windows.h"
+
+#include <QCoreApplication>
+
 #include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "host/registration.h"
@@ -30,6 +33,9 @@ AddInSession::AddInSession(const std::vector<std::filesystem::path>& paths) {
     handle->OnConnection(ide, 0);
     screen.emplace();
     screen->onShown = [this](FormView& view) {
+        // A user works in the window in front.
+        view.activateWindow();
+        QCoreApplication::processEvents();
         auto found = m_work.find(view.Model().Name());
         if (found != m_work.end()) found->second(view);
         // A window its handler left open is closed as a user closes it.

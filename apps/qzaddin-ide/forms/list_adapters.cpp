@@ -77,7 +77,10 @@ protected:
             m_widget->clear();
             for (const std::string& text : m_items) {
                 auto* item = new QListWidgetItem(ToQt(text), m_widget);
-                if (checks) item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                if (checks) {
+                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                    item->setCheckState(Qt::Unchecked);
+                }
             }
         }
         for (int32_t i = 0; i < m_list.ListCount(); ++i) {

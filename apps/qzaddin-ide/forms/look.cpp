@@ -13,6 +13,20 @@ int ToPixels(int32_t twips, int32_t perPixel) {
     return static_cast<int>(std::lround(static_cast<double>(twips) / (perPixel > 0 ? perPixel : 15)));
 }
 
+// The old toolkit's default face is narrow: the windows are laid out for its
+// widths. A face of the same widths when the platform has one, else its sans.
+QFont DefaultSans() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"})
+            if (installed.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) return QString::fromLatin1(name);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 } // namespace
 
 int PixelsX(int32_t twips) { return ToPixels(twips, ui::Screen().TwipsPerPixelX()); }
@@ -30,7 +44,7 @@ QFont FontOf(const ui::Font& font) {
         vb::TextEqual(font.name, "Courier")) {
         qfont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     } else if (vb::TextEqual(font.name, "MS Sans Serif") || vb::TextEqual(font.name, "MS Shell Dlg")) {
-        qfont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        qfont = DefaultSans();
     } else {
         qfont = QFont(QString::fromStdString(font.name));
         qfont.setStyleHint(QFont::SansSerif);

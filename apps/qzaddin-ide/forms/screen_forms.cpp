@@ -33,10 +33,6 @@ private:
     ScreenForms& m_screen;
 };
 
-namespace {
-constexpr qint64 kPaintInterval = 15; // ms between repaints during long work
-}
-
 ScreenForms::ScreenForms(QWidget* owner) : m_owner(owner) {
     m_system = std::make_unique<RenderingSystem>(platform::Sys(), *this);
     platform::ServiceSet set = platform::Services();
@@ -102,7 +98,7 @@ void ScreenForms::SyncPointer() {
 }
 
 void ScreenForms::DoEvents() {
-    if (m_sinceEvents.elapsed() < kPaintInterval) return;
+    if (m_sinceEvents.elapsed() < m_paintInterval) return;
     SyncAll();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     m_sinceEvents.restart();
@@ -124,7 +120,8 @@ void ScreenForms::ShowModal(ui::Form& form) {
     view.Sync();
     SyncPointer();
     if (!form.Visible()) return;
-    if (onShown) QTimer::singleShot(0, &view, [this, &view] { onShown(view); });
+    // A posted call, not a timer: timers can then still fire inside the work (as the add-in's DoEvents lets them).
+    if (onShown) QMetaObject::invokeMethod(&view, [this, &view] { onShown(view); }, Qt::QueuedConnection);
     loop.exec();
     view.hide();
 }

@@ -44,6 +44,9 @@ public:
     // Lets Qt run pending events; from the add-in's DoEvents, throttled.
     void DoEvents();
 
+    // The least time between two repaints during long work (0: at every DoEvents).
+    void SetPaintInterval(qint64 milliseconds) { m_paintInterval = milliseconds; }
+
     // Called inside a window's event loop as soon as it is shown (tests and screenshots drive it from here).
     std::function<void(FormView&)> onShown;
 
@@ -62,6 +65,7 @@ private:
     std::optional<ui::ScopedModalDriver> m_driver;
     QElapsedTimer m_sinceEvents;
     bool m_busyCursor = false;
+    qint64 m_paintInterval = 15;
 };
 
 } // namespace qzforms

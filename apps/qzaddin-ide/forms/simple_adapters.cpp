@@ -46,6 +46,7 @@ public:
 
 protected:
     bool FillsBackground() const override { return m_label.BackStyle() == 1; }
+    bool GrowsToCaption() const override { return m_label.Alignment() == 0 && !m_widget->wordWrap(); }
     void SyncOwn() override {
         const QString caption = WithoutAccessMarks(ToQt(m_label.Caption()));
         if (caption != m_widget->text()) m_widget->setText(caption);
@@ -54,6 +55,7 @@ protected:
                                                                     : Qt::AlignLeft;
         // A label one line high centres its line, as a caption that fits does.
         const bool oneLine = m_widget->height() < 2 * m_widget->fontMetrics().height();
+        m_widget->setWordWrap(!oneLine);
         m_widget->setAlignment(horizontal | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));
     }
 
@@ -94,6 +96,7 @@ public:
     QWidget* Widget() const override { return m_widget; }
 
 protected:
+    bool GrowsToCaption() const override { return true; }
     void SyncOwn() override {
         const QString caption = ToQt(m_box.Caption());
         if (caption != m_widget->text()) m_widget->setText(caption);
@@ -121,6 +124,7 @@ public:
     QWidget* Widget() const override { return m_widget; }
 
 protected:
+    bool GrowsToCaption() const override { return true; }
     void SyncOwn() override {
         const QString caption = ToQt(m_option.Caption());
         if (caption != m_widget->text()) m_widget->setText(caption);

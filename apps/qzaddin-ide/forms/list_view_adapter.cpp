@@ -60,7 +60,8 @@ void ListViewRows::Sync(const QPalette& palette) {
         endResetModel();
         return;
     }
-    if (m_rows > 0 && m_columns > 0) emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    // The view reads the rows as it paints them; repainting what is in view
+    // is enough (a change signal over every row costs the view a pass over all).
     if (m_columns > 0) emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
@@ -146,6 +147,7 @@ void ListViewAdapter::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
 
 void ListViewAdapter::SyncOwn() {
     m_rows.Sync(m_widget->palette());
+    m_widget->viewport()->update();
     QHeaderView* header = m_widget->header();
     m_widths.resize(static_cast<size_t>(m_list.ColumnCount()), -1);
     for (int32_t c = 1; c <= m_list.ColumnCount(); ++c) {

@@ -23,8 +23,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Takes the model's present rows and columns: a reset when their number
-    // changed, else the rows in view are drawn again.
+    // Takes the model's present rows and columns: a reset when their number changed.
     void Sync(const QPalette& palette);
 
 private:

@@ -205,6 +205,8 @@ protected:
         m_widget->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         // Without a horizontal bar the lines wrap at the box's width.
         m_widget->setLineWrapMode((bars & 1) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        // Tab stops every eight characters, as the old edit control has them.
+        m_widget->setTabStopDistance(8 * m_widget->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
         if (m_box.Text() != m_text) {
             m_text = m_box.Text();
             m_widget->setPlainText(EditorText(m_text));

@@ -1,71 +1,25 @@
 #include "session.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <map>
-#include <set>
 
-#include <unistd.h>
-
+#include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
 #include "host/registration.h"
 #include "platform/profile_file.h"
-#include "qz_version.h"
+#include "project_opener.h"
 #include "settings/settings.h"
 #include "text_encoding.h"
-#include "util/vbstring.h"
 
 namespace cli {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The IDE's connect mode of an add-in loaded after the IDE started.
 constexpr int32_t kConnectAfterStartup = 0;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool IsProjectFile(const std::string& ext) { return ext == ".vbp" || ext == ".vbg"; }
-bool IsModuleFile(const std::string& ext) {
-    static const std::set<std::string> kinds = {".bas", ".cls", ".frm", ".ctl", ".pag", ".dob"};
-    return kinds.count(ext) != 0;
-}
-
-// A file the user named: there, a file, readable.
-void CheckReadable(const std::string& name) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(name, ec);
-    if (!fs::exists(status)) Fail(exitcode::BadInput, name + ": no such file");
-    if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not a project or module file");
-    // Opening a pipe would wait for a writer for ever.
-    if (!fs::is_regular_file(status))
-        Fail(exitcode::BadInput, name + ": is not a regular file (a pipe, device or socket), not a project or module file");
-    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        Fail(exitcode::BadInput, name + ": cannot be read (" + std::strerror(errno) + ")");
-    }
-}
-
 } // namespace
 
-platform::Application ToolApplication(int startMode) {
-    platform::Application app;
-    app.title = "qzAddIn2";
-    app.exeName = "qzAddIn2";
-    app.description = "Standard error handling, line numbers and tidy code for Visual Basic 6";
-    app.major = QZ_VERSION_MAJOR;
-    app.minor = QZ_VERSION_MINOR;
-    app.revision = QZ_VERSION_PATCH;
-    app.startMode = startMode;
-    return app;
-}
+platform::Application ToolApplication(int startMode) { return apps::AddInApplication(startMode); }
 
 int32_t CliSystem::FileAttributes(const std::string& path) {
     if (auto known = m_attributes.find(path); known != m_attributes.end()) return known->second;
@@ -104,51 +58,10 @@ Session::~Session() {
 }
 
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
-    std::vector<fs::path> modules;
-    std::set<fs::path> seen;
-    std::string firstModuleFile;
-    vbide::VBProject* firstProject = nullptr;
-    bool modulesFirst = false;
-    for (const std::string& name : paths) {
-        CheckReadable(name);
-        std::error_code ec;
-        fs::path canonical = fs::weakly_canonical(name, ec);
-        if (!seen.insert(ec ? fs::path(name) : canonical).second) continue; // named twice
-        const std::string ext = Lower(fs::path(name).extension().string());
-        if (IsProjectFile(ext)) {
-            const int32_t before = m_ide->ProjectCount();
-            try {
-                m_ide->Load(name);
-            } catch (const vb::Error& e) {
-                Fail(exitcode::BadInput, DisplayText(e.Description()));
-            }
-            if (!firstProject && m_ide->ProjectCount() > before) firstProject = &m_ide->Project(static_cast<size_t>(before));
-        } else if (IsModuleFile(ext)) {
-            if (modules.empty() && !firstProject) modulesFirst = true;
-            modules.push_back(name);
-        } else {
-            Fail(exitcode::BadInput, name + ": not a VB6 project (.vbp .vbg) or module file (.bas .cls .frm .ctl .pag .dob)");
-        }
-    }
-    // A module file that a project named already is that project's module, not a second copy.
-    if (!modules.empty()) {
-        std::set<fs::path> inProjects;
-        for (ide::ComponentImpl* component : CodeComponents()) {
-            std::error_code ec;
-            inProjects.insert(fs::weakly_canonical(component->SourcePath(), ec));
-        }
-        std::erase_if(modules, [&](const fs::path& module) {
-            std::error_code ec;
-            return inProjects.count(fs::weakly_canonical(module, ec)) != 0;
-        });
-    }
-    if (!modules.empty()) {
-        try {
-            vbide::VBProject& loose = m_ide->LoadFiles(modules);
-            if (modulesFirst || !firstProject) firstProject = &loose;
-        } catch (const vb::Error& e) {
-            Fail(exitcode::BadInput, DisplayText(e.Description()));
-        }
+    try {
+        apps::OpenPaths(*m_ide, paths);
+    } catch (const apps::OpenError& e) {
+        Fail(exitcode::BadInput, e.what());
     }
     for (const ide::LeftOutFile& missing : m_ide->LeftOutFiles()) {
         const std::string problem = DisplayText(missing.Message());
@@ -156,21 +69,9 @@ void Session::Load(const std::vector<std::string>& paths, bool strict) {
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
-    if (firstProject) m_ide->SetActiveProject(firstProject);
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())
             m_system.Know(component->SourcePath().string(), component->ReadOnly() ? platform::AttrReadOnly : 0);
-
-    // The add-in finds projects by name, so two of one name cannot be told apart.
-    std::map<std::string, std::string> byName;
-    for (int32_t p = 0; p < m_ide->ProjectCount(); ++p) {
-        ide::ProjectImpl& project = m_ide->Project(static_cast<size_t>(p));
-        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().string();
-        auto [it, fresh] = byName.emplace(vb::UCase(project.Name()), file);
-        if (!fresh)
-            Fail(exitcode::BadInput, "two projects are named " + DisplayText(project.Name()) + " (" + it->second +
-                                         " and " + file + "); open them one at a time");
-    }
 }
 
 void Session::Connect() {
@@ -192,17 +93,7 @@ void Session::Connect() {
     m_connected = true;
 }
 
-std::vector<ide::ComponentImpl*> Session::CodeComponents() {
-    std::vector<ide::ComponentImpl*> all;
-    for (int32_t p = 0; p < m_ide->ProjectCount(); ++p) {
-        ide::ComponentList& components = m_ide->Project(static_cast<size_t>(p)).Components();
-        for (int32_t c = 0; c < components.Count(); ++c) {
-            ide::ComponentImpl& component = components.At(static_cast<size_t>(c));
-            if (component.Code()) all.push_back(&component);
-        }
-    }
-    return all;
-}
+std::vector<ide::ComponentImpl*> Session::CodeComponents() { return apps::CodeComponents(*m_ide); }
 
 std::string Session::FileLabel(const ide::ComponentImpl& component) { return component.SourcePath().string(); }
 

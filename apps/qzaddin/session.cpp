@@ -92,15 +92,15 @@ Session::Session(const Terminal& terminal, bool assumeYes, int startMode)
 }
 
 namespace {
-// Still reachable through this, so leak checkers keep quiet about it.
-ide::Ide* g_leftToTheSystem = nullptr;
+// Still reachable through this, so leak checkers keep quiet about them (a run may load twice).
+std::vector<ide::Ide*>* g_leftToTheSystem = new std::vector<ide::Ide*>;
 } // namespace
 
 Session::~Session() {
     if (m_connected) m_handle->OnDisconnection();
     m_handle.reset();
     m_progress.Clear();
-    if (s_endsProcess) g_leftToTheSystem = m_ide.release();
+    if (s_endsProcess) g_leftToTheSystem->push_back(m_ide.release());
 }
 
 void Session::Load(const std::vector<std::string>& paths) {

@@ -151,6 +151,7 @@ void Session::Load(const std::vector<std::string>& paths) {
         }
     }
     if (firstProject) m_ide->SetActiveProject(firstProject);
+    RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())
             m_system.Know(component->SourcePath().string(), component->ReadOnly() ? platform::AttrReadOnly : 0);
@@ -164,6 +165,22 @@ void Session::Load(const std::vector<std::string>& paths) {
         if (!fresh)
             Fail(exitcode::BadInput, "two projects are named " + DisplayText(project.Name()) + " (" + it->second +
                                          " and " + file + "); open them one at a time");
+    }
+}
+
+void Session::RemoveLeftTemporaries() {
+    std::vector<fs::path> files;
+    for (ide::ComponentImpl* component : CodeComponents())
+        if (component->File()) files.push_back(component->SourcePath());
+    std::map<fs::path, std::vector<std::string>> byFolder;
+    for (const fs::path& removed : platform::RemoveStaleTemporaries(files))
+        byFolder[removed.parent_path()].push_back(removed.filename().string());
+    for (const auto& [folder, names] : byFolder) {
+        std::string shown = names.front();
+        if (names.size() > 1) shown += names.size() == 2 ? " and " + names[1] : " and " + std::to_string(names.size() - 1) + " more";
+        std::fprintf(stderr, "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
+                     folder.empty() ? "." : folder.c_str(), names.size(), names.size() == 1 ? "" : "s",
+                     DisplayText(shown).c_str());
     }
 }
 

@@ -3,7 +3,6 @@
 #include "ide/loader.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
-#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -100,7 +99,6 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
     }
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
-    std::vector<fs::path> modules;
     FolderListings listings;
     for (const Entry& e : entries) {
         if (e.type == 0) {
@@ -110,14 +108,12 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
-            modules.push_back(e.path);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
         component->AttachFile(nullptr, {e.path.string()});
         project->Components().Add(std::move(component));
     }
-    platform::RemoveStaleTemporaries(modules);
     return project;
 }
 

@@ -356,7 +356,8 @@ Listing ListFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> removed;
     std::map<std::filesystem::path, Listing> listings;
     auto listing = [&](const std::filesystem::path& folder) -> const Listing& {
         auto it = listings.find(folder);
@@ -384,10 +385,11 @@ void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
             const long pid = std::strtol(pidText.c_str(), nullptr, 10);
             // A writer that still runs (or that we may not signal) keeps its file.
             if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+            std::error_code ec;
+            if (std::filesystem::remove(temporary, ec)) removed.push_back(temporary);
         }
     }
+    return removed;
 }
 
 } // namespace platform

@@ -119,6 +119,7 @@ private:
 
 // Removes the temporary files that writers of these files left behind when
 // they were killed (their process is gone); files being written stay.
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
+// Returns the files removed.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
 
 } // namespace platform

@@ -41,6 +41,8 @@ bool IsModuleFile(const std::string& ext) {
 void CheckReadable(const std::string& name) {
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        Fail(exitcode::BadInput, name + ": is a loop of symbolic links (following them leads back to one of them)");
     if (!fs::exists(status)) Fail(exitcode::BadInput, name + ": no such file");
     if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not a project or module file");
     // Opening a pipe would wait for a writer for ever.
@@ -177,8 +179,10 @@ void Session::RemoveLeftTemporaries() {
         byFolder[removed.parent_path()].push_back(removed.filename().string());
     for (const auto& [folder, names] : byFolder) {
         std::string shown = names.front();
-        if (names.size() > 1) shown += names.size() == 2 ? " and " + names[1] : " and " + std::to_string(names.size() - 1) + " more";
-        std::fprintf(stderr, "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
+        if (names.size() == 2) shown += " and " + names[1];
+        else if (names.size() > 2) shown += " and " + std::to_string(names.size() - 1) + " more";
+        std::fprintf(stderr,
+                     "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
                      folder.empty() ? "." : folder.c_str(), names.size(), names.size() == 1 ? "" : "s",
                      DisplayText(shown).c_str());
     }

@@ -11,6 +11,7 @@
 #include "errors/vb_error.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
+#include "numbering_limit.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "session.h"
@@ -63,6 +64,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);
         if (outcome != outcomes.end() && !outcome->second.Ok()) {
+            if (outcome->second.numberFieldFull)
+                refuse(label + ": " + NumberFieldFullText(*component));
             if (outcome->second.failed || NewText(*component)) refuse(label + ": not written; the file is left as it was");
             else code = exitcode::Refused;
             continue;

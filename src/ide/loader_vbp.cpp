@@ -142,6 +142,9 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
         if (!startup && !vb::TextEqual(key, "Project")) continue;
         const std::optional<fs::path> project = FindProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
         if (!project) Bad(path, number, "project file not found: " + Shown(text.substr(equals + 1)));
+        if (vb::TextEqual(project->extension().string(), ".vbg"))
+            Bad(path, number, "a project group holds projects (.vbp), and cannot hold a group: " +
+                                  Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
         loaded.projects.push_back(LoadVbp(context, *project));
     }

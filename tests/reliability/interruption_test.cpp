@@ -40,8 +40,10 @@ TEST_F(Interruption, WritesAllOrNothing) {
     const Case cases[] = {
         {"before-write", SIGHUP, false, "qzaddin: interrupted (SIGHUP) before writing; nothing written"},
         {"before-rename", SIGINT, false, "qzaddin: interrupted (SIGINT) before writing; nothing written"},
-        {"after-one-rename", SIGTERM, true, "qzaddin: interrupted (SIGTERM) while writing; every file was written first"},
-        {"after-one-rename", SIGINT, true, "qzaddin: interrupted (SIGINT) while writing; every file was written first"},
+        {"after-one-rename", SIGTERM, true,
+         "qzaddin: interrupted (SIGTERM) while writing; every file was written first"},
+        {"after-one-rename", SIGINT, true,
+         "qzaddin: interrupted (SIGINT) while writing; every file was written first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.signal));
@@ -64,7 +66,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
 
 TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
     const fs::path ex = Examples();
-    const std::string dead = ".modMain.bas.qztmp-999999999", alive = ".clsAccount.cls.qztmp-" + std::to_string(::getpid());
+    const std::string dead = ".modMain.bas.qztmp-999999999";
+    const std::string alive = ".clsAccount.cls.qztmp-" + std::to_string(::getpid());
     qzcli::WriteFile(ex / dead, "half a module");
     qzcli::WriteFile(ex / alive, "being written");
     const Result r = Run({"status", "ex/Example.vbp"});

@@ -90,6 +90,34 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     for (const auto& [name, bytes] : expected) EXPECT_TRUE(after.at(name) == bytes) << name << " lost a run's work";
 }
 
+// The second run finds the shared folder held only after it has loaded its
+// project: it waits, then loads again what the first wrote.
+TEST_F(ConcurrentRuns, ModuleTwoProjectsShareIsWrittenInTurn) {
+    const std::string module = ReadFile(fs::path(QZ_SOURCE_DIR) / "examples" / "modMain.bas");
+    auto layout = [&](const fs::path& root) {
+        for (const char* folder : {"shared", "One", "Two"}) fs::create_directories(root / folder);
+        qzcli::WriteFile(root / "shared" / "modMain.bas", module);
+        for (const char* name : {"One", "Two"})
+            qzcli::WriteFile(root / name / (std::string(name) + ".vbp"),
+                             "Type=Exe\r\nModule=modMain; ..\\shared\\modMain.bas\r\nName=\"Shared\"\r\n");
+    };
+    layout(dir / "alone");
+    ASSERT_EQ(Run({"add-error-handling", "alone/One/One.vbp"}).exit, 0);
+    ASSERT_EQ(Run({"add-line-numbers", "alone/Two/Two.vbp"}).exit, 0);
+    const std::string expected = ReadFile(dir / "alone" / "shared" / "modMain.bas");
+
+    layout(dir / "at-once");
+    Running first = StartStopped({"add-error-handling", "at-once/One/One.vbp"}, "before-rename");
+    Running second = Start({"add-line-numbers", "at-once/Two/Two.vbp"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(StillRunning(second.pid)) << "the second run did not wait for the shared folder";
+    ::kill(first.pid, SIGCONT);
+    const Result a = Finish(first), b = Finish(second);
+    EXPECT_EQ(a.exit, 0) << a.err;
+    EXPECT_EQ(b.exit, 0) << b.err;
+    EXPECT_EQ(ReadFile(dir / "at-once" / "shared" / "modMain.bas"), expected);
+}
+
 TEST_F(ConcurrentRuns, ModuleAnEditorSavesWhileTheRunWritesIsNotReplaced) {
     const fs::path ex = Examples();
     const std::string theirs = ReadFile(ex / "modMain.bas") + "' saved by an editor\r\n";

@@ -28,8 +28,11 @@ std::string LabelOf(const fs::path& file) {
 
 void WriteLocks::LockFoldersOf(const std::vector<std::string>& paths) {
     std::map<fs::path, std::string> folders;
+    // A folder that is not there holds nothing to write; loading says what is missing.
+    std::error_code ec;
     for (const std::string& path : paths)
-        if (fs::path folder = WriteFolder(path); !folder.empty()) folders.emplace(folder, LabelOf(path));
+        if (fs::path folder = WriteFolder(path); !folder.empty() && fs::is_directory(folder, ec))
+            folders.emplace(folder, LabelOf(path));
     for (const auto& [folder, label] : folders)
         if (!m_held.count(folder)) Take(folder, label);
 }

@@ -34,6 +34,8 @@ bool IsModuleFile(const std::string& ext) {
 void CheckReadable(const std::string& name) {
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        Fail(name + ": is a loop of symbolic links (following them leads back to one of them)");
     if (!fs::exists(status)) Fail(name + ": no such file");
     if (fs::is_directory(status)) Fail(name + ": is a folder, not a project or module file");
     // Opening a pipe would wait for a writer for ever.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cli_error.h"
@@ -12,6 +13,7 @@
 #include "targets.h"
 #include "text_encoding.h"
 #include "window_driver.h"
+#include "write_locks.h"
 #include "writes.h"
 
 namespace cli {
@@ -135,12 +137,23 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
 
 int RunEditCommand(const Options& options, const Terminal& terminal) {
     const EditSpec& edit = SpecOf(options.command);
-    Session session(terminal, options.yes);
-    session.Load(options.paths, options.strict);
-    RefuseMalformed(ChooseModules(session, options.modules));
-    // Every name is checked before the add-in starts, so that a slip changes nothing at all.
-    if (options.line > 0) return AtLine(session, options, edit);
-    return InWindow(session, options, edit);
+    // A run that writes locks the folders it writes into before it reads the files there.
+    std::optional<WriteLocks> locks;
+    if (!options.dryRun) {
+        locks.emplace(terminal, !options.noWait);
+        locks->LockFoldersOf(options.paths);
+    }
+    for (;;) {
+        Session session(terminal, options.yes);
+        session.Load(options.paths, options.strict);
+        const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
+        // A module outside the folders named may have been written by another run before we held its folder.
+        if (locks && !locks->Cover(modules)) continue;
+        RefuseMalformed(modules);
+        // Every name is checked before the add-in starts, so that a slip changes nothing at all.
+        if (options.line > 0) return AtLine(session, options, edit);
+        return InWindow(session, options, edit);
+    }
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/messages.h"
+#include "numbering_limit.h"
 #include "terminal.h"
 #include "text_encoding.h"
 
@@ -54,6 +55,11 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
     if (critical) {
         m_outcome.failed = true;
         ++m_failures;
+        // The tool tells this failure in words of its own (numbering_limit.h).
+        if (IsNumberFieldFull(text)) {
+            m_outcome.numberFieldFull = true;
+            return mb::AnswerOk;
+        }
     } else if (text == AddIn::GetMessage(AddIn::msg::ReadOnlyModule)) {
         m_outcome.refused = true;
     }

@@ -1,5 +1,4 @@
 // qzaddin: the coding add-in applied to VB6 projects on disk.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -7,12 +6,14 @@
 #include "cli_error.h"
 #include "errors/vb_error.h"
 #include "options.h"
+#include "platform/interruptions.h"
 #include "register_command.h"
 #include "session.h"
 #include "settings_command.h"
 #include "stats_report.h"
 #include "status_report.h"
 #include "terminal.h"
+#include "test_stops.h"
 #include "text_encoding.h"
 
 namespace {
@@ -32,8 +33,8 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away (`qzaddin tidy x.vbp | head`) must not end the run between two files it writes.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::InstallInterruptionHandling();
+    cli::InstallTestStopsFromEnvironment();
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const cli::Terminal terminal = cli::Terminal::Detect();

@@ -133,6 +133,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         }
         sub->add_flag("--dry-run", o.dryRun, "Print a unified diff of what would change and write nothing");
         sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
+        sub->add_flag("--no-wait", o.noWait,
+                      "When another qzaddin run is writing into the same folder, stop at once (exit 4) "
+                      "instead of waiting for it to finish");
         sub->footer(Footer(edit.example));
         const Command command = edit.command;
         sub->callback([&o, command] { o.command = command; });

@@ -32,6 +32,7 @@ struct Options {
     int line = 0;                      // --line; 0 when not given
     bool dryRun = false;
     bool yes = false;
+    bool noWait = false; // --no-wait: refuse at once when another run writes into the same folder
     bool check = false;
     bool strict = false; // --strict: a module a project names must be there
     bool json = false; // --format json

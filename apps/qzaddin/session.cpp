@@ -1,6 +1,10 @@
 #include "session.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "application.h"
 #include "cli_error.h"
@@ -12,6 +16,7 @@
 #include "text_encoding.h"
 
 namespace cli {
+namespace fs = std::filesystem;
 namespace {
 
 // The IDE's connect mode of an add-in loaded after the IDE started.
@@ -46,15 +51,15 @@ Session::Session(const Terminal& terminal, bool assumeYes, int startMode)
 }
 
 namespace {
-// Still reachable through this, so leak checkers keep quiet about it.
-ide::Ide* g_leftToTheSystem = nullptr;
+// Still reachable through this, so leak checkers keep quiet about them (a run may load twice).
+std::vector<ide::Ide*>* g_leftToTheSystem = new std::vector<ide::Ide*>;
 } // namespace
 
 Session::~Session() {
     if (m_connected) m_handle->OnDisconnection();
     m_handle.reset();
     m_progress.Clear();
-    if (s_endsProcess) g_leftToTheSystem = m_ide.release();
+    if (s_endsProcess) g_leftToTheSystem->push_back(m_ide.release());
 }
 
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
@@ -69,9 +74,28 @@ void Session::Load(const std::vector<std::string>& paths, bool strict) {
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
+    RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())
             m_system.Know(component->SourcePath().string(), component->ReadOnly() ? platform::AttrReadOnly : 0);
+}
+
+void Session::RemoveLeftTemporaries() {
+    std::vector<fs::path> files;
+    for (ide::ComponentImpl* component : CodeComponents())
+        if (component->File()) files.push_back(component->SourcePath());
+    std::map<fs::path, std::vector<std::string>> byFolder;
+    for (const fs::path& removed : platform::RemoveStaleTemporaries(files))
+        byFolder[removed.parent_path()].push_back(removed.filename().string());
+    for (const auto& [folder, names] : byFolder) {
+        std::string shown = names.front();
+        if (names.size() == 2) shown += " and " + names[1];
+        else if (names.size() > 2) shown += " and " + std::to_string(names.size() - 1) + " more";
+        std::fprintf(stderr,
+                     "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
+                     folder.empty() ? "." : folder.c_str(), names.size(), names.size() == 1 ? "" : "s",
+                     DisplayText(shown).c_str());
+    }
 }
 
 void Session::Connect() {

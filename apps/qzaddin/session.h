@@ -86,6 +86,9 @@ public:
     static void EndProcessWithSession() { s_endsProcess = true; }
 
 private:
+    // Removes what writers killed midway left beside the loaded modules, saying so.
+    void RemoveLeftTemporaries();
+
     Terminal m_terminal;
     cli::Progress m_progress;
     CliMessageBox m_box;

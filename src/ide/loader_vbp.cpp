@@ -3,7 +3,6 @@
 #include "ide/loader.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
-#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -102,7 +101,6 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, 
     }
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
-    std::vector<fs::path> modules;
     FolderListings listings;
     for (const Entry& e : entries) {
         if (e.type == 0) {
@@ -112,14 +110,12 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, 
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
-            modules.push_back(e.path);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
         component->AttachFile(nullptr, {e.path.string()});
         project->Components().Add(std::move(component));
     }
-    platform::RemoveStaleTemporaries(modules);
     return project;
 }
 
@@ -156,6 +152,9 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
             loaded.leftOut.push_back({path, number, "project file", written});
             continue;
         }
+        if (vb::TextEqual(project->extension().string(), ".vbg"))
+            Bad(path, number, "a project group holds projects (.vbp), and cannot hold a group: " +
+                                  Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
         loaded.projects.push_back(LoadVbp(context, *project, loaded.leftOut));
     }

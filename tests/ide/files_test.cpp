@@ -408,7 +408,7 @@ TEST(IdeFiles, TextPrintTellsTheBytesAndCountsTheirLines) {
     const struct {
         const char* text;
         size_t lines;
-    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 1}};
+    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 2}, {"a\rb\r", 2}, {"a\r\r\nb\n", 3}};
     for (const auto& c : cases) {
         const ide::TextPrint print = ide::TextPrint::Of(c.text);
         EXPECT_EQ(print.lines, c.lines) << c.text;

@@ -43,12 +43,25 @@ protected:
     // that holds `input`.
     Result Run(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
 
+    // Run in two halves, for runs that overlap: Start spawns qzaddin (no whileRunning),
+    // Finish waits for it (up to `timeout`) and reads what it printed.
+    struct Running {
+        pid_t pid = -1;
+        std::filesystem::path outFile, errFile;
+        int master = -1, slave = -1; // the terminal of a stdinTty run
+    };
+    Running Start(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
+    Result Finish(Running& running);
+
     std::filesystem::path dir;    // the test's folder, the working folder of every run
     std::filesystem::path config; // XDG_CONFIG_HOME of every run
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
     // Called with the child's pid as soon as it runs, before waiting for it.
     std::function<void(pid_t)> whileRunning;
+
+private:
+    int m_started = 0; // runs started, which name their output files
 };
 
 // A module file of CR LF lines with its VB_Name.

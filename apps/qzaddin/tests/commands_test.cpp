@@ -268,8 +268,11 @@ TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
 
     const Result r = Run({"add-line-numbers", "modHuge.bas", "ex/modMain.bas"});
     EXPECT_EQ(r.exit, 4);
-    EXPECT_NE(r.err.find("qzaddin: modHuge.bas:\nAn error has occurred."), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Error Source: \n\t\tfrmQZAddIn.ADD_Line_MOD("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qzaddin: modHuge.bas: cannot number Huge: it has 10,000 lines or more to number, and a "
+                         "line number holds four digits at most (1 to 9999)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("An error has occurred."), std::string::npos) << "the add-in's internal-error report";
     EXPECT_NE(r.err.find("qzaddin: modHuge.bas: not written; the file is left as it was"), std::string::npos);
     EXPECT_EQ(ReadFile(dir / "modHuge.bas"), huge);
     EXPECT_NE(ReadFile(ex / "modMain.bas"), small) << "the other module's result still counts";

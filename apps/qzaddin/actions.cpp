@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "cli_error.h"
+#include "codemodel/enumeration.h"
 #include "host/vbe_events.h"
 #include "session.h"
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
+#include "platform/profile_file.h"
+#include "ui/controls/list_view.h"
+#include "util/vbstring.h"
 #include "window_driver.h"
 #include "writes.h"
 
@@ -40,6 +50,54 @@ const EditSpec& SpecOf(Command command) {
         if (edit.command == command) return edit;
     Fail(exitcode::Usage, "not a command that changes code");
 }
+
+// The routines the questions of a press will be about, in the order the window asks them.
+std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& component, ui::ListView& rows,
+                                                    const EditSpec& edit, bool byRoutine) {
+    std::deque<CliMessageBox::Subject> subjects;
+    const bool removes = edit.command == Command::ReplaceErrorHandling || edit.command == Command::RemoveErrorHandling;
+    for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
+        const ui::ListItem& row = rows.Item(i);
+        if (byRoutine && !row.Selected()) continue;
+        if (row.Text() == AddIn::kDeclarationsEntry) continue;
+        // Removing asks about the routines whose handler holds code of their own; deleting asks once about all.
+        if (removes ? row.SubItem(2) != "EXTRA CODE" : edit.command != Command::DeleteRoutine) continue;
+        subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
+    }
+    return subjects;
+}
+
+// A module read from stdin, in a temporary folder of its own for the run.
+class StdinModule {
+public:
+    explicit StdinModule(const std::string& name) {
+        m_name = name.empty() ? "stdin.bas" : name;
+        const std::string leaf = std::filesystem::path(m_name).filename().string();
+        if (leaf.empty() || leaf == "." || leaf == "..")
+            Fail(exitcode::Usage, "--stdin-filename " + m_name + ": not a module file name");
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qzaddin-stdin-XXXXXX";
+        if (!::mkdtemp(pattern.data())) Fail(exitcode::Refused, "no temporary folder for the module on stdin: " + pattern);
+        m_folder = pattern;
+        m_path = m_folder / leaf;
+        const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        platform::WriteFileAtomically(m_path, bytes);
+        Session::LabelStdin(m_path, m_name);
+    }
+    ~StdinModule() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    StdinModule(const StdinModule&) = delete;
+    StdinModule& operator=(const StdinModule&) = delete;
+    std::string Path() const { return m_path.string(); }
+    // The name the user gave, where project settings are looked for.
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_name;
+    std::filesystem::path m_folder, m_path;
+};
 
 // The code window's command at line `line` of the one module's file.
 int AtLine(Session& session, const Options& options, const EditSpec& edit) {
@@ -72,7 +130,7 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide.ClickControl(control);
     Outcomes outcomes;
     outcomes[&component] = session.Box().EndModule();
-    return FinishWrites(session, modules, outcomes, options.dryRun);
+    return FinishWrites(session, modules, outcomes, options);
 }
 
 // The main window's toolbars over every chosen module.
@@ -115,8 +173,13 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 window.ClickModule(row);
                 // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
-                if (listed && !byRoutine) window.PressModuleButton(image);
-                else if (listed && window.MarkRoutines(wanted)) window.PressRoutineButton(image);
+                if (listed && !byRoutine) {
+                    session.Box().ExpectQuestions(QuestionSubjects(*component, window.Routines(), edit, false));
+                    window.PressModuleButton(image);
+                } else if (listed && window.MarkRoutines(wanted)) {
+                    session.Box().ExpectQuestions(QuestionSubjects(*component, window.Routines(), edit, true));
+                    window.PressRoutineButton(image);
+                }
                 outcomes[component] = session.Box().EndModule();
             }
         }
@@ -128,16 +191,35 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                      DisplayText(c->Name()).c_str());
         outcomes[c].failed = true;
     }
-    return FinishWrites(session, modules, outcomes, options.dryRun);
+    return FinishWrites(session, modules, outcomes, options);
 }
 
 } // namespace
 
-int RunEditCommand(const Options& options, const Terminal& terminal) {
-    const EditSpec& edit = SpecOf(options.command);
-    Session session(terminal, options.yes);
+int RunEditCommand(const Options& given, const Terminal& terminal) {
+    const EditSpec& edit = SpecOf(given.command);
+    Options options = given;
+    std::optional<StdinModule> fromStdin;
+    std::vector<std::string> settingsPaths = options.paths;
+    if (options.FromStdin()) {
+        fromStdin.emplace(options.stdinFilename);
+        options.paths = {fromStdin->Path()};
+        settingsPaths = {fromStdin->Name()};
+    }
+    Session session(terminal, options.yes, 1, options.quiet, options.WritesNothing());
+    session.UseProjectSettings(settingsPaths, options.settingsFile);
+    if (options.WritesNothing() || options.FromStdin()) session.KeepSettingsInMemory();
     session.Load(options.paths);
     RefuseMalformed(ChooseModules(session, options.modules));
+    // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
+    if (options.WritesNothing()) session.WorkOnReadOnlyModules();
+    const bool declarations = std::any_of(options.routines.begin(), options.routines.end(), [](const std::string& r) {
+        return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
+    });
+    if (declarations && edit.command != Command::Tidy)
+        std::fprintf(stderr, "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
+                             "(only tidy works there); it is left as it is\n",
+                     CommandName(edit.command));
     // Every name is checked before the add-in starts, so that a slip changes nothing at all.
     if (options.line > 0) return AtLine(session, options, edit);
     return InWindow(session, options, edit);

@@ -14,13 +14,12 @@
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
 #include "platform/profile_file.h"
+#include "preview.h"
 #include "session.h"
 #include "text_encoding.h"
 
 namespace cli {
-namespace {
 
-// The bytes saving would write, when they differ from the file's; built once.
 std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     const ide::ModuleFile* file = component.File();
     if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
@@ -29,12 +28,12 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     return after;
 }
 
-} // namespace
-
 size_t LineCount(std::string_view text) { return ide::CountLines(text); }
 
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
-                 bool dryRun) {
+                 const Options& options) {
+    if (options.WritesNothing() || options.FromStdin())
+        return FinishWithoutWriting(session, modules, outcomes, options);
     const Terminal& term = session.Term();
     session.Progress().Clear();
     int code = exitcode::Done;
@@ -64,7 +63,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         for (const Staged& s : group.staged) {
             try {
                 s.component->CommitSave(writes);
-                std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
+                if (!options.quiet)
+                    std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
                             s.counts.c_str());
             } catch (const vb::Error& e) {
                 code = exitcode::Refused;
@@ -75,7 +75,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     };
     // TEST HOOK: stops the process just before its first write, so that a test
     // can change the files on disk in between and then continue it (SIGCONT).
-    if (!dryRun && std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) std::raise(SIGSTOP);
+    if (std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) std::raise(SIGSTOP);
     for (ide::ComponentImpl* component : modules) {
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);
@@ -89,20 +89,6 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         ++changed;
         std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
                              std::to_string(LineCount(*after)) + " lines)";
-        if (dryRun) {
-            std::string before;
-            try {
-                before = component->OriginalText();
-            } catch (const vb::Error& e) {
-                refuse(DisplayText(e.Description()));
-                continue;
-            }
-            const std::string diff = UnifiedDiff(label, before, *after);
-            std::fwrite(diff.data(), 1, diff.size(), stdout);
-            std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
-                         label.c_str(), counts.c_str());
-            continue;
-        }
         try {
             component->StageSave(writes, *after);
             filling.staged.push_back({component, label, std::move(counts)});
@@ -119,7 +105,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     commit(flushing);
     writes.StartFlush();
     commit(filling);
-    if (changed == 0) std::fprintf(stderr, "qzaddin: no file changed\n");
+    if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");
     std::fflush(stdout);
     return code;
 }

@@ -1,0 +1,79 @@
+#include "preview.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli_error.h"
+#include "diff.h"
+#include "errors/vb_error.h"
+#include "session.h"
+#include "text_encoding.h"
+
+namespace cli {
+
+int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*>& modules,
+                         const Outcomes& outcomes, const Options& options) {
+    const Terminal& term = session.Term();
+    session.Progress().Clear();
+    int code = exitcode::Done;
+    bool changes = false;
+    auto refuse = [&](const std::string& message) {
+        code = exitcode::Refused;
+        std::fprintf(stderr, "qzaddin: %s\n", message.c_str());
+    };
+    for (ide::ComponentImpl* component : modules) {
+        const std::string label = Session::FileLabel(*component);
+        const auto outcome = outcomes.find(component);
+        if (outcome != outcomes.end() && !outcome->second.Ok()) {
+            if (outcome->second.failed || NewText(*component)) refuse(label + ": would not be written; the real run leaves it as it is");
+            else code = exitcode::Refused;
+            continue;
+        }
+        const std::optional<std::string> after = NewText(*component);
+        // A read-only module was worked on all the same, so that its diff shows what the real run would refuse.
+        if (component->ReadOnly()) {
+            refuse(label + ": the file is read-only; the real run refuses this module" +
+                   (after ? std::string(" (its diff shows what it would do)") : std::string()));
+        }
+        if (options.FromStdin()) {
+            // A formatter's contract: the module as it now reads, changed or not.
+            if (!options.check || options.dryRun) {
+                std::string text;
+                try {
+                    text = after ? *after : component->OriginalText();
+                } catch (const vb::Error& e) {
+                    refuse(DisplayText(e.Description()));
+                    continue;
+                }
+                if (!options.dryRun) std::fwrite(text.data(), 1, text.size(), stdout);
+            }
+        }
+        if (!after) continue;
+        changes = true;
+        const std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
+                                   std::to_string(LineCount(*after)) + " lines)";
+        if (options.dryRun) {
+            std::string before;
+            try {
+                before = component->OriginalText();
+            } catch (const vb::Error& e) {
+                refuse(DisplayText(e.Description()));
+                continue;
+            }
+            const std::string diff = UnifiedDiff(label, before, *after);
+            std::fwrite(diff.data(), 1, diff.size(), stdout);
+            if (!options.quiet)
+                std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
+                             label.c_str(), counts.c_str());
+        } else if (options.check) {
+            // What a CI job reads: one line per file that would change.
+            std::printf("%s: would change %s\n", label.c_str(), counts.c_str());
+        }
+    }
+    if (!changes && !options.quiet && !options.FromStdin()) std::fprintf(stderr, "qzaddin: no file would change\n");
+    std::fflush(stdout);
+    if (code == exitcode::Done && options.check && changes) return exitcode::CheckFound;
+    return code;
+}
+
+} // namespace cli

@@ -113,8 +113,8 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
                                      std::to_string(lines) + "); nothing written");
     const int32_t codeLine = component.CodeLineOf(options.line);
     if (codeLine == 0)
-        Fail(exitcode::BadInput, label + ": line " + std::to_string(options.line) +
-                                     " is not code (it belongs to the file's header or attributes, which the code "
+        Fail(exitcode::BadInput, label + ":" + std::to_string(options.line) +
+                                     ": this line is not code (it belongs to the file's header or attributes, which the code "
                                      "window does not show); nothing written");
     session.Connect();
 

@@ -136,8 +136,8 @@ struct Parser {
                        "Use these project settings instead of the qzaddin.ini found beside the project")
             ->type_name("FILE");
     }
-    void AddOutput(CLI::App& sub) {
-        sub.add_flag("-q,--quiet", o.quiet, "Print only errors and what --check reports");
+    void AddOutput(CLI::App& sub, bool withCheck = false) {
+        sub.add_flag("-q,--quiet", o.quiet, withCheck ? "Print only errors and what --check reports" : "Print only errors");
         sub.add_option("--color", color, "Colour in tables and messages: auto (on a terminal), always or never")
             ->type_name("auto|always|never");
     }
@@ -159,7 +159,7 @@ struct Parser {
         AddModuleOption(*status);
         AddFormat(*status);
         AddSettingsFile(*status);
-        AddOutput(*status);
+        AddOutput(*status, true);
         status->add_flag("--check", o.check,
                          "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, and list those routines "
                          "as FILE:LINE after the table");
@@ -206,7 +206,7 @@ struct Parser {
                             "With PATH \"-\": the module's file name, which tells its type (default stdin.bas)")
                 ->type_name("NAME");
             AddSettingsFile(*sub);
-            AddOutput(*sub);
+            AddOutput(*sub, true);
             sub->footer(Footer(edit.example, ExitCodes({"1 (--check) a file would change", kExitUsage,
                                                         kExitBadInput, kExitRefused})));
             const Command command = edit.command;
@@ -312,7 +312,10 @@ struct Parser {
             o.line = static_cast<int>(value);
         }
         const bool stdinPath = std::find(o.paths.begin(), o.paths.end(), "-") != o.paths.end();
-        if (stdinPath && !o.FromStdin()) return wrong("\"-\" (a module on stdin) is the only PATH when it is given");
+        if (stdinPath && o.paths.size() != 1) return wrong("\"-\" (a module on stdin) is the only PATH when it is given");
+        o.fromStdin = stdinPath;
+        if (stdinPath && (o.command == Command::Status || o.command == Command::Stats))
+            return wrong("\"-\" (a module on stdin) goes with the commands that change code");
         if (!o.stdinFilename.empty() && !stdinPath) return wrong("--stdin-filename goes with the PATH \"-\"");
         if (o.command == Command::Completion && o.shell != "bash" && o.shell != "zsh")
             return wrong("completion: the shells are bash and zsh, not " + o.shell);

@@ -49,8 +49,9 @@ struct Options {
     bool force = false;        // settings reset --force
     std::string shell;         // completion SHELL
 
-    // The one PATH "-": the module comes from stdin and its result goes to stdout.
-    bool FromStdin() const { return paths.size() == 1 && paths.front() == "-"; }
+    // The one PATH was "-": the module comes from stdin and its result goes to stdout.
+    bool fromStdin = false;
+    bool FromStdin() const { return fromStdin; }
     // Nothing is written: --dry-run or --check.
     bool WritesNothing() const { return dryRun || check; }
 };

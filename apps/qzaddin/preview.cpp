@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli_error.h"
 #include "diff.h"
 #include "errors/vb_error.h"
@@ -15,6 +19,15 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
                          const Outcomes& outcomes, const Options& options) {
     const Terminal& term = session.Term();
     session.Progress().Clear();
+#if defined(__GLIBC__)
+    // Each module's diff takes a few buffers of its file's size and frees them:
+    // kept in the heap, they are not mapped and unmapped again for every module
+    // (that cost a dry run of a large project as much as the diffs themselves).
+    if (options.dryRun) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    }
+#endif
     int code = exitcode::Done;
     bool changes = false;
     auto refuse = [&](const std::string& message) {

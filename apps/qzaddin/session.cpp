@@ -39,14 +39,14 @@ bool IsModuleFile(const std::string& ext) {
 
 } // namespace
 
-void CheckReadable(const std::string& name) {
+void CheckReadable(const std::string& name, const std::string& what) {
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
     if (!fs::exists(status)) Fail(exitcode::BadInput, name + ": no such file");
-    if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not a project or module file");
+    if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not " + what);
     // Opening a pipe would wait for a writer for ever.
     if (!fs::is_regular_file(status))
-        Fail(exitcode::BadInput, name + ": is not a regular file (a pipe, device or socket), not a project or module file");
+        Fail(exitcode::BadInput, name + ": is not a regular file (a pipe, device or socket), not " + what);
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
         std::fclose(f);
     } else {
@@ -255,7 +255,7 @@ fs::path FindProjectSettings(const fs::path& start) {
 
 fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named) {
     if (!named.empty()) {
-        CheckReadable(named);
+        CheckReadable(named, "a settings file");
         return named;
     }
     fs::path found;

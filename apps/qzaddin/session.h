@@ -54,7 +54,7 @@ public:
 platform::Application ToolApplication(int startMode);
 
 // A file the user named: there, a regular file, readable; exit 3 naming it otherwise.
-void CheckReadable(const std::string& name);
+void CheckReadable(const std::string& name, const std::string& what = "a project or module file");
 
 // The project settings file that applies to the paths: `named` (--settings)
 // when given, else the qzaddin.ini found from the first path's folder upwards,

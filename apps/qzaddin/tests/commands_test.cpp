@@ -235,7 +235,7 @@ TEST_F(Commands, LineOfTheHiddenHeaderOrPastTheEndIsBadInput) {
         std::string message;
     };
     const Case cases[] = {
-        {{"add-error-handling", "--line", "1", "ex/modMain.bas"}, "ex/modMain.bas: line 1 is not code"},
+        {{"add-error-handling", "--line", "1", "ex/modMain.bas"}, "ex/modMain.bas:1: this line is not code"},
         {{"tidy", "--line", "9999", "ex/modMain.bas"}, "ex/modMain.bas: has no line 9999 (it has 55)"},
     };
     const qzcli::Tree before = Snapshot(ex);

@@ -137,7 +137,7 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
 }
 
 // One line per routine that needs work, as FILE:LINE: a tool can follow.
-void PrintFindings(const std::vector<ProjectReport>& projects, bool color) {
+std::string Findings(const std::vector<ProjectReport>& projects, bool color) {
     std::string out;
     for (const ProjectReport& p : projects)
         for (const ModuleReport& m : p.modules)
@@ -145,7 +145,7 @@ void PrintFindings(const std::vector<ProjectReport>& projects, bool color) {
                 if (NeedsWork(r.status))
                     out += m.file + ":" + std::to_string(r.line) + ": " + r.label + ": " +
                            Paint(r.status, StatusColor(r.status), color) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    return out;
 }
 
 } // namespace
@@ -193,8 +193,9 @@ int RunStatus(const Options& options, const Terminal& terminal) {
     } else {
         if (!options.quiet) PrintText(projects, terminal.stdoutColor);
         if (options.check) {
-            if (!options.quiet) std::fputs("\n", stdout);
-            PrintFindings(projects, terminal.stdoutColor);
+            const std::string findings = Findings(projects, terminal.stdoutColor);
+            if (!findings.empty() && !options.quiet) std::fputs("\n", stdout);
+            std::fwrite(findings.data(), 1, findings.size(), stdout);
         }
     }
     std::fflush(stdout);

@@ -231,7 +231,7 @@ struct Parser {
         AddFormat(*settings);
         AddOutput(*settings);
         settings->add_option("--effective", o.effectivePath,
-                             "Show the settings that apply to the project at PATH, and where each comes from")
+                             "Show the settings that apply to the project (or folder) at PATH, and where each comes from")
             ->type_name("PATH");
         AddSettingsFile(*settings);
         settings->require_subcommand(0, 1);

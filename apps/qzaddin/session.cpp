@@ -264,7 +264,8 @@ fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::s
     for (const std::string& name : paths) {
         std::error_code ec;
         const fs::path absolute = fs::absolute(name, ec);
-        const fs::path file = FindProjectSettings(absolute.parent_path());
+        // A folder is looked at itself; a file, from its folder.
+        const fs::path file = FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());
         if (first) {
             found = file;
             foundFor = name;

@@ -57,7 +57,8 @@ platform::Application ToolApplication(int startMode);
 void CheckReadable(const std::string& name, const std::string& what = "a project or module file");
 
 // The project settings file that applies to the paths: `named` (--settings)
-// when given, else the qzaddin.ini found from the first path's folder upwards,
+// when given, else the qzaddin.ini found from the first path's folder (a
+// folder named: that folder) upwards,
 // up to the root of the repository it lies in (outside a repository, its
 // folder only); "" when there is none. Exit 3 for a named file that is not
 // there, or for paths whose projects find different files.

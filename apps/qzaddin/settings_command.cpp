@@ -212,7 +212,8 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     // Showing the settings reads them as a run of the add-in would, and writes nothing.
     if (!changes) session.KeepSettingsInMemory();
     if (options.settingsAction == SettingsAction::Effective) {
-        CheckReadable(options.effectivePath);
+        if (std::error_code ec; !std::filesystem::is_directory(options.effectivePath, ec))
+            CheckReadable(options.effectivePath);
         session.UseProjectSettings({options.effectivePath}, options.settingsFile);
     } else if (!options.settingsFile.empty()) {
         session.UseProjectSettings(ProjectSettingsFile({}, options.settingsFile));

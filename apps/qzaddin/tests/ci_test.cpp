@@ -179,6 +179,8 @@ TEST_F(Ci, ProjectSettingsAreFoundUpToTheRepositoryRootAndWinOverTheUsersOwn) {
     EXPECT_EQ(effective["sources"]["include"], "the user's settings " + store.string()) << "Save stores every key";
     r = Run({"settings", "--effective", project});
     EXPECT_TRUE(Has(r.out, "routine  TeamLog ")) << r.out;
+    r = Run({"settings", "--effective", "repo/src", "--format", "json"});
+    EXPECT_EQ(json::parse(r.out)["routine"], "TeamLog") << "a folder is looked at itself: " << r.out << r.err;
 
     // --settings names the file; the project's stamp never wipes the user's store.
     WriteFile(dir / "ci.ini", "[ErrorHandling]\nroutine=CiLog\n");

@@ -40,6 +40,7 @@ void CliMessageBox::BeginModule(std::string label) {
 
 CliMessageBox::Outcome CliMessageBox::EndModule() {
     m_label.clear();
+    m_subjects.clear();
     return std::exchange(m_outcome, {});
 }
 

@@ -145,6 +145,9 @@ struct Parser {
     Parser() {
         app.formatter(std::make_shared<PlainFormatter>());
         app.get_formatter()->column_width(26);
+        app.get_formatter()->label("Subcommands", "Commands");
+        app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+        app.get_formatter()->label("Positionals", "Arguments");
         app.set_version_flag("-V,--version", std::string("qzaddin ") + QZ_VERSION_TEXT);
         app.set_help_flag("-h,--help", "Show this help and exit");
         app.require_subcommand(1);
@@ -281,10 +284,15 @@ struct Parser {
                                   ExitCodes({kExitUsage})));
         completion->callback([this] { o.command = Command::Completion; });
 
-        // Used when installing: the man page is made from this help.
+        // Used when installing: the man page is made from this help (hidden: no group).
         CLI::App* man = app.add_subcommand("man-page", "Print the manual page made from this help");
         man->group("");
         man->callback([this] { o.command = Command::ManPage; });
+
+        for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+            for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; })) inner->group("Commands");
+            if (!sub->get_group().empty()) sub->group("Commands");
+        }
     }
 
     // What the parser leaves to us; a message on stderr and false for wrong usage.
@@ -435,7 +443,9 @@ std::string CompletionScript(const std::string& shell) {
                "    if [[ $cur == -* ]]; then\n"
                "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
                "    else\n"
-               "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+               "        local w subs=\"\"\n"
+               "        for w in $words; do [[ $w == -* ]] || subs+=\" $w\"; done\n"
+               "        COMPREPLY=($(compgen -W \"$subs\" -- \"$cur\") $(compgen -f -- \"$cur\"))\n"
                "    fi\n}\ncomplete -o filenames -F _qzaddin qzaddin\n";
     } else if (shell == "zsh") {
         out << "#compdef qzaddin\n# zsh completion for qzaddin\n_qzaddin() {\n"
@@ -444,7 +454,8 @@ std::string CompletionScript(const std::string& shell) {
                "        return\n    fi\n    local -a opts\n    case $words[2] in\n";
         for (const auto& [name, options] : commands) out << "    " << name << ") opts=(" << options << ") ;;\n";
         out << "    esac\n"
-               "    if [[ $PREFIX == -* ]]; then\n        compadd -- $opts\n    else\n        _files\n    fi\n}\n"
+               "    if [[ $PREFIX == -* ]]; then\n        compadd -- $opts\n    else\n"
+               "        compadd -- ${opts:#-*}\n        _files\n    fi\n}\n"
                "_qzaddin \"$@\"\n";
     }
     return out.str();

@@ -345,4 +345,20 @@ TEST_F(Ci, CompletionAndManPageAreMadeFromTheCommands) {
     EXPECT_FALSE(Has(Run({"--help"}).out, "man-page")) << "the install's own command stays out of the help";
 }
 
+// What `cmake --install` puts in place: the program stripped, the man page and
+// the completions made from its help.
+TEST_F(Ci, InstallPutsAStrippedProgramWithItsManPageAndCompletions) {
+    const fs::path prefix = dir / "prefix";
+    const std::string install = std::string("\"") + QZ_CMAKE_COMMAND + "\" --install \"" + QZ_BINARY_DIR +
+                                "\" --prefix \"" + prefix.string() + "\" > \"" + (dir / "install.log").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(dir / "install.log");
+    const std::string program = ReadFile(prefix / "bin" / "qzaddin");
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.find(".debug_info"), std::string::npos) << "installed with its debug information";
+    EXPECT_LT(program.size(), ReadFile(QZADDIN_BINARY).size());
+    EXPECT_EQ(ReadFile(prefix / "share" / "man" / "man1" / "qzaddin.1"), Run({"man-page"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "bash-completion" / "completions" / "qzaddin"), Run({"completion", "bash"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "zsh" / "site-functions" / "_qzaddin"), Run({"completion", "zsh"}).out);
+}
+
 } // namespace

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
-
-#include <unistd.h>
 
 #include "cli_error.h"
 #include "codemodel/enumeration.h"
@@ -75,10 +73,16 @@ public:
         const std::string leaf = std::filesystem::path(m_name).filename().string();
         if (leaf.empty() || leaf == "." || leaf == "..")
             Fail(exitcode::Usage, "--stdin-filename " + m_name + ": not a module file name");
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qzaddin-stdin-XXXXXX";
-        if (!::mkdtemp(pattern.data())) Fail(exitcode::Refused, "no temporary folder for the module on stdin: " + pattern);
-        m_folder = pattern;
+        // A folder of our own, made afresh (creating one that exists fails), so no other process shares it.
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
+            const std::filesystem::path folder = temporary / ("qzaddin-stdin-" + std::to_string(random()));
+            if (std::filesystem::create_directory(folder, ec)) m_folder = folder;
+        }
+        if (m_folder.empty())
+            Fail(exitcode::Refused, "no temporary folder for the module on stdin in " + temporary.string());
         m_path = m_folder / leaf;
         const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
         platform::WriteFileAtomically(m_path, bytes);

@@ -43,10 +43,14 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
             continue;
         }
         const std::optional<std::string> after = NewText(*component);
-        // A read-only module was worked on all the same, so that its diff shows what the real run would refuse.
+        // A read-only module was worked on all the same, so that its diff shows
+        // what the real run would refuse; a dry run ends as that run would.
+        // --check alone asks whether the code conforms, read-only or not (files
+        // of a version control that locks them are read-only until checked out).
         if (component->ReadOnly()) {
-            refuse(label + ": the file is read-only; the real run refuses this module" +
-                   (after ? std::string(" (its diff shows what it would do)") : std::string()));
+            const std::string note = label + ": the file is read-only; the real run refuses this module";
+            if (options.dryRun) refuse(note + (after ? " (its diff shows what it would do)" : ""));
+            else if (after && !options.quiet) std::fprintf(stderr, "qzaddin: %s\n", note.c_str());
         }
         if (options.FromStdin()) {
             // A formatter's contract: the module as it now reads, changed or not.

@@ -283,6 +283,13 @@ TEST_F(Ci, DryRunOfAReadOnlyModuleShowsItsDiffAndExitsAsTheRealRun) {
     EXPECT_EQ(dry.exit, real.exit);
     EXPECT_TRUE(Has(dry.out, "+++ ex/modMain.bas")) << dry.out;
     EXPECT_TRUE(Has(dry.err, "ex/modMain.bas: the file is read-only; the real run refuses this module")) << dry.err;
+    // --check alone asks whether the code conforms, read-only or not.
+    const Result check = Run({"add-error-handling", "--check", "--module", "modMain", vbp});
+    EXPECT_EQ(check.exit, 1) << check.err;
+    EXPECT_EQ(check.out, "ex/modMain.bas: would change (55 -> 90 lines)\n");
+    fs::permissions(ex / "clsAccount.cls", fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_EQ(Run({"tidy", "--yes", "--module", "clsAccount", vbp}).exit, 4);
+    EXPECT_EQ(Run({"tidy", "--check", "--module", "clsAccount", vbp}).exit, 1);
 }
 
 TEST_F(Ci, DeclarationsWithACommandThatHasNothingToDoThereSaysSo) {

@@ -12,11 +12,11 @@
 #include "cli_error.h"
 #include "codemodel/enumeration.h"
 #include "host/vbe_events.h"
+#include "platform/profile_file.h"
 #include "session.h"
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
-#include "platform/profile_file.h"
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
@@ -53,12 +53,14 @@ const EditSpec& SpecOf(Command command) {
 std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& component, ui::ListView& rows,
                                                     const EditSpec& edit, bool byRoutine) {
     std::deque<CliMessageBox::Subject> subjects;
-    const bool removes = edit.command == Command::ReplaceErrorHandling || edit.command == Command::RemoveErrorHandling;
+    const bool removes =
+        edit.command == Command::ReplaceErrorHandling || edit.command == Command::RemoveErrorHandling;
     for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
         const ui::ListItem& row = rows.Item(i);
         if (byRoutine && !row.Selected()) continue;
         if (row.Text() == AddIn::kDeclarationsEntry) continue;
-        // Removing asks about the routines whose handler holds code of their own; deleting asks once about all.
+        // Removing asks about the routines whose handler holds code of their own; deleting asks once about
+        // all.
         if (removes ? row.SubItem(2) != "EXTRA CODE" : edit.command != Command::DeleteRoutine) continue;
         subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
     }
@@ -117,9 +119,10 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
                                      std::to_string(lines) + "); nothing written");
     const int32_t codeLine = component.CodeLineOf(options.line);
     if (codeLine == 0)
-        Fail(exitcode::BadInput, label + ":" + std::to_string(options.line) +
-                                     ": this line is not code (it belongs to the file's header or attributes, which the code "
-                                     "window does not show); nothing written");
+        Fail(exitcode::BadInput,
+             label + ":" + std::to_string(options.line) +
+                 ": this line is not code (it belongs to the file's header or attributes, which the code "
+                 "window does not show); nothing written");
     session.Connect();
 
     // The cursor at the start of that line of the module's code pane.
@@ -178,10 +181,12 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
                 if (listed && !byRoutine) {
-                    session.Box().ExpectQuestions(QuestionSubjects(*component, window.Routines(), edit, false));
+                    session.Box().ExpectQuestions(
+                        QuestionSubjects(*component, window.Routines(), edit, false));
                     window.PressModuleButton(image);
                 } else if (listed && window.MarkRoutines(wanted)) {
-                    session.Box().ExpectQuestions(QuestionSubjects(*component, window.Routines(), edit, true));
+                    session.Box().ExpectQuestions(
+                        QuestionSubjects(*component, window.Routines(), edit, true));
                     window.PressRoutineButton(image);
                 }
                 outcomes[component] = session.Box().EndModule();
@@ -217,12 +222,14 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
     RefuseMalformed(ChooseModules(session, options.modules));
     // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
     if (options.WritesNothing()) session.WorkOnReadOnlyModules();
-    const bool declarations = std::any_of(options.routines.begin(), options.routines.end(), [](const std::string& r) {
-        return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
-    });
+    const bool declarations =
+        std::any_of(options.routines.begin(), options.routines.end(), [](const std::string& r) {
+            return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
+        });
     if (declarations && edit.command != Command::Tidy)
-        std::fprintf(stderr, "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
-                             "(only tidy works there); it is left as it is\n",
+        std::fprintf(stderr,
+                     "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
+                     "(only tidy works there); it is left as it is\n",
                      CommandName(edit.command));
     // Every name is checked before the add-in starts, so that a slip changes nothing at all.
     if (options.line > 0) return AtLine(session, options, edit);

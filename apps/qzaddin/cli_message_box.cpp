@@ -69,7 +69,8 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
         do {
             const Subject subject = m_subjects.front();
             m_subjects.pop_front();
-            if (about.empty() && subject.line > 0 && !where.empty()) where += ":" + std::to_string(subject.line);
+            if (about.empty() && subject.line > 0 && !where.empty())
+                where += ":" + std::to_string(subject.line);
             about += (about.empty() ? "" : ", ") + subject.name;
         } while (deletion && !m_subjects.empty());
     }
@@ -89,7 +90,7 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
         // Answered without asking: one line says what the Yes does.
         if (m_options.quiet) return mb::AnswerYes;
         const char* why = m_options.dryRun && !m_options.assumeYes ? "answered Yes: a dry run writes nothing"
-                                                                    : "answered Yes";
+                                                                   : "answered Yes";
         std::string told;
         if (text == AddIn::GetMessage(AddIn::msg::ConfirmRemoveExtra))
             told = "existing handling" + (about.empty() ? std::string() : " of " + about) + " removed";

@@ -23,7 +23,8 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
     case Command::Status: return cli::RunStatus(options, terminal);
     case Command::Stats: return cli::RunStats(options, terminal);
     case Command::Settings: return cli::RunSettings(options, terminal);
-    case Command::Register: return cli::RunRegister(terminal, options.quiet);
+    case Command::Register:
+        return cli::RunRegister(terminal, options.quiet);
     case Command::ExampleModule: return cli::RunExampleModule();
     case Command::Completion: {
         const std::string script = cli::CompletionScript(options.shell);

@@ -39,7 +39,8 @@ const CommandSpec kEditCommands[] = {
     {Command::RemoveErrorHandling, "remove-error-handling",
      "Remove the standard error handling; a handler holding code of its own is removed only when you say Yes",
      "qzaddin remove-error-handling --routine Main examples/modMain.bas"},
-    {Command::AddLineNumbers, "add-line-numbers", "Number the lines of the chosen routines (tidying them first)",
+    {Command::AddLineNumbers, "add-line-numbers",
+     "Number the lines of the chosen routines (tidying them first)",
      "qzaddin add-line-numbers --dry-run examples/Example.vbp"},
     {Command::RemoveLineNumbers, "remove-line-numbers", "Take the line numbers off the chosen routines",
      "qzaddin remove-line-numbers --module modMain examples/Example.vbp"},
@@ -77,7 +78,8 @@ const char* const kSettingKeys =
 
 std::string ExitCodes(std::initializer_list<const char*> codes) {
     std::string text = "Exit codes: 0 done";
-    for (const char* code : codes) text += std::string("; ") + code;
+    for (const char* code : codes)
+        text += std::string("; ") + code;
     return text + ".";
 }
 
@@ -108,15 +110,17 @@ struct Parser {
     std::string format = "text";
     std::string color = "auto";
     std::string line; // checked by hand: the parser's own range message is unreadable
-    CLI::App app{"qzaddin applies the qzAddIn2 coding add-in to Visual Basic 6 projects on disk: standard error "
-                 "handling, line numbers, indentation, an error-handling status report and line statistics.",
-                 "qzaddin"};
+    CLI::App app{
+        "qzaddin applies the qzAddIn2 coding add-in to Visual Basic 6 projects on disk: standard error "
+        "handling, line numbers, indentation, an error-handling status report and line statistics.",
+        "qzaddin"};
 
     void AddPaths(CLI::App& sub, const char* more = "") {
-        sub.add_option("PATH", o.paths,
-                       std::string("A project (.vbp), a project group (.vbg) or module files (.bas .cls .frm .ctl "
-                                   ".pag .dob); module files without a project form one project \"Project1\"") +
-                           more)
+        sub.add_option(
+               "PATH", o.paths,
+               std::string("A project (.vbp), a project group (.vbg) or module files (.bas .cls .frm .ctl "
+                           ".pag .dob); module files without a project form one project \"Project1\"") +
+                   more)
             ->required()
             ->type_name("PATH...")
             ->option_text("...");
@@ -137,8 +141,10 @@ struct Parser {
             ->type_name("FILE");
     }
     void AddOutput(CLI::App& sub, bool withCheck = false) {
-        sub.add_flag("-q,--quiet", o.quiet, withCheck ? "Print only errors and what --check reports" : "Print only errors");
-        sub.add_option("--color", color, "Colour in tables and messages: auto (on a terminal), always or never")
+        sub.add_flag("-q,--quiet", o.quiet,
+                     withCheck ? "Print only errors and what --check reports" : "Print only errors");
+        sub.add_option("--color", color,
+                       "Colour in tables and messages: auto (on a terminal), always or never")
             ->type_name("auto|always|never");
     }
 
@@ -154,25 +160,29 @@ struct Parser {
         app.fallthrough(false);
         app.footer(std::string("\nRun 'qzaddin COMMAND --help' for a command's options, exit codes and an "
                                "example.\n\n") +
-                   ExitCodes({"1 --check found something to fix", kExitUsage, kExitBadInput, kExitRefused}) + "\n");
+                   ExitCodes({"1 --check found something to fix", kExitUsage, kExitBadInput, kExitRefused}) +
+                   "\n");
 
-        CLI::App* status = app.add_subcommand("status", "Every module's Good/Some/Error/None counts and every "
-                                                        "routine's error-handling status and first line");
+        CLI::App* status =
+            app.add_subcommand("status", "Every module's Good/Some/Error/None counts and every "
+                                         "routine's error-handling status and first line");
         AddPaths(*status);
         AddModuleOption(*status);
         AddFormat(*status);
         AddSettingsFile(*status);
         AddOutput(*status, true);
-        status->add_flag("--check", o.check,
-                         "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, and list those routines "
-                         "as FILE:LINE after the table");
-        status->footer(Footer("qzaddin status --check examples/Example.vbp",
-                              ExitCodes({"1 (--check) a routine is MISSING, IN ERROR or EXTRA CODE", kExitUsage,
-                                         kExitBadInput, "4 the add-in failed on a module"}),
-                              "Status: OK the standard handling is complete; SOME the routine handles errors in a "
-                              "way of its own;\nMISSING no handling; IN ERROR the standard handling is "
-                              "incomplete or damaged; EXTRA CODE the\nstandard handling with code of the user's "
-                              "own after its Exit_Routine label."));
+        status->add_flag(
+            "--check", o.check,
+            "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, and list those routines "
+            "as FILE:LINE after the table");
+        status->footer(
+            Footer("qzaddin status --check examples/Example.vbp",
+                   ExitCodes({"1 (--check) a routine is MISSING, IN ERROR or EXTRA CODE", kExitUsage,
+                              kExitBadInput, "4 the add-in failed on a module"}),
+                   "Status: OK the standard handling is complete; SOME the routine handles errors in a "
+                   "way of its own;\nMISSING no handling; IN ERROR the standard handling is "
+                   "incomplete or damaged; EXTRA CODE the\nstandard handling with code of the user's "
+                   "own after its Exit_Routine label."));
         status->callback([this] { o.command = Command::Status; });
 
         for (const CommandSpec& edit : kEditCommands) {
@@ -181,32 +191,36 @@ struct Parser {
             AddModuleOption(*sub);
             CLI::Option* routine = nullptr;
             if (edit.command != Command::Comment) {
-                routine = sub->add_option("--routine", o.routines,
-                                          "Only this routine of the chosen modules: Name, Name(Get), Name(Let), "
-                                          "Name(Set), or \"(Declarations)\"; repeatable")
-                              ->type_name("NAME")
-                              ->expected(1)
-                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-                              ->allow_extra_args(false);
+                routine =
+                    sub->add_option("--routine", o.routines,
+                                    "Only this routine of the chosen modules: Name, Name(Get), Name(Let), "
+                                    "Name(Set), or \"(Declarations)\"; repeatable")
+                        ->type_name("NAME")
+                        ->expected(1)
+                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                        ->allow_extra_args(false);
                 if (edit.command == Command::DeleteRoutine) routine->required();
             }
             if (HasCodeWindowCommand(edit.command)) {
                 CLI::Option* lineOption =
-                    sub->add_option("--line", line,
-                                    "Act on the routine at line N of the one module file, as the code window's "
-                                    "command does at the cursor (lines as an editor numbers them, from 1)")
+                    sub->add_option(
+                           "--line", line,
+                           "Act on the routine at line N of the one module file, as the code window's "
+                           "command does at the cursor (lines as an editor numbers them, from 1)")
                         ->type_name("N");
                 if (edit.command == Command::Comment) lineOption->required();
                 if (routine) lineOption->excludes(routine);
             }
             sub->add_flag("--check", o.check,
                           "Write nothing; list each file that would change, and exit with 1 when one would");
-            sub->add_flag("--dry-run", o.dryRun,
-                          "Print a unified diff of what would change and write nothing (questions are answered "
-                          "Yes, since nothing is lost)");
+            sub->add_flag(
+                "--dry-run", o.dryRun,
+                "Print a unified diff of what would change and write nothing (questions are answered "
+                "Yes, since nothing is lost)");
             sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
-            sub->add_option("--stdin-filename", o.stdinFilename,
-                            "With PATH \"-\": the module's file name, which tells its type (default stdin.bas)")
+            sub->add_option(
+                   "--stdin-filename", o.stdinFilename,
+                   "With PATH \"-\": the module's file name, which tells its type (default stdin.bas)")
                 ->type_name("NAME");
             AddSettingsFile(*sub);
             AddOutput(*sub, true);
@@ -216,10 +230,11 @@ struct Parser {
             sub->callback([this, command] { o.command = command; });
         }
 
-        CLI::App* stats = app.add_subcommand("stats", "Line statistics of every project named: routines, total, "
-                                                      "declaration, blank, comment and code lines per module, "
-                                                      "with totals; with --module only those modules, and per "
-                                                      "routine");
+        CLI::App* stats =
+            app.add_subcommand("stats", "Line statistics of every project named: routines, total, "
+                                        "declaration, blank, comment and code lines per module, "
+                                        "with totals; with --module only those modules, and per "
+                                        "routine");
         AddPaths(*stats);
         AddModuleOption(*stats);
         AddFormat(*stats);
@@ -229,12 +244,15 @@ struct Parser {
                              ExitCodes({kExitUsage, kExitBadInput, "4 the add-in failed on a module"})));
         stats->callback([this] { o.command = Command::Stats; });
 
-        CLI::App* settings = app.add_subcommand("settings", "Show the add-in's settings; 'settings set KEY VALUE' "
-                                                            "changes one, 'settings reset' restores the defaults");
+        CLI::App* settings =
+            app.add_subcommand("settings", "Show the add-in's settings; 'settings set KEY VALUE' "
+                                           "changes one, 'settings reset' restores the defaults");
         AddFormat(*settings);
         AddOutput(*settings);
-        settings->add_option("--effective", o.effectivePath,
-                             "Show the settings that apply to the project (or folder) at PATH, and where each comes from")
+        settings
+            ->add_option(
+                "--effective", o.effectivePath,
+                "Show the settings that apply to the project (or folder) at PATH, and where each comes from")
             ->type_name("PATH");
         AddSettingsFile(*settings);
         settings->require_subcommand(0, 1);
@@ -247,14 +265,17 @@ struct Parser {
             if (!o.effectivePath.empty() && o.settingsAction == SettingsAction::Show)
                 o.settingsAction = SettingsAction::Effective;
         });
-        CLI::App* set = settings->add_subcommand("set", "Change one setting, as the options page's Save does");
+        CLI::App* set =
+            settings->add_subcommand("set", "Change one setting, as the options page's Save does");
         AddOutput(*set);
-        set->add_option("KEY", o.key, "The setting: routine, error, add, include, line, debug, print, menu, "
-                                      "select, insert, comment, after or forms (see 'qzaddin settings --help')")
+        set->add_option("KEY", o.key,
+                        "The setting: routine, error, add, include, line, debug, print, menu, "
+                        "select, insert, comment, after or forms (see 'qzaddin settings --help')")
             ->required()
             ->option_text(" ");
-        set->add_option("VALUE", o.value, "The new value (0 or 1 for the yes/no settings, 0 to 3 for comment, "
-                                          "sixteen 0s and 1s for forms)")
+        set->add_option("VALUE", o.value,
+                        "The new value (0 or 1 for the yes/no settings, 0 to 3 for comment, "
+                        "sixteen 0s and 1s for forms)")
             ->required()
             ->option_text(" ");
         set->footer(Footer("qzaddin settings set include 0", settingsExits, kSettingKeys));
@@ -262,26 +283,31 @@ struct Parser {
         CLI::App* reset = settings->add_subcommand("reset", "Restore every setting's default, as the options "
                                                             "page's Defaults does");
         AddOutput(*reset);
-        reset->add_flag("--force", o.force,
-                        "Replace a damaged settings store, keeping a copy of it beside it (settings.ini.damaged)");
+        reset->add_flag(
+            "--force", o.force,
+            "Replace a damaged settings store, keeping a copy of it beside it (settings.ini.damaged)");
         reset->footer(Footer("qzaddin settings reset", settingsExits));
         reset->callback([this] { o.settingsAction = SettingsAction::Reset; });
 
-        CLI::App* reg = app.add_subcommand("register", "Enter the add-in in the IDE's add-in list (vbaddin.ini)");
+        CLI::App* reg =
+            app.add_subcommand("register", "Enter the add-in in the IDE's add-in list (vbaddin.ini)");
         AddOutput(*reg);
         reg->footer(Footer("qzaddin register", ExitCodes({kExitUsage, "4 the list could not be written"})));
         reg->callback([this] { o.command = Command::Register; });
 
-        CLI::App* example = app.add_subcommand("example-module", "Print the example error-logging module that "
-                                                                 "the generated handlers call, as a module file "
-                                                                 "to add to a project");
+        CLI::App* example =
+            app.add_subcommand("example-module", "Print the example error-logging module that "
+                                                 "the generated handlers call, as a module file "
+                                                 "to add to a project");
         example->footer(Footer("qzaddin example-module > modErrorLog.bas", ExitCodes({kExitUsage})));
         example->callback([this] { o.command = Command::ExampleModule; });
 
-        CLI::App* completion = app.add_subcommand("completion", "Print a shell completion script (bash or zsh)");
+        CLI::App* completion =
+            app.add_subcommand("completion", "Print a shell completion script (bash or zsh)");
         completion->add_option("SHELL", o.shell, "bash or zsh")->required()->option_text(" ");
-        completion->footer(Footer("qzaddin completion bash > ~/.local/share/bash-completion/completions/qzaddin",
-                                  ExitCodes({kExitUsage})));
+        completion->footer(
+            Footer("qzaddin completion bash > ~/.local/share/bash-completion/completions/qzaddin",
+                   ExitCodes({kExitUsage})));
         completion->callback([this] { o.command = Command::Completion; });
 
         // Used when installing: the man page is made from this help (hidden: no group).
@@ -290,7 +316,8 @@ struct Parser {
         man->callback([this] { o.command = Command::ManPage; });
 
         for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
-            for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; })) inner->group("Commands");
+            for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
+                inner->group("Commands");
             if (!sub->get_group().empty()) sub->group("Commands");
         }
     }
@@ -303,10 +330,14 @@ struct Parser {
         };
         if (format != "text" && format != "json") return wrong("--format is text or json, not " + format);
         o.json = format == "json";
-        if (color == "auto") o.color = ColorMode::Auto;
-        else if (color == "always") o.color = ColorMode::Always;
-        else if (color == "never") o.color = ColorMode::Never;
-        else return wrong("--color is auto, always or never, not " + color);
+        if (color == "auto")
+            o.color = ColorMode::Auto;
+        else if (color == "always")
+            o.color = ColorMode::Always;
+        else if (color == "never")
+            o.color = ColorMode::Never;
+        else
+            return wrong("--color is auto, always or never, not " + color);
         if (!line.empty()) {
             size_t used = 0;
             long value = 0;
@@ -320,7 +351,8 @@ struct Parser {
             o.line = static_cast<int>(value);
         }
         const bool stdinPath = std::find(o.paths.begin(), o.paths.end(), "-") != o.paths.end();
-        if (stdinPath && o.paths.size() != 1) return wrong("\"-\" (a module on stdin) is the only PATH when it is given");
+        if (stdinPath && o.paths.size() != 1)
+            return wrong("\"-\" (a module on stdin) is the only PATH when it is given");
         o.fromStdin = stdinPath;
         if (stdinPath && (o.command == Command::Status || o.command == Command::Stats))
             return wrong("\"-\" (a module on stdin) goes with the commands that change code");
@@ -337,10 +369,14 @@ std::string Escaped(const std::string& text) {
     std::string out;
     bool lineStart = true;
     for (char c : text) {
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
-        else if (lineStart && (c == '.' || c == '\'')) out += std::string("\\&") + c;
-        else out += c;
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else if (lineStart && (c == '.' || c == '\''))
+            out += std::string("\\&") + c;
+        else
+            out += c;
         lineStart = c == '\n';
     }
     return out;
@@ -385,13 +421,20 @@ const char* CommandName(Command command) {
     for (const CommandSpec& edit : kEditCommands)
         if (edit.command == command) return edit.name;
     switch (command) {
-    case Command::Status: return "status";
-    case Command::Stats: return "stats";
-    case Command::Settings: return "settings";
-    case Command::Register: return "register";
-    case Command::ExampleModule: return "example-module";
-    case Command::Completion: return "completion";
-    default: return "man-page";
+    case Command::Status:
+        return "status";
+    case Command::Stats:
+        return "stats";
+    case Command::Settings:
+        return "settings";
+    case Command::Register:
+        return "register";
+    case Command::ExampleModule:
+        return "example-module";
+    case Command::Completion:
+        return "completion";
+    default:
+        return "man-page";
     }
 }
 
@@ -407,11 +450,13 @@ std::string ManPage() {
     for (CLI::App* sub : app.get_subcommands([](CLI::App* s) { return !s->get_group().empty(); })) {
         page += ".SS " + sub->get_name() + "\n.nf\n" + Escaped(sub->help()) + ".fi\n";
         for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
-            page += ".SS " + sub->get_name() + " " + inner->get_name() + "\n.nf\n" + Escaped(inner->help()) + ".fi\n";
+            page += ".SS " + sub->get_name() + " " + inner->get_name() + "\n.nf\n" + Escaped(inner->help()) +
+                    ".fi\n";
     }
-    page += ".SH FILES\n.TP\n$XDG_CONFIG_HOME/qzAddIn2/settings.ini\nthe user's settings (default "
-            "~/.config/qzAddIn2/settings.ini)\n.TP\nqzaddin.ini\nproject settings, in the project's folder or a "
-            "folder above it up to the repository's root\n.SH ENVIRONMENT\n.TP\nNO_COLOR\nturns colour off\n";
+    page +=
+        ".SH FILES\n.TP\n$XDG_CONFIG_HOME/qzAddIn2/settings.ini\nthe user's settings (default "
+        "~/.config/qzAddIn2/settings.ini)\n.TP\nqzaddin.ini\nproject settings, in the project's folder or a "
+        "folder above it up to the repository's root\n.SH ENVIRONMENT\n.TP\nNO_COLOR\nturns colour off\n";
     return page;
 }
 
@@ -422,23 +467,29 @@ std::string CompletionScript(const std::string& shell) {
     for (CLI::App* sub : app.get_subcommands([](CLI::App* s) { return !s->get_group().empty(); })) {
         std::string options;
         for (const CLI::Option* opt : sub->get_options()) {
-            for (const std::string& name : opt->get_lnames()) options += (options.empty() ? "--" : " --") + name;
-            for (const std::string& name : opt->get_snames()) options += (options.empty() ? "-" : " -") + name;
+            for (const std::string& name : opt->get_lnames())
+                options += (options.empty() ? "--" : " --") + name;
+            for (const std::string& name : opt->get_snames())
+                options += (options.empty() ? "-" : " -") + name;
         }
         for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
             options += " " + inner->get_name();
         commands.emplace_back(sub->get_name(), options);
     }
     std::string names;
-    for (const auto& [name, options] : commands) names += (names.empty() ? "" : " ") + name;
+    for (const auto& [name, options] : commands)
+        names += (names.empty() ? "" : " ") + name;
     std::ostringstream out;
     if (shell == "bash") {
         out << "# bash completion for qzaddin\n_qzaddin() {\n"
                "    local cur=${COMP_WORDS[COMP_CWORD]} words\n"
                "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-               "        COMPREPLY=($(compgen -W \"" << names << " --help --version\" -- \"$cur\"))\n"
+               "        COMPREPLY=($(compgen -W \""
+            << names
+            << " --help --version\" -- \"$cur\"))\n"
                "        return\n    fi\n    case ${COMP_WORDS[1]} in\n";
-        for (const auto& [name, options] : commands) out << "    " << name << ") words=\"" << options << "\" ;;\n";
+        for (const auto& [name, options] : commands)
+            out << "    " << name << ") words=\"" << options << "\" ;;\n";
         out << "    esac\n"
                "    if [[ $cur == -* ]]; then\n"
                "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
@@ -450,9 +501,12 @@ std::string CompletionScript(const std::string& shell) {
     } else if (shell == "zsh") {
         out << "#compdef qzaddin\n# zsh completion for qzaddin\n_qzaddin() {\n"
                "    if (( CURRENT == 2 )); then\n"
-               "        compadd -- " << names << "\n"
+               "        compadd -- "
+            << names
+            << "\n"
                "        return\n    fi\n    local -a opts\n    case $words[2] in\n";
-        for (const auto& [name, options] : commands) out << "    " << name << ") opts=(" << options << ") ;;\n";
+        for (const auto& [name, options] : commands)
+            out << "    " << name << ") opts=(" << options << ") ;;\n";
         out << "    esac\n"
                "    if [[ $PREFIX == -* ]]; then\n        compadd -- $opts\n    else\n"
                "        compadd -- ${opts:#-*}\n        _files\n    fi\n}\n"

@@ -38,8 +38,10 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);
         if (outcome != outcomes.end() && !outcome->second.Ok()) {
-            if (outcome->second.failed || NewText(*component)) refuse(label + ": would not be written; the real run leaves it as it is");
-            else code = exitcode::Refused;
+            if (outcome->second.failed || NewText(*component))
+                refuse(label + ": would not be written; the real run leaves it as it is");
+            else
+                code = exitcode::Refused;
             continue;
         }
         const std::optional<std::string> after = NewText(*component);
@@ -49,8 +51,10 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         // of a version control that locks them are read-only until checked out).
         if (component->ReadOnly()) {
             const std::string note = label + ": the file is read-only; the real run refuses this module";
-            if (options.dryRun) refuse(note + (after ? " (its diff shows what it would do)" : ""));
-            else if (after && !options.quiet) std::fprintf(stderr, "qzaddin: %s\n", note.c_str());
+            if (options.dryRun)
+                refuse(note + (after ? " (its diff shows what it would do)" : ""));
+            else if (after && !options.quiet)
+                std::fprintf(stderr, "qzaddin: %s\n", note.c_str());
         }
         if (options.FromStdin()) {
             // A formatter's contract: the module as it now reads, changed or not.
@@ -80,14 +84,16 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
             const std::string diff = UnifiedDiff(label, before, *after);
             std::fwrite(diff.data(), 1, diff.size(), stdout);
             if (!options.quiet)
-                std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
-                             label.c_str(), counts.c_str());
+                std::fprintf(stderr, "%s %s %s\n",
+                             Paint("would write", Color::Yellow, term.stderrColor).c_str(), label.c_str(),
+                             counts.c_str());
         } else if (options.check) {
             // What a CI job reads: one line per file that would change.
             std::printf("%s: would change %s\n", label.c_str(), counts.c_str());
         }
     }
-    if (!changes && !options.quiet && !options.FromStdin()) std::fprintf(stderr, "qzaddin: no file would change\n");
+    if (!changes && !options.quiet && !options.FromStdin())
+        std::fprintf(stderr, "qzaddin: no file would change\n");
     std::fflush(stdout);
     if (code == exitcode::Done && options.check && changes) return exitcode::CheckFound;
     return code;

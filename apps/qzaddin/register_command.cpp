@@ -22,7 +22,8 @@ int RunRegister(const Terminal& terminal, bool quiet) {
         Fail(exitcode::Refused, list.string() + ": cannot be read (" + e.what() + ")");
     }
     if (!entry) Fail(exitcode::Refused, list.string() + ": the add-in could not be entered there");
-    if (!quiet) std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.c_str(), AddIn::kAddInListSection);
+    if (!quiet)
+        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.c_str(), AddIn::kAddInListSection);
     return exitcode::Done;
 }
 

@@ -54,7 +54,6 @@ void CheckReadable(const std::string& name, const std::string& what) {
     }
 }
 
-
 platform::Application ToolApplication(int startMode) {
     platform::Application app;
     app.title = "qzAddIn2";
@@ -76,8 +75,10 @@ int32_t CliSystem::FileAttributes(const std::string& path) {
 
 Session::Session(const Terminal& terminal, bool assumeYes, int startMode, bool quiet, bool writesNothing)
     : m_terminal(terminal), m_progress(terminal.stderrTty && !quiet, terminal.stderrEscapes),
-      m_box({assumeYes, terminal.stdinTty, terminal.stderrColor, quiet, writesNothing}, [this] { m_progress.Clear(); }),
-      m_layers(m_store, "the user's settings " + platform::FileSettingsStore::FileOf(platform::App().exeName).string()),
+      m_box({assumeYes, terminal.stdinTty, terminal.stderrColor, quiet, writesNothing},
+            [this] { m_progress.Clear(); }),
+      m_layers(m_store, "the user's settings " +
+                            platform::FileSettingsStore::FileOf(platform::App().exeName).string()),
       m_system(platform::ConfigHome(), m_progress) {
     m_store.warn = [this](const std::string& text) {
         m_progress.Clear();
@@ -265,15 +266,16 @@ fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::s
         std::error_code ec;
         const fs::path absolute = fs::absolute(name, ec);
         // A folder is looked at itself; a file, from its folder.
-        const fs::path file = FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());
+        const fs::path file =
+            FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());
         if (first) {
             found = file;
             foundFor = name;
             first = false;
         } else if (file != found) {
             auto told = [](const fs::path& f) { return f.empty() ? std::string("none") : f.string(); };
-            Fail(exitcode::BadInput, "the paths have different project settings (" + foundFor + ": " + told(found) +
-                                         "; " + name + ": " + told(file) +
+            Fail(exitcode::BadInput, "the paths have different project settings (" + foundFor + ": " +
+                                         told(found) + "; " + name + ": " + told(file) +
                                          "); run them one at a time, or name one with --settings");
         }
     }

@@ -66,7 +66,8 @@ std::filesystem::path ProjectSettingsFile(const std::vector<std::string>& paths,
 
 class Session {
 public:
-    // `quiet`: the answers --yes gives are not told; `writesNothing`: a dry run, whose questions are answered Yes.
+    // `quiet`: the answers --yes gives are not told; `writesNothing`: a dry run, whose questions are answered
+    // Yes.
     Session(const Terminal& terminal, bool assumeYes, int startMode = 1, bool quiet = false,
             bool writesNothing = false);
     ~Session();

@@ -75,7 +75,9 @@ std::string OneLine(const std::string& value) {
     return DisplayText(out);
 }
 
-std::filesystem::path UserStoreFile() { return platform::FileSettingsStore::FileOf(platform::App().exeName); }
+std::filesystem::path UserStoreFile() {
+    return platform::FileSettingsStore::FileOf(platform::App().exeName);
+}
 
 // Where the effective value of `key` comes from.
 std::string SourceOf(Session& session, const SettingSpec& s) {
@@ -118,14 +120,15 @@ void RefuseDamagedStore(bool force) {
     try {
         damage = platform::ProfileFile::Load(file).Damage();
     } catch (const std::exception& e) {
-        Fail(exitcode::BadInput, "the settings store " + file.string() + " cannot be read (" + e.what() +
-                                     "); nothing changed");
+        Fail(exitcode::BadInput,
+             "the settings store " + file.string() + " cannot be read (" + e.what() + "); nothing changed");
     }
     if (damage.empty()) return;
     if (!force)
-        Fail(exitcode::BadInput, "the settings store is damaged (" + damage +
-                                     "); nothing changed. Mend the file, or run 'qzaddin settings reset --force' "
-                                     "to replace it with the defaults (a copy of it is kept)");
+        Fail(exitcode::BadInput,
+             "the settings store is damaged (" + damage +
+                 "); nothing changed. Mend the file, or run 'qzaddin settings reset --force' "
+                 "to replace it with the defaults (a copy of it is kept)");
     std::filesystem::path copy = file;
     copy += ".damaged";
     for (int n = 1; std::filesystem::exists(copy); ++n) {
@@ -134,7 +137,9 @@ void RefuseDamagedStore(bool force) {
     }
     std::error_code ec;
     std::filesystem::rename(file, copy, ec);
-    if (ec) Fail(exitcode::Refused, file.string() + ": cannot be moved aside (" + ec.message() + "); nothing changed");
+    if (ec)
+        Fail(exitcode::Refused,
+             file.string() + ": cannot be moved aside (" + ec.message() + "); nothing changed");
     std::fprintf(stderr, "qzaddin: the damaged settings store was kept as %s\n", copy.c_str());
 }
 
@@ -207,7 +212,8 @@ int RunSettings(const Options& options, const Terminal& terminal) {
         setting = &SpecOf(options.key);
         value = CheckedValue(*setting, options.value);
     }
-    const bool changes = options.settingsAction == SettingsAction::Set || options.settingsAction == SettingsAction::Reset;
+    const bool changes =
+        options.settingsAction == SettingsAction::Set || options.settingsAction == SettingsAction::Reset;
     if (changes) RefuseDamagedStore(options.force);
     // Showing the settings reads them as a run of the add-in would, and writes nothing.
     if (!changes) session.KeepSettingsInMemory();

@@ -49,8 +49,10 @@ long Number(const ui::ListItem& row, int32_t column) {
 }
 
 ModuleFigures ReadModuleRow(const ui::ListItem& row) {
-    return {DisplayText(row.Text()), "", Number(row, 1), Number(row, 2), Number(row, 3),
-            Number(row, 4),          Number(row, 5), Number(row, 6)};
+    return {DisplayText(row.Text()), "",
+            Number(row, 1),          Number(row, 2),
+            Number(row, 3),          Number(row, 4),
+            Number(row, 5),          Number(row, 6)};
 }
 
 void Add(ModuleFigures& sum, const ModuleFigures& m) {
@@ -105,13 +107,15 @@ nlohmann::ordered_json ProjectJson(const Statistics& s, nlohmann::ordered_json o
 void PrintStatsJson(const std::vector<Statistics>& all) {
     nlohmann::ordered_json out = ProjectJson(all.front(), JsonDocument());
     out["projects"] = nlohmann::ordered_json::array();
-    for (const Statistics& s : all) out["projects"].push_back(ProjectJson(s, nlohmann::ordered_json::object()));
+    for (const Statistics& s : all)
+        out["projects"].push_back(ProjectJson(s, nlohmann::ordered_json::object()));
     PrintJson(out);
 }
 
 std::string TextOf(const Statistics& s, bool color) {
     using A = Table::Align;
-    std::string out = Paint("Statistics for " + s.project, Color::Bold, color) + (s.file.empty() ? "" : "  " + s.file) + "\n";
+    std::string out = Paint("Statistics for " + s.project, Color::Bold, color) +
+                      (s.file.empty() ? "" : "  " + s.file) + "\n";
     Table modules({{"Module"}, {"Routines", A::Right}, {"Total", A::Right}, {"Declaration", A::Right},
                    {"Blank", A::Right}, {"Comments", A::Right}, {"Code", A::Right}});
     auto row = [](const std::string& name, const ModuleFigures& m, Color c) {
@@ -211,7 +215,8 @@ int RunStats(const Options& options, const Terminal& terminal) {
         PrintStatsJson(all);
     } else if (!options.quiet) {
         std::string out;
-        for (const Statistics& s : all) out += (out.empty() ? "" : "\n") + TextOf(s, terminal.stdoutColor);
+        for (const Statistics& s : all)
+            out += (out.empty() ? "" : "\n") + TextOf(s, terminal.stdoutColor);
         std::fwrite(out.data(), 1, out.size(), stdout);
     }
     std::fflush(stdout);

@@ -20,7 +20,7 @@ namespace {
 
 struct RoutineRow {
     std::string name, kind, status;
-    int32_t line = 0; // of the file, where the routine is declared
+    int32_t line = 0;  // of the file, where the routine is declared
     std::string label; // Name or Name(Get)
 };
 
@@ -73,8 +73,8 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide
     m.routines.reserve(static_cast<size_t>(routines.ItemCount()));
     for (int32_t i = 1; i <= routines.ItemCount(); ++i) {
         const ui::ListItem& r = routines.Item(i);
-        m.routines.push_back(
-            {DisplayText(r.Text()), r.SubItem(1), r.SubItem(2), RoutineFileLine(component, r), RoutineLabel(r)});
+        m.routines.push_back({DisplayText(r.Text()), r.SubItem(1), r.SubItem(2),
+                              RoutineFileLine(component, r), RoutineLabel(r)});
     }
     return m;
 }
@@ -99,7 +99,8 @@ void PrintStatusJson(const std::vector<ProjectReport>& projects) {
             jm["none"] = m.none;
             jm["routines"] = nlohmann::ordered_json::array();
             for (const RoutineRow& r : m.routines)
-                jm["routines"].push_back({{"name", r.name}, {"kind", r.kind}, {"status", r.status}, {"line", r.line}});
+                jm["routines"].push_back(
+                    {{"name", r.name}, {"kind", r.kind}, {"status", r.status}, {"line", r.line}});
             jp["modules"].push_back(std::move(jm));
         }
         out["projects"].push_back(std::move(jp));
@@ -128,7 +129,9 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
             out += "\n" + Paint(m.name, Color::Bold, color) + "\n";
             Table routines({{"Routine"}, {"Type"}, {"Status"}, {"Line", Table::Align::Right}});
             for (const RoutineRow& r : m.routines)
-                routines.AddRow({{r.name}, {r.kind}, {r.status, StatusColor(r.status)},
+                routines.AddRow({{r.name},
+                                 {r.kind},
+                                 {r.status, StatusColor(r.status)},
                                  {r.line > 0 ? std::to_string(r.line) : std::string()}});
             out += routines.Render(color);
         }

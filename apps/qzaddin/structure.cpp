@@ -131,8 +131,8 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
             open = false;
         } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
             const std::string begins = Quoted(statement);
-            return fileLine(openAt) + ": " + opened() + " does not end before " + begins +
-                   " begins (line " + fileLine(i) + ")";
+            return fileLine(openAt) + ": " + opened() + " does not end before " + begins + " begins (line " +
+                   fileLine(i) + ")";
         }
     }
     if (open) return fileLine(openAt) + ": " + opened() + " never ends";

@@ -137,7 +137,8 @@ std::string RoutineLabel(const ui::ListItem& row) {
 int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row) {
     const ide::CodeModuleImpl* code = component.Code();
     if (!code || !component.File()) return 0;
-    if (row.Text() == AddIn::kDeclarationsEntry) return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
+    if (row.Text() == AddIn::kDeclarationsEntry)
+        return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
     const std::string& kindWord = row.SubItem(1);
     const int32_t kind = kindWord == "Get"   ? vbide::pk::Get
                          : kindWord == "Let" ? vbide::pk::Let

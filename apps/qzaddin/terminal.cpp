@@ -16,7 +16,8 @@ Terminal Terminal::Detect(ColorMode mode) {
     t.stdinTty = ::isatty(STDIN_FILENO) == 1;
     t.stderrTty = ::isatty(STDERR_FILENO) == 1;
     t.stderrEscapes = t.stderrTty && !dumb;
-    t.stdoutColor = mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && ::isatty(STDOUT_FILENO) == 1);
+    t.stdoutColor =
+        mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && ::isatty(STDOUT_FILENO) == 1);
     t.stderrColor = mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && t.stderrTty);
     return t;
 }

@@ -64,8 +64,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
             try {
                 s.component->CommitSave(writes);
                 if (!options.quiet)
-                    std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
-                            s.counts.c_str());
+                    std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(),
+                                s.label.c_str(), s.counts.c_str());
             } catch (const vb::Error& e) {
                 code = exitcode::Refused;
                 std::fprintf(stderr, "qzaddin: %s\n", DisplayText(e.Description()).c_str());

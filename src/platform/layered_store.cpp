@@ -7,8 +7,12 @@
 namespace platform {
 namespace {
 
-[[noreturn]] void NotThere() { throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory)); }
-[[noreturn]] void ReadOnly() { throw std::system_error(std::make_error_code(std::errc::read_only_file_system)); }
+[[noreturn]] void NotThere() {
+    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+}
+[[noreturn]] void ReadOnly() {
+    throw std::system_error(std::make_error_code(std::errc::read_only_file_system));
+}
 
 } // namespace
 
@@ -17,9 +21,15 @@ std::optional<std::string> ProfileSettingsLayer::Get(std::string_view, std::stri
     auto value = m_file.Get(section, key);
     return value ? std::optional<std::string>(UnescapeProfileValue(*value)) : std::nullopt;
 }
-void ProfileSettingsLayer::Save(std::string_view, std::string_view, std::string_view, std::string_view) { ReadOnly(); }
-void ProfileSettingsLayer::DeleteKey(std::string_view, std::string_view, std::string_view) { ReadOnly(); }
-void ProfileSettingsLayer::DeleteSection(std::string_view, std::string_view) { ReadOnly(); }
+void ProfileSettingsLayer::Save(std::string_view, std::string_view, std::string_view, std::string_view) {
+    ReadOnly();
+}
+void ProfileSettingsLayer::DeleteKey(std::string_view, std::string_view, std::string_view) {
+    ReadOnly();
+}
+void ProfileSettingsLayer::DeleteSection(std::string_view, std::string_view) {
+    ReadOnly();
+}
 
 std::string LayeredSettingsStore::Upper(std::string_view text) {
     std::string out(text);
@@ -40,7 +50,8 @@ std::optional<std::string> LayeredSettingsStore::UserGet(std::string_view app, s
                                                          std::string_view key) {
     const std::string where = SectionKey(app, section);
     if (auto written = m_written.find(where); written != m_written.end())
-        if (auto entry = written->second.find(Upper(key)); entry != written->second.end()) return entry->second;
+        if (auto entry = written->second.find(Upper(key)); entry != written->second.end())
+            return entry->second;
     if (m_deletedSections.count(where)) return std::nullopt;
     return m_user.Get(app, section, key);
 }

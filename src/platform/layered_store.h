@@ -21,8 +21,10 @@ namespace platform {
 class ProfileSettingsLayer : public SettingsStore {
 public:
     explicit ProfileSettingsLayer(ProfileFile file) : m_file(std::move(file)) {}
-    std::optional<std::string> Get(std::string_view app, std::string_view section, std::string_view key) override;
-    void Save(std::string_view app, std::string_view section, std::string_view key, std::string_view value) override;
+    std::optional<std::string> Get(std::string_view app, std::string_view section,
+                                   std::string_view key) override;
+    void Save(std::string_view app, std::string_view section, std::string_view key,
+              std::string_view value) override;
     void DeleteKey(std::string_view app, std::string_view section, std::string_view key) override;
     void DeleteSection(std::string_view app, std::string_view section) override;
 
@@ -33,15 +35,18 @@ private:
 class LayeredSettingsStore : public SettingsStore {
 public:
     // `user`: the user's own store, where writes go; `userName` names it in SourceOf.
-    LayeredSettingsStore(SettingsStore& user, std::string userName) : m_user(user), m_userName(std::move(userName)) {}
+    LayeredSettingsStore(SettingsStore& user, std::string userName)
+        : m_user(user), m_userName(std::move(userName)) {}
 
     // A layer that wins over the user's store (and over the layers added before it).
     void AddLayer(std::unique_ptr<SettingsStore> layer, std::string name);
     // From now on writes stay in memory: later reads see them, the user's store never does.
     void KeepWritesInMemory() { m_inMemory = true; }
 
-    std::optional<std::string> Get(std::string_view app, std::string_view section, std::string_view key) override;
-    void Save(std::string_view app, std::string_view section, std::string_view key, std::string_view value) override;
+    std::optional<std::string> Get(std::string_view app, std::string_view section,
+                                   std::string_view key) override;
+    void Save(std::string_view app, std::string_view section, std::string_view key,
+              std::string_view value) override;
     void DeleteKey(std::string_view app, std::string_view section, std::string_view key) override;
     void DeleteSection(std::string_view app, std::string_view section) override;
 

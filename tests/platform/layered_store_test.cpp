@@ -26,7 +26,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     void AddProject(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
-        store.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(platform::ProfileFile::Load(dir / name)), name);
+        store.AddLayer(
+            std::make_unique<platform::ProfileSettingsLayer>(platform::ProfileFile::Load(dir / name)), name);
     }
     std::optional<std::string> Get(const char* key) { return store.Get("qzAddIn2", "ErrorHandling", key); }
 };

@@ -26,7 +26,9 @@ protected:
     std::string vbp = "ex/Example.vbp";
     fs::path store = config / "qzAddIn2" / "settings.ini";
 
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
 };
 
 // ---------------------------------------------------------------- --check
@@ -34,8 +36,8 @@ protected:
 TEST_F(Ci, CheckOnEveryEditCommandWritesNothingAndExitsOneWhileAFileWouldChange) {
     struct Case {
         std::vector<std::string> args;
-        std::string file;   // the one that would change
-        bool settles;       // after a real run, --check finds nothing more
+        std::string file; // the one that would change
+        bool settles;     // after a real run, --check finds nothing more
     };
     const Case cases[] = {
         {{"add-error-handling", vbp}, "ex/modMain.bas", true},
@@ -86,7 +88,8 @@ TEST_F(Ci, StatusCheckListsTheRoutinesToFixAsFileAndLine) {
     EXPECT_LT(r.out.find("  Routine "), r.out.find("ex/modMain.bas:45:"));
     const std::string ctl = ReadFile(ex / "ucMeter.ctl");
     size_t at = 0;
-    for (int line = 1; line < 27; ++line) at = ctl.find('\n', at) + 1;
+    for (int line = 1; line < 27; ++line)
+        at = ctl.find('\n', at) + 1;
     EXPECT_EQ(ctl.compare(at, 20, "Public Property Get "), 0) << ctl.substr(at, 40);
 
     const Result quiet = Run({"status", "--check", "--quiet", vbp});
@@ -107,9 +110,14 @@ TEST_F(Ci, LineNeedsALineNumberFromOne) {
 
 TEST_F(Ci, ReadingWritesNothingToTheConfigFolder) {
     const std::vector<std::vector<std::string>> reads = {
-        {"status", vbp},         {"status", "--format", "json", vbp}, {"stats", vbp},
-        {"settings"},            {"settings", "--format", "json"},    {"settings", "--effective", vbp},
-        {"tidy", "--dry-run", vbp}, {"add-error-handling", "--check", vbp},
+        {"status", vbp},
+        {"status", "--format", "json", vbp},
+        {"stats", vbp},
+        {"settings"},
+        {"settings", "--format", "json"},
+        {"settings", "--effective", vbp},
+        {"tidy", "--dry-run", vbp},
+        {"add-error-handling", "--check", vbp},
     };
     for (const auto& args : reads) {
         const Result r = Run(args);
@@ -122,8 +130,9 @@ TEST_F(Ci, DamagedStoreIsReportedAndChangedOnlyByResetForce) {
     fs::create_directories(store.parent_path());
     const std::string damaged = "[ErrorHandling]\nroutine=Mine\nthis is no entry\n";
     WriteFile(store, damaged);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"settings", "reset"},
-                                                 std::vector<std::string>{"settings", "set", "include", "0"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"settings", "reset"},
+          std::vector<std::string>{"settings", "set", "include", "0"}}) {
         const Result r = Run(args);
         EXPECT_EQ(r.exit, 3) << r.out << r.err;
         EXPECT_TRUE(Has(r.err, "the settings store is damaged (" + store.string() + ":3: ")) << r.err;
@@ -140,10 +149,11 @@ TEST_F(Ci, DamagedStoreIsReportedAndChangedOnlyByResetForce) {
 }
 
 TEST_F(Ci, ReplacingTwiceGivesWhatReplacingOnceGives) {
-    WriteFile(dir / "modTask.bas",
-              qzcli::BasModule("modTask", {"Option Explicit", "", "Public Function TaskSum(a As Long) As Long",
-                                           "    ' adds one", "  ", "    TaskSum = a + 1", "End Function", "",
-                                           "Public Sub Pause()", "", "    DoEvents", "End Sub"}));
+    WriteFile(
+        dir / "modTask.bas",
+        qzcli::BasModule("modTask", {"Option Explicit", "", "Public Function TaskSum(a As Long) As Long",
+                                     "    ' adds one", "  ", "    TaskSum = a + 1", "End Function", "",
+                                     "Public Sub Pause()", "", "    DoEvents", "End Sub"}));
     ASSERT_EQ(Run({"replace-error-handling", "--yes", "modTask.bas"}).exit, 0);
     const std::string once = ReadFile(dir / "modTask.bas");
     const Result again = Run({"replace-error-handling", "--yes", "modTask.bas"});
@@ -151,7 +161,8 @@ TEST_F(Ci, ReplacingTwiceGivesWhatReplacingOnceGives) {
     EXPECT_EQ(ReadFile(dir / "modTask.bas"), once);
     EXPECT_TRUE(Has(again.err, "no file changed")) << again.err;
     EXPECT_EQ(Run({"remove-error-handling", "--yes", "modTask.bas"}).exit, 0);
-    EXPECT_TRUE(Has(ReadFile(dir / "modTask.bas"), "    ' adds one\r\n  \r\n    TaskSum")) << "the user's blank line stays";
+    EXPECT_TRUE(Has(ReadFile(dir / "modTask.bas"), "    ' adds one\r\n  \r\n    TaskSum"))
+        << "the user's blank line stays";
 }
 
 // ---------------------------------------------------------------- project settings
@@ -175,8 +186,10 @@ TEST_F(Ci, ProjectSettingsAreFoundUpToTheRepositoryRootAndWinOverTheUsersOwn) {
     json effective = json::parse(r.out);
     EXPECT_EQ(effective["version"], QZ_VERSION_TEXT);
     EXPECT_EQ(effective["routine"], "TeamLog");
-    EXPECT_EQ(effective["sources"]["routine"], "the project settings " + fs::absolute(repo / "qzaddin.ini").string());
-    EXPECT_EQ(effective["sources"]["include"], "the user's settings " + store.string()) << "Save stores every key";
+    EXPECT_EQ(effective["sources"]["routine"],
+              "the project settings " + fs::absolute(repo / "qzaddin.ini").string());
+    EXPECT_EQ(effective["sources"]["include"], "the user's settings " + store.string())
+        << "Save stores every key";
     r = Run({"settings", "--effective", project});
     EXPECT_TRUE(Has(r.out, "routine  TeamLog ")) << r.out;
     r = Run({"settings", "--effective", "repo/src", "--format", "json"});
@@ -254,25 +267,29 @@ TEST_F(Ci, StdinModuleGoesToStdoutAsTheFileWouldBeWritten) {
 // ---------------------------------------------------------------- output
 
 TEST_F(Ci, QuestionsNameTheirRoutineAndAnswersTakeOneLine) {
-    WriteFile(dir / "clsTask.cls",
-              "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsTask\"\r\n" +
-                  std::string("Option Explicit\r\n\r\nPublic Sub TaskSum()\r\n    On Error GoTo Error_Routine\r\n"
-                              "    x = 1\r\nExit_Routine:\r\n    Exit Sub\r\nError_Routine:\r\n    MsgBox 1\r\n"
-                              "    Debug.Assert False\r\n    Err.Raise Err.Number, \"clsTask.TaskSum(\" & Erl & "
-                              "\"):\" & Err.Source, Err.Description\r\nEnd Sub\r\n"));
+    WriteFile(
+        dir / "clsTask.cls",
+        "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsTask\"\r\n" +
+            std::string("Option Explicit\r\n\r\nPublic Sub TaskSum()\r\n    On Error GoTo Error_Routine\r\n"
+                        "    x = 1\r\nExit_Routine:\r\n    Exit Sub\r\nError_Routine:\r\n    MsgBox 1\r\n"
+                        "    Debug.Assert False\r\n    Err.Raise Err.Number, \"clsTask.TaskSum(\" & Erl & "
+                        "\"):\" & Err.Source, Err.Description\r\nEnd Sub\r\n"));
     Result r = Run({"remove-error-handling", "clsTask.cls"});
     EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: TaskSum:\nAre you sure?")) << r.err;
     r = Run({"remove-error-handling", "--dry-run", "clsTask.cls"});
-    EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes: a dry run "
-                           "writes nothing)\n"))
+    EXPECT_TRUE(Has(r.err,
+                    "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes: a dry run "
+                    "writes nothing)\n"))
         << r.err;
     EXPECT_TRUE(Has(r.out, "-Exit_Routine:")) << "the diff shows the Yes: " << r.out;
     r = Run({"remove-error-handling", "--yes", "clsTask.cls"});
-    EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes)\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes)\n"))
+        << r.err;
     EXPECT_FALSE(Has(r.err, "Are you sure")) << r.err;
 
     r = Run({"delete-routine", "--yes", "--routine", "Elapsed", "--routine", "AddToTotal", "ex/modMain.bas"});
-    EXPECT_TRUE(Has(r.err, "qzaddin: ex/modMain.bas:45: AddToTotal, Elapsed deleted (answered Yes)\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "qzaddin: ex/modMain.bas:45: AddToTotal, Elapsed deleted (answered Yes)\n"))
+        << r.err;
 }
 
 TEST_F(Ci, DryRunOfAReadOnlyModuleShowsItsDiffAndExitsAsTheRealRun) {
@@ -282,7 +299,8 @@ TEST_F(Ci, DryRunOfAReadOnlyModuleShowsItsDiffAndExitsAsTheRealRun) {
     EXPECT_EQ(real.exit, 4);
     EXPECT_EQ(dry.exit, real.exit);
     EXPECT_TRUE(Has(dry.out, "+++ ex/modMain.bas")) << dry.out;
-    EXPECT_TRUE(Has(dry.err, "ex/modMain.bas: the file is read-only; the real run refuses this module")) << dry.err;
+    EXPECT_TRUE(Has(dry.err, "ex/modMain.bas: the file is read-only; the real run refuses this module"))
+        << dry.err;
     // --check alone asks whether the code conforms, read-only or not.
     const Result check = Run({"add-error-handling", "--check", "--module", "modMain", vbp});
     EXPECT_EQ(check.exit, 1) << check.err;
@@ -315,7 +333,8 @@ TEST_F(Ci, QuietAndColorAreOursToChoose) {
 }
 
 TEST_F(Ci, VersionAndHelpSpeakPlainly) {
-    for (const char* flag : {"-V", "--version"}) EXPECT_EQ(Run({flag}).out, "qzaddin " QZ_VERSION_TEXT "\n");
+    for (const char* flag : {"-V", "--version"})
+        EXPECT_EQ(Run({flag}).out, "qzaddin " QZ_VERSION_TEXT "\n");
     for (const char* command : {"status", "tidy", "add-error-handling", "stats", "settings", "comment"}) {
         const Result r = Run({command, "--help"});
         for (const char* artefact : {"REQUIRED", ":{", ":POSITIVE", "PATH PATH", "Excludes:"})
@@ -338,7 +357,8 @@ TEST_F(Ci, CompletionAndManPageAreMadeFromTheCommands) {
         for (const char* word : {"add-error-handling", "--stdin-filename", "--check", "completion"})
             EXPECT_TRUE(Has(r.out, word)) << shell << ": " << word;
         WriteFile(dir / (std::string("completion.") + shell), r.out);
-        const std::string syntax = std::string(shell) + " -n " + (dir / (std::string("completion.") + shell)).string();
+        const std::string syntax =
+            std::string(shell) + " -n " + (dir / (std::string("completion.") + shell)).string();
         if (std::system((std::string("command -v ") + shell + " >/dev/null").c_str()) == 0) {
             EXPECT_EQ(std::system(syntax.c_str()), 0) << r.out;
         }
@@ -357,15 +377,18 @@ TEST_F(Ci, CompletionAndManPageAreMadeFromTheCommands) {
 TEST_F(Ci, InstallPutsAStrippedProgramWithItsManPageAndCompletions) {
     const fs::path prefix = dir / "prefix";
     const std::string install = std::string("\"") + QZ_CMAKE_COMMAND + "\" --install \"" + QZ_BINARY_DIR +
-                                "\" --prefix \"" + prefix.string() + "\" > \"" + (dir / "install.log").string() + "\" 2>&1";
+                                "\" --prefix \"" + prefix.string() + "\" > \"" +
+                                (dir / "install.log").string() + "\" 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(dir / "install.log");
     const std::string program = ReadFile(prefix / "bin" / "qzaddin");
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(program.find(".debug_info"), std::string::npos) << "installed with its debug information";
     EXPECT_LT(program.size(), ReadFile(QZADDIN_BINARY).size());
     EXPECT_EQ(ReadFile(prefix / "share" / "man" / "man1" / "qzaddin.1"), Run({"man-page"}).out);
-    EXPECT_EQ(ReadFile(prefix / "share" / "bash-completion" / "completions" / "qzaddin"), Run({"completion", "bash"}).out);
-    EXPECT_EQ(ReadFile(prefix / "share" / "zsh" / "site-functions" / "_qzaddin"), Run({"completion", "zsh"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "bash-completion" / "completions" / "qzaddin"),
+              Run({"completion", "bash"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "zsh" / "site-functions" / "_qzaddin"),
+              Run({"completion", "zsh"}).out);
 }
 
 } // namespace

@@ -78,7 +78,8 @@ TEST_F(Commands, StatusJsonHasEveryModuleAndRoutine) {
     EXPECT_EQ(std::vector<int>({account["good"], account["some"], account["error"], account["none"]}),
               (std::vector<int>{2, 0, 0, 4}));
     EXPECT_EQ(status["version"], QZ_VERSION_TEXT) << "every JSON document says which tool wrote it";
-    EXPECT_EQ(account["routines"][0], (json{{"name", "(Declarations)"}, {"kind", ""}, {"status", ""}, {"line", 14}}));
+    EXPECT_EQ(account["routines"][0],
+              (json{{"name", "(Declarations)"}, {"kind", ""}, {"status", ""}, {"line", 14}}));
     EXPECT_EQ(RoutineStatus(account, "Balance", "Get"), "OK");
     EXPECT_EQ(RoutineStatus(account, "Balance", "Let"), "MISSING");
     EXPECT_EQ(RoutineStatus(account, "Class_Terminate"), "OK"); // a class's terminator needs no handling
@@ -318,8 +319,12 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
         {{"tidy", "notes.txt"}, 3, "notes.txt: not a VB6 project"},
         {{"tidy", "ex"}, 3, "ex: is a folder"},
         {{"tidy", "--module", "modNope", vbp}, 3, "no module named modNope"},
-        {{"tidy", "--routine", "Nope", vbp}, 3, "no routine Nope in modules modMain, clsAccount, frmMain, ucMeter"},
-        {{"tidy", "--routine", "Deposit(Get)", "--module", "clsAccount", vbp}, 3, "no routine Deposit(Get) in module clsAccount"},
+        {{"tidy", "--routine", "Nope", vbp},
+         3,
+         "no routine Nope in modules modMain, clsAccount, frmMain, ucMeter"},
+        {{"tidy", "--routine", "Deposit(Get)", "--module", "clsAccount", vbp},
+         3,
+         "no routine Deposit(Get) in module clsAccount"},
         {{"stats", "--module", "nope", vbp}, 3, "no module named nope"},
     };
     const qzcli::Tree before = Snapshot(ex);
@@ -431,7 +436,8 @@ TEST_F(Commands, StatsCoverEveryProjectNamed) {
 TEST_F(Commands, StatsTextHasATotalRow) {
     const Result r = Run({"stats", vbp});
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find("Statistics for Example  ex/Example.vbp\n  Module             Routines  Total  Declaration  Blank  "
+    EXPECT_NE(r.out.find("Statistics for Example  ex/Example.vbp\n  Module             Routines  Total  "
+                         "Declaration  Blank  "
                          "Comments  Code\n"),
               std::string::npos)
         << r.out;
@@ -442,8 +448,9 @@ TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     const json defaults = json::parse(Run({"settings", "--format", "json"}).out);
     std::vector<std::string> keys;
     for (const auto& [key, value] : defaults.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "routine", "error", "add", "include", "line", "debug", "print", "menu",
-                                              "select", "insert", "comment", "after", "forms"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"version", "routine", "error", "add", "include", "line", "debug",
+                                        "print", "menu", "select", "insert", "comment", "after", "forms"}));
     EXPECT_EQ(defaults["routine"], "ErrorLog");
     EXPECT_EQ(defaults["insert"], "' %d %u:");
     EXPECT_EQ(defaults["include"], 1);

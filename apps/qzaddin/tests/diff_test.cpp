@@ -59,7 +59,8 @@ TEST_F(DiffTest, LargeFileChangedThroughoutStillApplies) {
         after += "End Sub\r\n\r\n";
     }
     // Long stretches with no line that stands once: replaced whole, still right.
-    for (int i = 0; i < 3000; ++i) before += "    Debug.Print\r\n", after += "\tDebug.Print\r\n";
+    for (int i = 0; i < 3000; ++i)
+        before += "    Debug.Print\r\n", after += "\tDebug.Print\r\n";
     EXPECT_EQ(Applied(before, after), after);
 }
 

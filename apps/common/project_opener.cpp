@@ -30,25 +30,24 @@ bool IsModuleFile(const std::string& ext) {
     return kinds.count(ext) != 0;
 }
 
-// A file the user named: there, a file, readable.
-void CheckReadable(const std::string& name) {
+} // namespace
+
+void CheckReadable(const std::string& name, const std::string& what) {
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
     if (ec == std::errc::too_many_symbolic_link_levels)
         Fail(name + ": is a loop of symbolic links (following them leads back to one of them)");
     if (!fs::exists(status)) Fail(name + ": no such file");
-    if (fs::is_directory(status)) Fail(name + ": is a folder, not a project or module file");
+    if (fs::is_directory(status)) Fail(name + ": is a folder, not " + what);
     // Opening a pipe would wait for a writer for ever.
     if (!fs::is_regular_file(status))
-        Fail(name + ": is not a regular file (a pipe, device or socket), not a project or module file");
+        Fail(name + ": is not a regular file (a pipe, device or socket), not " + what);
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
         std::fclose(f);
     } else {
         Fail(name + ": cannot be read (" + std::strerror(errno) + ")");
     }
 }
-
-} // namespace
 
 void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
     std::vector<fs::path> modules;

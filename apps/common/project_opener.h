@@ -21,6 +21,10 @@ public:
 // A file named twice, or a module file a project already names, counts once.
 void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths);
 
+// A file the user named: there, a regular file, readable; else OpenError
+// naming it and saying that it is not `what`.
+void CheckReadable(const std::string& name, const std::string& what = "a project or module file");
+
 // Every component with code of every project, in the IDE's order.
 std::vector<ide::ComponentImpl*> CodeComponents(ide::Ide& ide);
 

@@ -24,8 +24,19 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
     case Command::Status: return cli::RunStatus(options, terminal);
     case Command::Stats: return cli::RunStats(options, terminal);
     case Command::Settings: return cli::RunSettings(options, terminal);
-    case Command::Register: return cli::RunRegister(terminal);
+    case Command::Register:
+        return cli::RunRegister(terminal, options.quiet);
     case Command::ExampleModule: return cli::RunExampleModule();
+    case Command::Completion: {
+        const std::string script = cli::CompletionScript(options.shell);
+        std::fwrite(script.data(), 1, script.size(), stdout);
+        return cli::exitcode::Done;
+    }
+    case Command::ManPage: {
+        const std::string page = cli::ManPage();
+        std::fwrite(page.data(), 1, page.size(), stdout);
+        return cli::exitcode::Done;
+    }
     default: return cli::RunEditCommand(options, terminal);
     }
 }
@@ -37,7 +48,7 @@ int main(int argc, char** argv) {
     cli::InstallTestStopsFromEnvironment();
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const cli::Terminal terminal = cli::Terminal::Detect();
+    const cli::Terminal terminal = cli::Terminal::Detect(parsed.options->color);
     cli::Session::EndProcessWithSession();
     try {
         return Run(*parsed.options, terminal);

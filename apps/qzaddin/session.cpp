@@ -24,6 +24,14 @@ constexpr int32_t kConnectAfterStartup = 0;
 
 } // namespace
 
+void CheckReadable(const std::string& name, const std::string& what) {
+    try {
+        apps::CheckReadable(name, what);
+    } catch (const apps::OpenError& e) {
+        Fail(exitcode::BadInput, e.what());
+    }
+}
+
 platform::Application ToolApplication(int startMode) { return apps::AddInApplication(startMode); }
 
 int32_t CliSystem::FileAttributes(const std::string& path) {
@@ -33,16 +41,19 @@ int32_t CliSystem::FileAttributes(const std::string& path) {
     return attributes;
 }
 
-Session::Session(const Terminal& terminal, bool assumeYes, int startMode)
-    : m_terminal(terminal), m_progress(terminal.stderrTty),
-      m_box({assumeYes, terminal.stdinTty, terminal.stderrColor}, [this] { m_progress.Clear(); }),
+Session::Session(const Terminal& terminal, bool assumeYes, int startMode, bool quiet, bool writesNothing)
+    : m_terminal(terminal), m_progress(terminal.stderrTty && !quiet, terminal.stderrEscapes),
+      m_box({assumeYes, terminal.stdinTty, terminal.stderrColor, quiet, writesNothing},
+            [this] { m_progress.Clear(); }),
+      m_layers(m_store, "the user's settings " +
+                            platform::FileSettingsStore::FileOf(platform::App().exeName).string()),
       m_system(platform::ConfigHome(), m_progress) {
     m_store.warn = [this](const std::string& text) {
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s\n", DisplayText(text).c_str());
     };
     platform::ServiceSet set;
-    set.settings = &m_store;
+    set.settings = &m_layers;
     set.messageBox = &m_box;
     set.clipboard = &m_clipboard;
     set.system = &m_system;
@@ -63,6 +74,20 @@ Session::~Session() {
 }
 
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
+    try {
+        LoadNamed(paths, strict);
+    } catch (const CliError& e) {
+        // A module from stdin is told by the name the user gave it, not its temporary file's.
+        std::string message = e.what();
+        const std::string temporary = s_stdinFile.string();
+        if (temporary.empty()) throw;
+        for (size_t at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at))
+            message.replace(at, temporary.size(), s_stdinName);
+        Fail(e.Code(), message);
+    }
+}
+
+void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
     try {
         apps::OpenPaths(*m_ide, paths);
     } catch (const apps::OpenError& e) {
@@ -98,6 +123,11 @@ void Session::RemoveLeftTemporaries() {
     }
 }
 
+void Session::WorkOnReadOnlyModules() {
+    for (ide::ComponentImpl* component : CodeComponents())
+        if (component->File() && component->ReadOnly()) m_system.Know(component->SourcePath().string(), 0);
+}
+
 void Session::Connect() {
     AddIn::Main();
     try {
@@ -119,6 +149,82 @@ void Session::Connect() {
 
 std::vector<ide::ComponentImpl*> Session::CodeComponents() { return apps::CodeComponents(*m_ide); }
 
-std::string Session::FileLabel(const ide::ComponentImpl& component) { return component.SourcePath().string(); }
+std::string Session::FileLabel(const ide::ComponentImpl& component) {
+    const fs::path path = component.SourcePath();
+    if (!s_stdinFile.empty() && path == s_stdinFile) return s_stdinName;
+    return path.string();
+}
+
+namespace {
+
+constexpr const char* kProjectSettingsName = "qzaddin.ini";
+
+bool IsRepositoryRoot(const fs::path& folder) {
+    std::error_code ec;
+    return fs::exists(folder / ".git", ec) || fs::exists(folder / ".hg", ec);
+}
+
+// The project settings file found from `start` upwards; "" when none.
+fs::path FindProjectSettings(const fs::path& start) {
+    std::error_code ec;
+    fs::path root;
+    for (fs::path folder = start;; folder = folder.parent_path()) {
+        if (IsRepositoryRoot(folder)) {
+            root = folder;
+            break;
+        }
+        if (folder == folder.parent_path()) break;
+    }
+    // Outside a repository only the project's own folder counts: a file further up is nobody's standard.
+    for (fs::path folder = start;; folder = folder.parent_path()) {
+        if (fs::is_regular_file(folder / kProjectSettingsName, ec)) return folder / kProjectSettingsName;
+        if (root.empty() || folder == root || folder == folder.parent_path()) return {};
+    }
+}
+
+} // namespace
+
+fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named) {
+    if (!named.empty()) {
+        CheckReadable(named, "a settings file");
+        return named;
+    }
+    fs::path found;
+    std::string foundFor;
+    bool first = true;
+    for (const std::string& name : paths) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(name, ec);
+        // A folder is looked at itself; a file, from its folder.
+        const fs::path file =
+            FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());
+        if (first) {
+            found = file;
+            foundFor = name;
+            first = false;
+        } else if (file != found) {
+            auto told = [](const fs::path& f) { return f.empty() ? std::string("none") : f.string(); };
+            Fail(exitcode::BadInput, "the paths have different project settings (" + foundFor + ": " +
+                                         told(found) + "; " + name + ": " + told(file) +
+                                         "); run them one at a time, or name one with --settings");
+        }
+    }
+    return found;
+}
+
+void Session::UseProjectSettings(const fs::path& file) {
+    platform::ProfileFile profile;
+    try {
+        profile = platform::ProfileFile::Load(file);
+    } catch (const std::exception& e) {
+        Fail(exitcode::BadInput, file.string() + ": cannot be read (" + e.what() + ")");
+    }
+    if (const std::string damage = profile.Damage(); !damage.empty())
+        Fail(exitcode::BadInput, "the project settings are damaged (" + damage + "); nothing written");
+    // The version stamp belongs to the user's store: a project's must not make the add-in wipe it.
+    profile.RemoveKey(AddIn::kSettingsSection, "Version");
+    m_layers.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(std::move(profile)),
+                      "the project settings " + file.string());
+}
 
 } // namespace cli

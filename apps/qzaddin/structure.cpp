@@ -134,7 +134,7 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
                     openAt = i;
                 }
             } else if (conditionals == 0 && syntax::IsProcEnd(statement)) {
-                return "line " + fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
+                return fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
             }
             continue;
         }
@@ -142,11 +142,11 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
             open = false;
         } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
             const std::string begins = Quoted(statement);
-            return "line " + fileLine(openAt) + ": " + opened() + " does not end before " + begins +
-                   " begins (line " + fileLine(i) + ")";
+            return fileLine(openAt) + ": " + opened() + " does not end before " + begins + " begins (line " +
+                   fileLine(i) + ")";
         }
     }
-    if (open) return "line " + fileLine(openAt) + ": " + opened() + " never ends";
+    if (open) return fileLine(openAt) + ": " + opened() + " never ends";
     return {};
 }
 
@@ -155,7 +155,7 @@ void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules) {
         const std::string problem = StructureProblem(*component);
         if (problem.empty()) continue;
         const std::string label = Session::FileLabel(*component);
-        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ", " + problem +
+        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ":" + problem +
                                      "; the procedures cannot be told apart, so nothing is written");
     }
 }

@@ -12,7 +12,7 @@
 namespace cli {
 
 // "" when every procedure of the module ends before the next begins;
-// otherwise what is wrong, at which line of the file.
+// otherwise the line of the file and what is wrong there ("12: End Sub stands ...").
 std::string StructureProblem(const ide::ComponentImpl& component);
 
 // False for a statement that is surely no #If or #End If, no procedure's

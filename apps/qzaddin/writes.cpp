@@ -14,14 +14,13 @@
 #include "numbering_limit.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
+#include "preview.h"
 #include "session.h"
 #include "test_stops.h"
 #include "text_encoding.h"
 
 namespace cli {
-namespace {
 
-// The bytes saving would write, when they differ from the file's; built once.
 std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     const ide::ModuleFile* file = component.File();
     if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
@@ -30,12 +29,12 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     return after;
 }
 
-} // namespace
-
 size_t LineCount(std::string_view text) { return ide::CountLines(text); }
 
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
-                 bool dryRun) {
+                 const Options& options) {
+    if (options.WritesNothing() || options.FromStdin())
+        return FinishWithoutWriting(session, modules, outcomes, options);
     const Terminal& term = session.Term();
     session.Progress().Clear();
     int code = exitcode::Done;
@@ -53,13 +52,12 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     // The files are written all or nothing for an interruption (Ctrl-C): one
     // that comes while they are staged takes the temporaries back and writes
     // nothing; one that comes while they are renamed waits until every file is.
-    std::optional<platform::InterruptionHold> hold;
-    if (!dryRun) hold.emplace();
-    auto interruption = [&] { return hold ? hold->Pending() : std::string(); };
+    platform::InterruptionHold hold;
+    auto interruption = [&] { return hold.Pending(); };
     platform::AtomicWrites writes;
     // Staged files are flushed in groups, each while the next is staged.
     constexpr size_t kFlushGroup = 64;
-    if (!dryRun) TestStop(StopPoint::BeforeWrite);
+    TestStop(StopPoint::BeforeWrite);
     for (ide::ComponentImpl* component : modules) {
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);
@@ -75,20 +73,6 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         ++changed;
         std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
                              std::to_string(LineCount(*after)) + " lines)";
-        if (dryRun) {
-            std::string before;
-            try {
-                before = component->OriginalText();
-            } catch (const vb::Error& e) {
-                refuse(DisplayText(e.Description()));
-                continue;
-            }
-            const std::string diff = UnifiedDiff(label, before, *after);
-            std::fwrite(diff.data(), 1, diff.size(), stdout);
-            std::fprintf(stderr, "%s %s %s\n", Paint("would write", Color::Yellow, term.stderrColor).c_str(),
-                         label.c_str(), counts.c_str());
-            continue;
-        }
         if (!interruption().empty()) break;
         try {
             component->StageSave(writes, *after);
@@ -108,15 +92,16 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     for (const Staged& s : staged) {
         try {
             s.component->CommitSave(writes);
-            std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
-                        s.counts.c_str());
+            if (!options.quiet)
+                std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
+                            s.counts.c_str());
         } catch (const vb::Error& e) {
             std::fflush(stdout);
             refuse(DisplayText(e.Description()));
         }
         if (&s == &staged.front()) TestStop(StopPoint::AfterOneRename);
     }
-    if (changed == 0) std::fprintf(stderr, "qzaddin: no file changed\n");
+    if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");
     if (const std::string signal = interruption(); !signal.empty())
         std::fprintf(stderr, "qzaddin: interrupted (%s) while writing; every file was written first\n",
                      signal.c_str());

@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t InvalidFileFormat = 321;
 
 [[noreturn]] void Bad(const fs::path& path, size_t line, const std::string& what) {
-    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+    vb::Raise(InvalidFileFormat, path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
 // A line quoted in a message: long ones are cut, so that the message stays readable.

@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t InvalidFileFormat = 321;
 
 [[noreturn]] void Bad(const std::filesystem::path& path, size_t line, const std::string& what) {
-    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+    vb::Raise(InvalidFileFormat, path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
 bool StartsWord(std::string_view text, std::string_view word) {

@@ -153,7 +153,7 @@ std::string ProfileFile::Damage() const {
         const bool understood = trimmed.empty() || trimmed.front() == ';' || HeaderName(text) ||
                                 (Entry(text) && !Entry(text)->first.empty());
         if (!understood || text.find('\0') != std::string_view::npos)
-            return m_path.string() + ", line " + std::to_string(i + 1) +
+            return m_path.string() + ":" + std::to_string(i + 1) +
                    ": not a [section] header or a key=value entry";
     }
     return {};

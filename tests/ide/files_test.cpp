@@ -431,19 +431,19 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
     const std::string ok = "Attribute VB_Name = \"m\"\r\n";
     const std::vector<BadInput> cases = {
         {"malformed line", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
-         "p.vbp", "p.vbp, line 3: not a Key=Value line"},
+         "p.vbp", "p.vbp:3: not a Key=Value line"},
         {"not a module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}}, "p.vbp",
-         "m.bas, line 1: not a VB6 module"},
+         "m.bas:1: not a VB6 module"},
         {"designer never ends",
          {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}}, "f.frm",
-         "f.frm, line 2: the designer block that starts here never ends"},
+         "f.frm:2: the designer block that starts here never ends"},
         {"unknown kind", {{"m.txt", ok}}, "m.txt", "m.txt: not a VB6 module file"},
         // Modules are read all at once; the failure named is the first in the project's order.
         {"first of several failures",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
           {"m.bas", ok}, {"a.bas", "Attribute VB_Name = \"a\"\r\n"}, {"b.bas", "just text\r\n"},
           {"m2.bas", "no module\r\n"}},
-         "p.vbp", "p.vbp, line 4: "},
+         "p.vbp", "p.vbp:4: "},
         {"a name twice before a bad file",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=m; again.bas\r\nModule=b; b.bas\r\n"},
           {"m.bas", ok}, {"again.bas", ok}, {"b.bas", "just text\r\n"}},

@@ -154,7 +154,8 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
         EXPECT_EQ(::write(running.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
         posix_spawn_file_actions_adddup2(&actions, running.slave, 0);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const std::string input = stdinFrom.empty() ? std::string("/dev/null") : stdinFrom.string();
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
     posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -391,7 +391,8 @@ private slots:
         (void)window;
         fs::permissions(m_examples / "modMain.bas", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        // Loaded again, so that the module knows its file is read-only.
+        // Loaded again, so that the module knows its file is read-only (one IDE to a process).
+        m_window.reset();
         m_window = std::make_unique<MainWindow>();
         QCOMPARE(m_window->Open({(m_examples / "Example.vbp").string()}), std::string());
         m_window->AddIns().Load(desktop::connect_mode::AfterStartup);

@@ -31,6 +31,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(false);
     // A changed line is coloured afresh, and so is the one below it: its comment may go on or stop.
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (m_colouring) return;
         QTextBlock block = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
         while (block.isValid()) {
@@ -50,8 +51,8 @@ int CodeEditor::VisibleLines() const {
     return std::max(1, viewport()->height() / lineHeight);
 }
 
-void CodeEditor::Colour(QTextBlock block) {
-    if (block.userState() >= kColoured) return;
+bool CodeEditor::Colour(QTextBlock block) {
+    if (block.userState() >= kColoured) return false;
     const QTextBlock previous = block.previous();
     bool inComment = false;
     if (previous.isValid()) {
@@ -69,13 +70,17 @@ void CodeEditor::Colour(QTextBlock block) {
         formats.append(range);
     }
     block.layout()->setFormats(formats);
-    // As a syntax highlighter does: the layout learns of the change, and no edit is recorded.
+    // As a syntax highlighter does: the layout learns of the change. No text
+    // changed, so the code window sends nothing to the module.
+    m_colouring = true;
     document()->markContentsDirty(block.position(), block.length());
+    m_colouring = false;
     block.setUserState((syntax.commentGoesOn ? kGoesOn : kColoured) | (inComment ? kContinued : 0));
     // The line below changes colour when this line's comment starts or stops going on.
     QTextBlock next = block.next();
     if (next.isValid() && next.userState() >= kColoured && ((next.userState() & kContinued) != 0) != syntax.commentGoesOn)
         next.setUserState(-1);
+    return true;
 }
 
 void CodeEditor::ColourVisibleLines() {

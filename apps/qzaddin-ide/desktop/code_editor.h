@@ -20,6 +20,8 @@ public:
     int VisibleLines() const;
     // Colours the lines now in view (painting does it too).
     void ColourVisibleLines();
+    // True while the colouring tells the layout of new formats: no text changes.
+    bool Colouring() const { return m_colouring; }
 
 signals:
     // Right click: the code window shows its command bar there.
@@ -37,8 +39,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void Colour(QTextBlock block);
+    // False when the block was coloured already.
+    bool Colour(QTextBlock block);
     int m_tabWidth = 4;
+    bool m_colouring = false;
 };
 
 } // namespace desktop

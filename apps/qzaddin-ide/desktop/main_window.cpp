@@ -23,6 +23,7 @@
 #include "project_opener.h"
 #include "qt_message_box.h"
 #include "qt_text.h"
+#include "screen_forms.h"
 #include "text_encoding.h"
 
 namespace desktop {
@@ -91,12 +92,17 @@ MainWindow::MainWindow(QWidget* parent)
         }
     });
     resize(1100, 720);
+    // The add-in's windows open over this one, and what the add-in does from
+    // them shows in the code windows at once.
+    m_addInWindows = std::make_unique<qzforms::ScreenForms>(this);
+    m_addInWindows->onUserAction = [this] { SyncFromModel(); };
     SyncFromModel();
 }
 
 MainWindow::~MainWindow() {
     // The add-in goes before the views and the IDE it works on.
     m_addIns.Unload();
+    m_addInWindows.reset();
 }
 
 std::string MainWindow::Open(const std::vector<std::string>& paths) {

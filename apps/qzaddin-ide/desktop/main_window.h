@@ -1,7 +1,8 @@
 #pragma once
 // The desktop IDE's main window: menus and the Standard toolbar from the
 // command-bar model, the Project Explorer, one tab per open code window, and
-// the add-in connected as the IDE connects it.
+// the add-in connected as the IDE connects it. Make it after the program's
+// platform services: the add-in's windows wrap them.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@
 
 class QTabWidget;
 class QToolBar;
+
+namespace qzforms {
+class ScreenForms;
+}
 
 namespace desktop {
 
@@ -53,6 +58,8 @@ public:
     ProjectExplorer& Explorer() { return *m_explorer; }
     CommandBarView& Bars() { return *m_bars; }
     QToolBar& StandardBar() { return *m_standard; }
+    // The add-in's own windows on screen (its main window, statistics, options).
+    qzforms::ScreenForms& AddInWindows() { return *m_addInWindows; }
     CodeWindow* ActiveCodeWindow();
     CodeWindow* CodeWindowOf(const vbide::CodeModule& module);
     // The context menu of a code window, as a right click shows it (the caller owns it).
@@ -75,6 +82,7 @@ private:
     QToolBar* m_standard;
     QTabWidget* m_tabs;
     std::map<const vbide::CodeModule*, CodeWindow*> m_codeWindows;
+    std::unique_ptr<qzforms::ScreenForms> m_addInWindows;
 };
 
 } // namespace desktop

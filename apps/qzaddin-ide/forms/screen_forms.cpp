@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "form_view.h"
+#include "qt_message_box.h"
 #include "ui/controls/screen.h"
 
 namespace qzforms {
@@ -39,10 +40,17 @@ ScreenForms::ScreenForms(QWidget* owner) : m_owner(owner) {
     set.system = m_system.get();
     m_services.emplace(set);
     m_driver.emplace([this](ui::Form& form) { ShowModal(form); });
+    m_previousBoxOwner = qtservices::QtMessageBox::Owner();
+    // A box shows over the add-in's window as it is now.
+    qtservices::QtMessageBox::Owner() = [this] {
+        SyncAll();
+        return TopWindow();
+    };
     m_sinceEvents.start();
 }
 
 ScreenForms::~ScreenForms() {
+    qtservices::QtMessageBox::Owner() = m_previousBoxOwner;
     m_driver.reset();
     m_services.reset();
     if (m_busyCursor) QApplication::restoreOverrideCursor();
@@ -78,6 +86,7 @@ void ScreenForms::User(const std::function<void()>& action) {
         qWarning("qzaddin: a window action failed");
     }
     SyncAll();
+    if (onUserAction) onUserAction();
 }
 
 void ScreenForms::SyncAll() {

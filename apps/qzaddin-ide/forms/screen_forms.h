@@ -10,6 +10,7 @@
 //
 // Make it after the program's platform services are installed: it wraps
 // their System (for DoEvents) and puts the previous set back at its end.
+// While it lives, the program's message boxes go over the window in front.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,8 @@ public:
 
     // Called inside a window's event loop as soon as it is shown (tests and screenshots drive it from here).
     std::function<void(FormView&)> onShown;
+    // Called after each user action in a shown window: the host shows what it changed (the code windows).
+    std::function<void()> onUserAction;
 
     // The platform's logical dpi and screen size as the model's screen object.
     static void TakeScreenMetrics();
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<RenderingSystem> m_system;
     std::optional<platform::ScopedServices> m_services;
     std::optional<ui::ScopedModalDriver> m_driver;
+    std::function<QWidget*()> m_previousBoxOwner;
     QElapsedTimer m_sinceEvents;
     bool m_busyCursor = false;
     qint64 m_paintInterval = 15;

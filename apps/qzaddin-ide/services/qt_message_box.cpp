@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 #include "qt_text.h"
 
@@ -39,24 +40,30 @@ QMessageBox::Icon IconOf(int32_t style) {
 
 } // namespace
 
-int32_t ShowVbMessageBox(QWidget* parent, std::string_view text, int32_t style, std::string_view title) {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setIcon(IconOf(style));
-    box.setWindowTitle(FromCp1252(title));
-    box.setText(FromCp1252(text));
+QMessageBox* MakeVbMessageBox(QWidget* parent, std::string_view text, int32_t style, std::string_view title) {
+    if (!parent && QtMessageBox::Owner()) parent = QtMessageBox::Owner()();
+    auto* box = new QMessageBox(parent ? parent : QApplication::activeWindow());
+    box->setIcon(IconOf(style));
+    box->setWindowTitle(FromCp1252(title));
+    box->setText(FromCp1252(text));
     // System-modal has no meaning on a desktop shared with other programs: the box blocks this program only.
-    box.setWindowModality(Qt::ApplicationModal);
+    box->setWindowModality(Qt::ApplicationModal);
     const std::vector<Button> buttons = ButtonsOf(style);
-    for (const Button& b : buttons) box.addButton(b.button);
+    for (const Button& b : buttons) box->addButton(b.button);
     const size_t chosen = static_cast<size_t>((style >> 8) & 0xF); // DefaultButton2 = 256, DefaultButton3 = 512
-    box.setDefaultButton(buttons[chosen < buttons.size() ? chosen : 0].button);
+    box->setDefaultButton(buttons[chosen < buttons.size() ? chosen : 0].button);
     // Closing the box (Escape, the title bar) answers Cancel when it has one, else its only button.
     for (const Button& b : buttons)
-        if (b.answer == 2 || buttons.size() == 1) box.setEscapeButton(b.button);
-    if (QtMessageBox::BeforeShow()) QtMessageBox::BeforeShow()(box);
-    box.exec();
-    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
-    for (const Button& b : buttons)
+        if (b.answer == 2 || buttons.size() == 1) box->setEscapeButton(b.button);
+    return box;
+}
+
+int32_t ShowVbMessageBox(QWidget* parent, std::string_view text, int32_t style, std::string_view title) {
+    const std::unique_ptr<QMessageBox> box(MakeVbMessageBox(parent, text, style, title));
+    if (QtMessageBox::BeforeShow()) QtMessageBox::BeforeShow()(*box);
+    box->exec();
+    const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+    for (const Button& b : ButtonsOf(style))
         if (b.button == pressed) return b.answer;
     return platform::DefaultAnswer(style);
 }
@@ -68,6 +75,11 @@ int32_t QtMessageBox::Show(std::string_view text, int32_t style, std::string_vie
 std::function<void(QMessageBox&)>& QtMessageBox::BeforeShow() {
     static std::function<void(QMessageBox&)> hook;
     return hook;
+}
+
+std::function<QWidget*()>& QtMessageBox::Owner() {
+    static std::function<QWidget*()> owner;
+    return owner;
 }
 
 } // namespace qtservices

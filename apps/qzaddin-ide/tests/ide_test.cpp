@@ -18,19 +18,25 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "commands/messages.h"
 #include "desktop/addin_manager.h"
 #include "desktop/code_editor.h"
 #include "desktop/code_window.h"
+#include "desktop/command_bar_view.h"
 #include "desktop/main_window.h"
 #include "desktop/project_explorer.h"
 #include "desktop/vb_syntax.h"
+#include "forms/addin_windows.h"
+#include "forms/tests/clicks.h"
 #include "platform/services.h"
 #include "qt_message_box.h"
 #include "qt_services.h"
 #include "qt_text.h"
+#include "screen_forms.h"
 #include "settings/settings.h"
 
 namespace fs = std::filesystem;
@@ -385,7 +391,8 @@ private slots:
         (void)window;
         fs::permissions(m_examples / "modMain.bas", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        // Loaded again, so that the module knows its file is read-only.
+        // Loaded again, so that the module knows its file is read-only (one IDE to a process).
+        m_window.reset();
         m_window = std::make_unique<MainWindow>();
         QCOMPARE(m_window->Open({(m_examples / "Example.vbp").string()}), std::string());
         m_window->AddIns().Load(desktop::connect_mode::AfterStartup);
@@ -396,6 +403,53 @@ private slots:
         ClickInMenu(code, QStringLiteral("Add &Error Handling"));
         QCOMPARE(m_boxes, QStringList{qtservices::FromCp1252(AddIn::GetMessage(AddIn::msg::ReadOnlyModule))});
         QCOMPARE(EditorText(code), before);
+    }
+
+    // The add-in's toolbar button opens its main window over the IDE; what
+    // is done there by clicks shows in the code window while it is open.
+    void addInMainWindowFromTheToolbar() {
+        using namespace qzforms::test;
+        MainWindow& window = Start();
+        CodeWindow& code = Open("modMain");
+        vbide::CommandBarControl* control = qzforms::MainWindowButton(window.Ide());
+        QVERIFY(control);
+        QToolButton* button = nullptr;
+        for (QAction* action : window.StandardBar().actions())
+            if (action->toolTip() == desktop::CommandBarView::ToolTipOf(control->Caption()))
+                button = qobject_cast<QToolButton*>(window.StandardBar().widgetForAction(action));
+        QVERIFY(button);
+
+        bool shown = false;
+        window.AddInWindows().onShown = [&](qzforms::FormView& view) {
+            shown = true;
+            QCOMPARE(view.Model().Name(), std::string("frmQZAddIn"));
+            QCOMPARE(view.parentWidget(), static_cast<QWidget*>(&window));
+            Click(view, "cmdStatus");
+            QTreeView* modules = List(view, "lvModules");
+            ClickRow(modules, RowOf(modules, "modMain"));
+            QTreeView* routines = List(view, "lvRoutines");
+            QCOMPARE(Cell(routines, RowOf(routines, "AddToTotal"), 2), QStringLiteral("MISSING"));
+            ClickRow(routines, RowOf(routines, "AddToTotal"));
+            QToolButton* insert = ToolButton(view, "Toolbar2", "InsertEH");
+            QVERIFY(insert);
+            Click(insert);
+            QCOMPARE(Cell(routines, RowOf(routines, "AddToTotal"), 2), QStringLiteral("OK"));
+            // The code window shows it already, under the add-in's window.
+            QCOMPARE(EditorText(code), ModuleText(code));
+            Click(view, "cmdOK");
+        };
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the click reaches the model once the button is up
+        window.AddInWindows().onShown = nullptr;
+        QVERIFY(shown);
+        QVERIFY(!window.AddInWindows().ViewOf("frmQZAddIn"));
+        QVERIFY(m_boxes.isEmpty());
+        const QString text = EditorText(code);
+        QCOMPARE(text, ModuleText(code));
+        const qsizetype routine = text.indexOf(QStringLiteral(" AddToTotal("));
+        QVERIFY(routine > 0);
+        QVERIFY(text.mid(routine, text.indexOf(QStringLiteral("\nEnd "), routine) - routine).contains(QStringLiteral("On Error GoTo")));
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
     }
 };
 

@@ -18,6 +18,8 @@
 #include "addin_session.h"
 #include "addin_windows.h"
 #include "adapter.h"
+#include <QMessageBox>
+
 #include "qt_message_box.h"
 #include "ui/controls/controls.h"
 
@@ -44,7 +46,7 @@ class ShotBox : public platform::MessageBox {
 public:
     explicit ShotBox(qzforms::ScreenForms& screen) : m_screen(screen) {}
     int32_t Show(std::string_view text, int32_t style, std::string_view title) override {
-        QMessageBox* box = qzforms::QtMessageBox::Make(text, style, title, m_screen.TopWindow());
+        QMessageBox* box = qtservices::MakeVbMessageBox(m_screen.TopWindow(), text, style, title);
         box->show();
         QCoreApplication::processEvents();
         Save(*box, "confirmation");

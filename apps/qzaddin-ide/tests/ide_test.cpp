@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -162,6 +163,21 @@ private slots:
         QVERIFY(!EditorText(code).contains(QStringLiteral("Begin VB.Form")));
         QCOMPARE(EditorText(code), ModuleText(code));
         QCOMPARE(window.Ide().ActiveCodePane(), &code.Module().CodePane());
+    }
+
+    // A writer killed while saving left its temporary beside a module: opening
+    // the project removes it, and leaves one whose writer still runs.
+    void openingRemovesTemporariesOfKilledWriters() {
+        const fs::path folder = Fresh("stale");
+        const fs::path dead = folder / ".modMain.bas.qztmp-999999999";
+        const fs::path alive = folder / (".clsAccount.cls.qztmp-" + std::to_string(QCoreApplication::applicationPid()));
+        std::ofstream(dead) << "half";
+        std::ofstream(alive) << "half";
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(m_window->Open({(folder / "Example.vbp").string()}), std::string());
+        QVERIFY(!fs::exists(dead));
+        QVERIFY(fs::exists(alive));
+        QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Removed 1 temporary file ")));
     }
 
     void linesAreColouredAsVbColoursThem() {

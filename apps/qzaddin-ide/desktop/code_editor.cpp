@@ -1,8 +1,11 @@
 #include "code_editor.h"
 
+#include <vector>
+
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -17,8 +20,30 @@ constexpr int kColoured = 0;
 constexpr int kGoesOn = 1;
 constexpr int kContinued = 2;
 
-bool CommentGoesOn(const QTextBlock& block) {
-    return block.isValid() && block.userState() >= kColoured && (block.userState() & kGoesOn);
+// Only a line ending in " _" can carry a comment over to the next one.
+bool EndsInContinuation(const QTextBlock& block) {
+    const QString text = block.text();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') --end;
+    return end >= 2 && text[end - 1] == u'_' && text[end - 2] == u' ';
+}
+
+// Whether the comment of the line above `block` goes on over it. Known from
+// the line above when that is coloured; else only the run of " _" lines
+// above counts, read from its top down (no colouring, no recursion).
+bool InComment(const QTextBlock& block) {
+    std::vector<QTextBlock> run;
+    bool inComment = false;
+    for (QTextBlock above = block.previous(); above.isValid(); above = above.previous()) {
+        if (above.userState() >= kColoured) {
+            inComment = (above.userState() & kGoesOn) != 0;
+            break;
+        }
+        if (!EndsInContinuation(above)) break;
+        run.push_back(above);
+    }
+    for (auto it = run.rbegin(); it != run.rend(); ++it) inComment = ClassifyLine(it->text(), inComment).commentGoesOn;
+    return inComment;
 }
 
 } // namespace
@@ -29,9 +54,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap); // one block per line: the scroll bar counts lines
     setTabChangesFocus(false);
-    // A changed line is coloured afresh, and so is the one below it: its comment may go on or stop.
+    // A changed line is coloured afresh, and so are the lines below it that
+    // its comment may now reach or leave: the one below, and on while " _" goes on.
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        if (m_colouring) return;
         QTextBlock block = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
         while (block.isValid()) {
@@ -39,7 +64,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
             if (block == last) break;
             block = block.next();
         }
-        if (last.next().isValid()) last.next().setUserState(-1);
+        for (QTextBlock below = last.next(); below.isValid(); below = below.next()) {
+            below.setUserState(-1);
+            if (!EndsInContinuation(below)) break;
+        }
     });
 }
 
@@ -53,12 +81,7 @@ int CodeEditor::VisibleLines() const {
 
 bool CodeEditor::Colour(QTextBlock block) {
     if (block.userState() >= kColoured) return false;
-    const QTextBlock previous = block.previous();
-    bool inComment = false;
-    if (previous.isValid()) {
-        if (previous.userState() < 0) Colour(previous); // a comment above may reach down here
-        inComment = CommentGoesOn(previous);
-    }
+    const bool inComment = InComment(block);
     const QString text = block.text();
     const LineSyntax syntax = ClassifyLine(text, inComment);
     QList<QTextLayout::FormatRange> formats;
@@ -69,12 +92,10 @@ bool CodeEditor::Colour(QTextBlock block) {
         range.format.setForeground(span.kind == SyntaxKind::Keyword ? KeywordColor() : CommentColor());
         formats.append(range);
     }
+    // Colours change no glyph's size, so the document keeps its layout: the
+    // block's own lines are laid out again when next measured or painted,
+    // and nothing else is.
     block.layout()->setFormats(formats);
-    // As a syntax highlighter does: the layout learns of the change. No text
-    // changed, so the code window sends nothing to the module.
-    m_colouring = true;
-    document()->markContentsDirty(block.position(), block.length());
-    m_colouring = false;
     block.setUserState((syntax.commentGoesOn ? kGoesOn : kColoured) | (inComment ? kContinued : 0));
     // The line below changes colour when this line's comment starts or stops going on.
     QTextBlock next = block.next();
@@ -92,9 +113,24 @@ void CodeEditor::ColourVisibleLines() {
     }
 }
 
+void CodeEditor::ColourLines(int first, int count) {
+    QTextBlock block = document()->findBlockByNumber(first);
+    for (int i = 0; block.isValid() && i < count; ++i, block = block.next()) Colour(block);
+}
+
 void CodeEditor::paintEvent(QPaintEvent* event) {
     ColourVisibleLines();
     QPlainTextEdit::paintEvent(event);
+}
+
+// The lines that come into view are coloured before the editor measures them
+// for the scroll, and so are those it measures from the old top line on (two
+// views below it): each line is laid out once, with its colours.
+void CodeEditor::scrollContentsBy(int dx, int dy) {
+    const int lines = VisibleLines() + 1;
+    ColourLines(verticalScrollBar()->value(), lines);
+    if (const QTextBlock top = firstVisibleBlock(); top.isValid()) ColourLines(top.blockNumber(), 3 * lines);
+    QPlainTextEdit::scrollContentsBy(dx, dy);
 }
 
 void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {

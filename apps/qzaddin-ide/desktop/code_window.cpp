@@ -280,7 +280,7 @@ void CodeWindow::Redo() {
 
 // The user's edit (typing, pasting, undo): the lines it touched go into the module.
 void CodeWindow::OnContentsChange(int position, int, int added) {
-    if (m_applying || m_editor->Colouring()) return;
+    if (m_applying) return;
     QTextDocument* document = m_editor->document();
     const int blockCount = document->blockCount();
     const bool empty = blockCount == 1 && document->firstBlock().length() <= 1;

@@ -205,6 +205,27 @@ private slots:
         QCOMPARE(colourAt(1, 1), desktop::CodeEditor::KeywordColor()); // Option Explicit
         QCOMPARE(colourAt(3, 1), desktop::CodeEditor::CommentColor());
         QCOMPARE(colourAt(4, 10), QColor(Qt::black)); // m_cTotal
+
+        // Far down a long module, reached by Ctrl+End: a comment going on over
+        // two lines; then its first line stops going on.
+        vbide::CodeModule& module = code.Module();
+        QString filler;
+        for (int i = 0; i < 5000; ++i) filler += QStringLiteral("x = %1\r\n").arg(i);
+        module.InsertLines(module.CountOfLines() + 1, qtservices::ToCp1252(filler) +
+                                                          "' a note _\r\nstill the note _\r\nends here\r\ny = 1");
+        window.SyncFromModel();
+        QTest::keyClick(&code.Editor(), Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        const int last = module.CountOfLines();
+        QCOMPARE(colourAt(last - 2, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last - 1, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last, 1), QColor(Qt::black));
+        module.ReplaceLine(last - 3, "' a note");
+        window.SyncFromModel();
+        code.Editor().ColourVisibleLines();
+        QCOMPARE(colourAt(last - 3, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last - 2, 1), QColor(Qt::black));
+        QCOMPARE(colourAt(last - 1, 1), QColor(Qt::black));
     }
 
     void contextMenuShowsTheAddInsButtons_data() {

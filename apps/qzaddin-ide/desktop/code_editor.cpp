@@ -1,5 +1,6 @@
 #include "code_editor.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <QContextMenuEvent>
@@ -123,14 +124,24 @@ void CodeEditor::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
 }
 
-// The lines that come into view are coloured before the editor measures them
-// for the scroll, and so are those it measures from the old top line on (two
-// views below it): each line is laid out once, with its colours.
+// The lines that come into view are coloured before the editor lays them
+// out, so each is laid out once, with its colours.
 void CodeEditor::scrollContentsBy(int dx, int dy) {
     const int lines = VisibleLines() + 1;
     ColourLines(verticalScrollBar()->value(), lines);
-    if (const QTextBlock top = firstVisibleBlock(); top.isValid()) ColourLines(top.blockNumber(), 3 * lines);
+    if (std::abs(dy) < lines) {
+        // A short scroll moves what stays in view; for it the editor measures
+        // two views on from the old top line.
+        if (const QTextBlock top = firstVisibleBlock(); top.isValid()) ColourLines(top.blockNumber(), 3 * lines);
+        QPlainTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    // A jump past the view keeps nothing in view: with updates off the editor
+    // only takes its new top line, without laying out lines it would pass.
+    viewport()->setUpdatesEnabled(false);
     QPlainTextEdit::scrollContentsBy(dx, dy);
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {

@@ -85,6 +85,7 @@ class IdeTest : public QObject {
     fs::path m_examples;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_boxes; // texts of the message boxes shown, each answered with its default button
+    QList<QWidget*> m_boxOwners; // the window each box showed over
 
     fs::path Fresh(const char* name) {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / name;
@@ -140,11 +141,15 @@ private slots:
     void initTestCase() {
         qtservices::QtMessageBox::BeforeShow() = [this](QMessageBox& box) {
             m_boxes << box.text();
+            m_boxOwners << box.parentWidget();
             QTimer::singleShot(0, &box, [&box] { box.defaultButton()->click(); });
         };
     }
 
-    void init() { m_boxes.clear(); }
+    void init() {
+        m_boxes.clear();
+        m_boxOwners.clear();
+    }
     void cleanup() { m_window.reset(); }
 
     void explorerListsTheProjectAndOpensCodeWindows() {
@@ -473,6 +478,14 @@ private slots:
             QCOMPARE(Cell(routines, RowOf(routines, "AddToTotal"), 2), QStringLiteral("OK"));
             // The code window shows it already, under the add-in's window.
             QCOMPARE(EditorText(code), ModuleText(code));
+            // The add-in's question shows over its own window, not the IDE's.
+            ClickRow(routines, RowOf(routines, "Elapsed"));
+            QToolButton* remove = ToolButton(view, "Toolbar2", "DeleteRoutine");
+            QVERIFY(remove);
+            Click(remove);
+            QCOMPARE(m_boxes.size(), 1);
+            QVERIFY(m_boxes[0].startsWith(QStringLiteral("Are you sure?")));
+            QCOMPARE(m_boxOwners[0], view.window());
             Click(view, "cmdOK");
         };
         QTest::mouseClick(button, Qt::LeftButton);
@@ -480,7 +493,7 @@ private slots:
         window.AddInWindows().onShown = nullptr;
         QVERIFY(shown);
         QVERIFY(!window.AddInWindows().ViewOf("frmQZAddIn"));
-        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(m_boxes.size(), 1);
         const QString text = EditorText(code);
         QCOMPARE(text, ModuleText(code));
         const qsizetype routine = text.indexOf(QStringLiteral(" AddToTotal("));

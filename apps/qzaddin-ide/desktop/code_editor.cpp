@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -82,20 +84,23 @@ int CodeEditor::VisibleLines() const {
 
 bool CodeEditor::Colour(QTextBlock block) {
     if (block.userState() >= kColoured) return false;
+    static const QTextCharFormat keyword = [] {
+        QTextCharFormat format;
+        format.setForeground(KeywordColor());
+        return format;
+    }();
+    static const QTextCharFormat comment = [] {
+        QTextCharFormat format;
+        format.setForeground(CommentColor());
+        return format;
+    }();
     const bool inComment = InComment(block);
-    const QString text = block.text();
-    const LineSyntax syntax = ClassifyLine(text, inComment);
+    const LineSyntax syntax = ClassifyLine(block.text(), inComment);
     QList<QTextLayout::FormatRange> formats;
-    for (const SyntaxSpan& span : syntax.spans) {
-        QTextLayout::FormatRange range;
-        range.start = static_cast<int>(span.start);
-        range.length = static_cast<int>(span.length);
-        range.format.setForeground(span.kind == SyntaxKind::Keyword ? KeywordColor() : CommentColor());
-        formats.append(range);
-    }
-    // Colours change no glyph's size, so the document keeps its layout: the
-    // block's own lines are laid out again when next measured or painted,
-    // and nothing else is.
+    formats.reserve(static_cast<qsizetype>(syntax.spans.size()));
+    for (const SyntaxSpan& span : syntax.spans)
+        formats.append({static_cast<int>(span.start), static_cast<int>(span.length),
+                        span.kind == SyntaxKind::Keyword ? keyword : comment});
     block.layout()->setFormats(formats);
     block.setUserState((syntax.commentGoesOn ? kGoesOn : kColoured) | (inComment ? kContinued : 0));
     // The line below changes colour when this line's comment starts or stops going on.
@@ -106,17 +111,30 @@ bool CodeEditor::Colour(QTextBlock block) {
 }
 
 void CodeEditor::ColourVisibleLines() {
-    QTextBlock block = firstVisibleBlock();
-    const int bottom = viewport()->height();
-    for (int y = 0; block.isValid() && y <= bottom; block = block.next()) {
-        Colour(block);
-        y += static_cast<int>(blockBoundingRect(block).height());
-    }
+    // One line a block (no wrapping): counting lines needs no layout.
+    ColourLines(firstVisibleBlock().blockNumber(), VisibleLines() + 1);
 }
 
 void CodeEditor::ColourLines(int first, int count) {
-    QTextBlock block = document()->findBlockByNumber(first);
-    for (int i = 0; block.isValid() && i < count; ++i, block = block.next()) Colour(block);
+    // A block's layout that takes new formats tells the document of a change
+    // there, which the document holds until an edit ends: the next edit would
+    // then lay out every line coloured since. So each run of lines coloured
+    // here is told to the document's layout at once; it forgets their lines
+    // (laid out again, with the colours, when painted) and asks no repaint,
+    // as painting is what colours them.
+    int runStart = -1;
+    auto tell = [&] {
+        if (runStart < 0) return;
+        const QSignalBlocker quiet(document()->documentLayout());
+        document()->markContentsDirty(runStart, 1); // the run itself the document holds already
+        runStart = -1;
+    };
+    QTextBlock block = document()->findBlockByNumber(std::max(0, first));
+    for (int i = 0; block.isValid() && i < count; ++i, block = block.next()) {
+        if (!Colour(block)) tell();
+        else if (runStart < 0) runStart = block.position();
+    }
+    tell();
 }
 
 void CodeEditor::paintEvent(QPaintEvent* event) {

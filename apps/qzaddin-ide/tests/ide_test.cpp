@@ -225,6 +225,14 @@ private slots:
         QCOMPARE(colourAt(last - 2, 1), desktop::CodeEditor::CommentColor());
         QCOMPARE(colourAt(last - 1, 1), desktop::CodeEditor::CommentColor());
         QCOMPARE(colourAt(last, 1), QColor(Qt::black));
+        // Colouring is no change of the text: a letter typed next is a change of one character.
+        int changed = -1;
+        const QMetaObject::Connection watch = connect(code.Editor().document(), &QTextDocument::contentsChange, this,
+                                                      [&](int, int removed, int added) { changed = removed + added; });
+        QTest::keyClick(&code.Editor(), Qt::Key_Z);
+        disconnect(watch);
+        QCOMPARE(changed, 1);
+        QCOMPARE(module.Lines(last, 1), std::string("y = 1z"));
         module.ReplaceLine(last - 3, "' a note");
         window.SyncFromModel();
         code.Editor().ColourVisibleLines();

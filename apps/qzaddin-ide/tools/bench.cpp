@@ -1,4 +1,4 @@
-// Timings of the desktop IDE for bench/run (offscreen):
+// Timings of the desktop IDE for bench/desktop (offscreen):
 //   qzaddin-ide-bench open PATH...     opens them as the IDE does, shows the window, ends
 //   qzaddin-ide-bench window PROJECT   opens the project's longest module's code window,
 //                                      goes through it end to end as a person does

@@ -1,8 +1,14 @@
 #include "code_editor.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -17,8 +23,30 @@ constexpr int kColoured = 0;
 constexpr int kGoesOn = 1;
 constexpr int kContinued = 2;
 
-bool CommentGoesOn(const QTextBlock& block) {
-    return block.isValid() && block.userState() >= kColoured && (block.userState() & kGoesOn);
+// Only a line ending in " _" can carry a comment over to the next one.
+bool EndsInContinuation(const QTextBlock& block) {
+    const QString text = block.text();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') --end;
+    return end >= 2 && text[end - 1] == u'_' && text[end - 2] == u' ';
+}
+
+// Whether the comment of the line above `block` goes on over it. Known from
+// the line above when that is coloured; else only the run of " _" lines
+// above counts, read from its top down (no colouring, no recursion).
+bool InComment(const QTextBlock& block) {
+    std::vector<QTextBlock> run;
+    bool inComment = false;
+    for (QTextBlock above = block.previous(); above.isValid(); above = above.previous()) {
+        if (above.userState() >= kColoured) {
+            inComment = (above.userState() & kGoesOn) != 0;
+            break;
+        }
+        if (!EndsInContinuation(above)) break;
+        run.push_back(above);
+    }
+    for (auto it = run.rbegin(); it != run.rend(); ++it) inComment = ClassifyLine(it->text(), inComment).commentGoesOn;
+    return inComment;
 }
 
 } // namespace
@@ -29,9 +57,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap); // one block per line: the scroll bar counts lines
     setTabChangesFocus(false);
-    // A changed line is coloured afresh, and so is the one below it: its comment may go on or stop.
+    // A changed line is coloured afresh, and so are the lines below it that
+    // its comment may now reach or leave: the one below, and on while " _" goes on.
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        if (m_colouring) return;
         QTextBlock block = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
         while (block.isValid()) {
@@ -39,7 +67,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
             if (block == last) break;
             block = block.next();
         }
-        if (last.next().isValid()) last.next().setUserState(-1);
+        for (QTextBlock below = last.next(); below.isValid(); below = below.next()) {
+            below.setUserState(-1);
+            if (!EndsInContinuation(below)) break;
+        }
     });
 }
 
@@ -53,28 +84,24 @@ int CodeEditor::VisibleLines() const {
 
 bool CodeEditor::Colour(QTextBlock block) {
     if (block.userState() >= kColoured) return false;
-    const QTextBlock previous = block.previous();
-    bool inComment = false;
-    if (previous.isValid()) {
-        if (previous.userState() < 0) Colour(previous); // a comment above may reach down here
-        inComment = CommentGoesOn(previous);
-    }
-    const QString text = block.text();
-    const LineSyntax syntax = ClassifyLine(text, inComment);
+    static const QTextCharFormat keyword = [] {
+        QTextCharFormat format;
+        format.setForeground(KeywordColor());
+        return format;
+    }();
+    static const QTextCharFormat comment = [] {
+        QTextCharFormat format;
+        format.setForeground(CommentColor());
+        return format;
+    }();
+    const bool inComment = InComment(block);
+    const LineSyntax syntax = ClassifyLine(block.text(), inComment);
     QList<QTextLayout::FormatRange> formats;
-    for (const SyntaxSpan& span : syntax.spans) {
-        QTextLayout::FormatRange range;
-        range.start = static_cast<int>(span.start);
-        range.length = static_cast<int>(span.length);
-        range.format.setForeground(span.kind == SyntaxKind::Keyword ? KeywordColor() : CommentColor());
-        formats.append(range);
-    }
+    formats.reserve(static_cast<qsizetype>(syntax.spans.size()));
+    for (const SyntaxSpan& span : syntax.spans)
+        formats.append({static_cast<int>(span.start), static_cast<int>(span.length),
+                        span.kind == SyntaxKind::Keyword ? keyword : comment});
     block.layout()->setFormats(formats);
-    // As a syntax highlighter does: the layout learns of the change. No text
-    // changed, so the code window sends nothing to the module.
-    m_colouring = true;
-    document()->markContentsDirty(block.position(), block.length());
-    m_colouring = false;
     block.setUserState((syntax.commentGoesOn ? kGoesOn : kColoured) | (inComment ? kContinued : 0));
     // The line below changes colour when this line's comment starts or stops going on.
     QTextBlock next = block.next();
@@ -84,17 +111,55 @@ bool CodeEditor::Colour(QTextBlock block) {
 }
 
 void CodeEditor::ColourVisibleLines() {
-    QTextBlock block = firstVisibleBlock();
-    const int bottom = viewport()->height();
-    for (int y = 0; block.isValid() && y <= bottom; block = block.next()) {
-        Colour(block);
-        y += static_cast<int>(blockBoundingRect(block).height());
+    // One line a block (no wrapping): counting lines needs no layout.
+    ColourLines(firstVisibleBlock().blockNumber(), VisibleLines() + 1);
+}
+
+void CodeEditor::ColourLines(int first, int count) {
+    // A block's layout that takes new formats tells the document of a change
+    // there, which the document holds until an edit ends: the next edit would
+    // then lay out every line coloured since. So each run of lines coloured
+    // here is told to the document's layout at once; it forgets their lines
+    // (laid out again, with the colours, when painted) and asks no repaint,
+    // as painting is what colours them.
+    int runStart = -1;
+    auto tell = [&] {
+        if (runStart < 0) return;
+        const QSignalBlocker quiet(document()->documentLayout());
+        document()->markContentsDirty(runStart, 1); // the run itself the document holds already
+        runStart = -1;
+    };
+    QTextBlock block = document()->findBlockByNumber(std::max(0, first));
+    for (int i = 0; block.isValid() && i < count; ++i, block = block.next()) {
+        if (!Colour(block)) tell();
+        else if (runStart < 0) runStart = block.position();
     }
+    tell();
 }
 
 void CodeEditor::paintEvent(QPaintEvent* event) {
     ColourVisibleLines();
     QPlainTextEdit::paintEvent(event);
+}
+
+// The lines that come into view are coloured before the editor lays them
+// out, so each is laid out once, with its colours.
+void CodeEditor::scrollContentsBy(int dx, int dy) {
+    const int lines = VisibleLines() + 1;
+    ColourLines(verticalScrollBar()->value(), lines);
+    if (std::abs(dy) < lines) {
+        // A short scroll moves what stays in view; for it the editor measures
+        // two views on from the old top line.
+        if (const QTextBlock top = firstVisibleBlock(); top.isValid()) ColourLines(top.blockNumber(), 3 * lines);
+        QPlainTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    // A jump past the view keeps nothing in view: with updates off the editor
+    // only takes its new top line, without laying out lines it would pass.
+    viewport()->setUpdatesEnabled(false);
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {

@@ -20,8 +20,6 @@ public:
     int VisibleLines() const;
     // Colours the lines now in view (painting does it too).
     void ColourVisibleLines();
-    // True while the colouring tells the layout of new formats: no text changes.
-    bool Colouring() const { return m_colouring; }
 
 signals:
     // Right click: the code window shows its command bar there.
@@ -35,14 +33,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
     // False when the block was coloured already.
     bool Colour(QTextBlock block);
+    // Colours `count` lines from line `first` (from 0) without laying them out.
+    void ColourLines(int first, int count);
     int m_tabWidth = 4;
-    bool m_colouring = false;
 };
 
 } // namespace desktop

@@ -15,6 +15,7 @@
 #include "ide/code_module.h"
 #include "ide/code_pane.h"
 #include "ide/ide.h"
+#include "ide/line_store.h"
 #include "qt_text.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
@@ -49,21 +50,6 @@ namespace {
 constexpr const char* kGeneral = "(General)";
 constexpr const char* kDeclarations = "(Declarations)";
 
-std::vector<std::string> SplitLines(const std::string& text, size_t expected) {
-    std::vector<std::string> lines;
-    lines.reserve(expected);
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 std::string JoinCrLf(const std::vector<std::string>& lines, size_t from, size_t to) {
     std::string text;
     for (size_t i = from; i < to; ++i) {
@@ -73,11 +59,12 @@ std::string JoinCrLf(const std::vector<std::string>& lines, size_t from, size_t 
     return text;
 }
 
-QString JoinNewline(const std::vector<std::string>& lines, size_t from, size_t to) {
+// Lines [from, to) of the module, joined as the editor holds them.
+QString JoinNewline(const ide::LineStore& lines, size_t from, size_t to) {
     QString text;
     for (size_t i = from; i < to; ++i) {
         if (i > from) text += u'\n';
-        text += FromCp1252(lines[i]);
+        text += FromCp1252(lines.At(i).text);
     }
     return text;
 }
@@ -152,7 +139,7 @@ CodeWindow::CodeWindow(vbide::CodeModule& module, int tabWidth, QWidget* parent)
 
     // The first showing is no step to undo.
     m_editor->document()->setUndoRedoEnabled(false);
-    ShowLines(ModelLines(), false);
+    ShowLines(false);
     m_editor->document()->setUndoRedoEnabled(true);
     m_knownEdits = ModuleEdits();
     int32_t sl, sc, el, ec;
@@ -171,19 +158,16 @@ QComboBox& CodeWindow::ProcedureBox() { return *m_procedures; }
 
 uint64_t CodeWindow::ModuleEdits() const { return ide::Ide::Impl(m_module).EditCount(); }
 
-std::vector<std::string> CodeWindow::ModelLines() const {
-    const int32_t count = m_module.CountOfLines();
-    if (count == 0) return {};
-    return SplitLines(m_module.Lines(1, count), static_cast<size_t>(count));
-}
-
-void CodeWindow::ShowLines(const std::vector<std::string>& lines, bool joinUndo) {
-    const size_t oldCount = m_shown.size(), newCount = lines.size();
+// Only the lines that differ from those shown are read and replaced: an
+// add-in command on a long module touches a few lines of it.
+void CodeWindow::ShowLines(bool joinUndo) {
+    const ide::LineStore& lines = ide::Ide::Impl(m_module).Store();
+    const size_t oldCount = m_shown.size(), newCount = lines.Size();
     size_t prefix = 0;
-    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines[prefix]) ++prefix;
+    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines.At(prefix).text) ++prefix;
     size_t suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix &&
-           m_shown[oldCount - 1 - suffix] == lines[newCount - 1 - suffix])
+           m_shown[oldCount - 1 - suffix] == lines.At(newCount - 1 - suffix).text)
         ++suffix;
     if (prefix == oldCount && prefix == newCount) return;
     const size_t oldEnd = oldCount - suffix, newEnd = newCount - suffix;
@@ -228,7 +212,12 @@ void CodeWindow::ShowLines(const std::vector<std::string>& lines, bool joinUndo)
     }
     cursor.endEditBlock();
     m_applying = wasApplying;
-    m_shown = lines;
+    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix), m_shown.begin() + static_cast<std::ptrdiff_t>(oldEnd));
+    std::vector<std::string> fresh;
+    fresh.reserve(newEnd - prefix);
+    for (size_t i = prefix; i < newEnd; ++i) fresh.push_back(lines.At(i).text);
+    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix), std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
 }
 
 void CodeWindow::SyncFromModel() {
@@ -237,7 +226,7 @@ void CodeWindow::SyncFromModel() {
     const int stepsBefore = m_editor->document()->availableUndoSteps();
     m_applying = true;
     if (textChanged) {
-        ShowLines(ModelLines(), false);
+        ShowLines(false);
         m_knownEdits = ModuleEdits();
     }
     vbide::CodePane& pane = m_module.CodePane();
@@ -280,7 +269,7 @@ void CodeWindow::Redo() {
 
 // The user's edit (typing, pasting, undo): the lines it touched go into the module.
 void CodeWindow::OnContentsChange(int position, int, int added) {
-    if (m_applying || m_editor->Colouring()) return;
+    if (m_applying) return;
     QTextDocument* document = m_editor->document();
     const int blockCount = document->blockCount();
     const bool empty = blockCount == 1 && document->firstBlock().length() <= 1;
@@ -329,7 +318,7 @@ void CodeWindow::OnContentsChange(int position, int, int added) {
     bool same = static_cast<size_t>(m_module.CountOfLines()) == m_shown.size();
     for (size_t i = from; same && i < from + (freshTo - freshFrom); ++i)
         same = m_module.Lines(static_cast<int32_t>(i + 1), 1) == m_shown[i];
-    if (!same) QMetaObject::invokeMethod(this, [this] { ShowLines(ModelLines(), true); }, Qt::QueuedConnection);
+    if (!same) QMetaObject::invokeMethod(this, [this] { ShowLines(true); }, Qt::QueuedConnection);
     emit edited();
 }
 

@@ -50,8 +50,8 @@ signals:
     void contextMenuAsked(CodeWindow* window, const QPoint& globalPos);
 
 private:
-    std::vector<std::string> ModelLines() const;
-    void ShowLines(const std::vector<std::string>& lines, bool joinUndo);
+    // Shows the module's lines where they differ from those shown.
+    void ShowLines(bool joinUndo);
     void OnContentsChange(int position, int removed, int added);
     void PushSelection();
     void PushTopLine();

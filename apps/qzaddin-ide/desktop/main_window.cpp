@@ -18,6 +18,7 @@
 #include "code_window.h"
 #include "command_bar_view.h"
 #include "errors/vb_error.h"
+#include "platform/profile_file.h"
 #include "platform/services.h"
 #include "project_explorer.h"
 #include "project_opener.h"
@@ -112,9 +113,24 @@ std::string MainWindow::Open(const std::vector<std::string>& paths) {
     } catch (const apps::OpenError& e) {
         failure = e.what();
     }
+    if (failure.empty()) RemoveLeftTemporaries();
     m_explorer->Rebuild();
     SyncFromModel();
     return failure;
+}
+
+// A writer killed while it saved leaves its temporary beside the module; once
+// the module is read, the temporary is of no use.
+void MainWindow::RemoveLeftTemporaries() {
+    std::vector<std::filesystem::path> files;
+    for (ide::ComponentImpl* component : apps::CodeComponents(*m_ide))
+        if (component->File()) files.push_back(component->SourcePath());
+    const size_t removed = platform::RemoveStaleTemporaries(files).size();
+    if (removed > 0)
+        statusBar()->showMessage(QStringLiteral("Removed %1 temporary file%2 that an earlier run left when it was killed")
+                                     .arg(removed)
+                                     .arg(removed == 1 ? "" : "s"),
+                                 8000);
 }
 
 void MainWindow::ConnectStartupAddIns() {

@@ -71,6 +71,7 @@ protected:
 
 private:
     void RunOwnCommand(int32_t controlId);
+    void RemoveLeftTemporaries();
     void SyncWindows();
     void UpdateCaption();
     void Activate(CodeWindow* window);

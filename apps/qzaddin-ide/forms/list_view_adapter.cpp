@@ -60,9 +60,9 @@ void ListViewRows::Sync(const QPalette& palette) {
         endResetModel();
         return;
     }
-    // The view reads the rows as it paints them; repainting what is in view
-    // is enough (a change signal over every row costs the view a pass over all).
-    if (m_columns > 0) emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    // The view reads the rows and the header as it paints them: repainting
+    // what is in view is enough. Change signals cost the view a layout of
+    // every row (the header's too), so a click would cost the list's length.
 }
 
 void ListViewWidget::mousePressEvent(QMouseEvent* event) {
@@ -149,6 +149,7 @@ void ListViewAdapter::SyncOwn() {
     m_rows.Sync(m_widget->palette());
     m_widget->viewport()->update();
     QHeaderView* header = m_widget->header();
+    header->viewport()->update();
     m_widths.resize(static_cast<size_t>(m_list.ColumnCount()), -1);
     for (int32_t c = 1; c <= m_list.ColumnCount(); ++c) {
         const int pixels = PixelsX(m_list.Column(c).Width());

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -84,6 +85,7 @@ class IdeTest : public QObject {
     fs::path m_examples;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_boxes; // texts of the message boxes shown, each answered with its default button
+    QList<QWidget*> m_boxOwners; // the window each box showed over
 
     fs::path Fresh(const char* name) {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / name;
@@ -139,11 +141,15 @@ private slots:
     void initTestCase() {
         qtservices::QtMessageBox::BeforeShow() = [this](QMessageBox& box) {
             m_boxes << box.text();
+            m_boxOwners << box.parentWidget();
             QTimer::singleShot(0, &box, [&box] { box.defaultButton()->click(); });
         };
     }
 
-    void init() { m_boxes.clear(); }
+    void init() {
+        m_boxes.clear();
+        m_boxOwners.clear();
+    }
     void cleanup() { m_window.reset(); }
 
     void explorerListsTheProjectAndOpensCodeWindows() {
@@ -162,6 +168,21 @@ private slots:
         QVERIFY(!EditorText(code).contains(QStringLiteral("Begin VB.Form")));
         QCOMPARE(EditorText(code), ModuleText(code));
         QCOMPARE(window.Ide().ActiveCodePane(), &code.Module().CodePane());
+    }
+
+    // A writer killed while saving left its temporary beside a module: opening
+    // the project removes it, and leaves one whose writer still runs.
+    void openingRemovesTemporariesOfKilledWriters() {
+        const fs::path folder = Fresh("stale");
+        const fs::path dead = folder / ".modMain.bas.qztmp-999999999";
+        const fs::path alive = folder / (".clsAccount.cls.qztmp-" + std::to_string(QCoreApplication::applicationPid()));
+        std::ofstream(dead) << "half";
+        std::ofstream(alive) << "half";
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(m_window->Open({(folder / "Example.vbp").string()}), std::string());
+        QVERIFY(!fs::exists(dead));
+        QVERIFY(fs::exists(alive));
+        QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Removed 1 temporary file ")));
     }
 
     void linesAreColouredAsVbColoursThem() {
@@ -189,6 +210,35 @@ private slots:
         QCOMPARE(colourAt(1, 1), desktop::CodeEditor::KeywordColor()); // Option Explicit
         QCOMPARE(colourAt(3, 1), desktop::CodeEditor::CommentColor());
         QCOMPARE(colourAt(4, 10), QColor(Qt::black)); // m_cTotal
+
+        // Far down a long module, reached by Ctrl+End: a comment going on over
+        // two lines; then its first line stops going on.
+        vbide::CodeModule& module = code.Module();
+        QString filler;
+        for (int i = 0; i < 5000; ++i) filler += QStringLiteral("x = %1\r\n").arg(i);
+        module.InsertLines(module.CountOfLines() + 1, qtservices::ToCp1252(filler) +
+                                                          "' a note _\r\nstill the note _\r\nends here\r\ny = 1");
+        window.SyncFromModel();
+        QTest::keyClick(&code.Editor(), Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        const int last = module.CountOfLines();
+        QCOMPARE(colourAt(last - 2, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last - 1, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last, 1), QColor(Qt::black));
+        // Colouring is no change of the text: a letter typed next is a change of one character.
+        int changed = -1;
+        const QMetaObject::Connection watch = connect(code.Editor().document(), &QTextDocument::contentsChange, this,
+                                                      [&](int, int removed, int added) { changed = removed + added; });
+        QTest::keyClick(&code.Editor(), Qt::Key_Z);
+        disconnect(watch);
+        QCOMPARE(changed, 1);
+        QCOMPARE(module.Lines(last, 1), std::string("y = 1z"));
+        module.ReplaceLine(last - 3, "' a note");
+        window.SyncFromModel();
+        code.Editor().ColourVisibleLines();
+        QCOMPARE(colourAt(last - 3, 1), desktop::CodeEditor::CommentColor());
+        QCOMPARE(colourAt(last - 2, 1), QColor(Qt::black));
+        QCOMPARE(colourAt(last - 1, 1), QColor(Qt::black));
     }
 
     void contextMenuShowsTheAddInsButtons_data() {
@@ -436,6 +486,14 @@ private slots:
             QCOMPARE(Cell(routines, RowOf(routines, "AddToTotal"), 2), QStringLiteral("OK"));
             // The code window shows it already, under the add-in's window.
             QCOMPARE(EditorText(code), ModuleText(code));
+            // The add-in's question shows over its own window, not the IDE's.
+            ClickRow(routines, RowOf(routines, "Elapsed"));
+            QToolButton* remove = ToolButton(view, "Toolbar2", "DeleteRoutine");
+            QVERIFY(remove);
+            Click(remove);
+            QCOMPARE(m_boxes.size(), 1);
+            QVERIFY(m_boxes[0].startsWith(QStringLiteral("Are you sure?")));
+            QCOMPARE(m_boxOwners[0], view.window());
             Click(view, "cmdOK");
         };
         QTest::mouseClick(button, Qt::LeftButton);
@@ -443,7 +501,7 @@ private slots:
         window.AddInWindows().onShown = nullptr;
         QVERIFY(shown);
         QVERIFY(!window.AddInWindows().ViewOf("frmQZAddIn"));
-        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(m_boxes.size(), 1);
         const QString text = EditorText(code);
         QCOMPARE(text, ModuleText(code));
         const qsizetype routine = text.indexOf(QStringLiteral(" AddToTotal("));

@@ -1,14 +1,17 @@
-// Timings of the desktop IDE for bench/run (offscreen):
+// Timings of the desktop IDE for bench/desktop (offscreen):
 //   qzaddin-ide-bench open PATH...     opens them as the IDE does, shows the window, ends
 //   qzaddin-ide-bench window PROJECT   opens the project's longest module's code window,
-//                                      scrolls it end to end, then runs "Add Error
-//                                      Handling" on a routine in its middle; prints ms
+//                                      goes through it end to end as a person does
+//                                      (Ctrl+End, Ctrl+Home, the scroll bar dragged top
+//                                      to bottom in 100 painted steps), then runs "Add
+//                                      Error Handling" on a routine in its middle; prints ms
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -40,6 +43,15 @@ vbide::CommandBarControl* CodeWindowButton(ide::Ide& ide, const std::string& par
     }
     return nullptr;
 }
+
+// Counts the paints of the widget it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -73,16 +85,40 @@ int main(int argc, char** argv) {
         if (!longest || component->Code()->CountOfLines() > longest->Code()->CountOfLines()) longest = component;
     const int32_t lines = longest->Code()->CountOfLines();
 
+    // As a person goes through a module: the window opens and shows its top;
+    // Ctrl+End and Ctrl+Home; then the scroll bar's thumb is dragged from top
+    // to bottom in kDragSteps moves, each painted before the next (events are
+    // processed as the event loop does between mouse moves).
+    constexpr int kDragSteps = 100;
+    PaintCounter paints;
     auto start = std::chrono::steady_clock::now();
     window.OpenCodeWindow(*longest->Code());
     desktop::CodeWindow& code = *window.ActiveCodeWindow();
+    code.Editor().viewport()->installEventFilter(&paints);
+    QApplication::processEvents();
+    const double open = Ms(start);
+    auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier), up(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(&code.Editor(), &down);
+        QApplication::sendEvent(&code.Editor(), &up);
+        QApplication::processEvents();
+    };
+    start = std::chrono::steady_clock::now();
+    press(Qt::Key_End);
+    press(Qt::Key_Home);
+    const double keys = Ms(start);
     QScrollBar& bar = *code.Editor().verticalScrollBar();
-    code.Editor().viewport()->repaint();
-    for (int value = 0; value <= bar.maximum(); value += std::max(1, bar.pageStep())) {
-        bar.setValue(value);
-        code.Editor().viewport()->repaint();
+    const int paintsBefore = paints.count;
+    start = std::chrono::steady_clock::now();
+    bar.setSliderDown(true);
+    for (int step = 1; step <= kDragSteps; ++step) {
+        bar.setSliderPosition(static_cast<int>(static_cast<int64_t>(bar.maximum()) * step / kDragSteps));
+        QApplication::processEvents();
     }
-    const double openAndScroll = Ms(start);
+    bar.setSliderDown(false);
+    QApplication::processEvents();
+    const double drag = Ms(start);
+    const int dragPaints = paints.count - paintsBefore;
 
     // From the middle on, the first routine the command changes (a routine with
     // handling already gets the add-in's box, answered at once).
@@ -107,8 +143,11 @@ int main(int argc, char** argv) {
         if (longest->Code()->EditCount() != edits) break;
         line = longest->Code()->ProcStartLine(routine, kind) + longest->Code()->ProcCountLines(routine, kind);
     }
-    std::printf("module %s: %d lines\nopen code window and scroll end to end: %.1f ms\n"
+    std::printf("module %s: %d lines\n"
+                "open code window and scroll end to end: %.1f ms (open and paint %.1f, Ctrl+End and Ctrl+Home %.1f, "
+                "scroll bar dragged top to bottom in %d painted steps %.1f; %d paints)\n"
                 "Add Error Handling on %s and redraw: %.1f ms\n",
-                longest->Name().c_str(), lines, openAndScroll, routine.c_str(), command);
+                longest->Name().c_str(), lines, open + keys + drag, open, keys, kDragSteps, drag, dragPaints,
+                routine.c_str(), command);
     return 0;
 }

@@ -22,7 +22,7 @@ int RunRegister(const Terminal& terminal) {
         Fail(exitcode::Refused, list.string() + ": cannot be read (" + e.what() + ")");
     }
     if (!entry) Fail(exitcode::Refused, list.string() + ": the add-in could not be entered there");
-    std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.c_str(), AddIn::kAddInListSection);
+    std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(), AddIn::kAddInListSection);
     return exitcode::Done;
 }
 

@@ -4,15 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
-
-#include <unistd.h>
 
 #include "cli_error.h"
 #include "errors/vb_error.h"
 #include "host/registration.h"
 #include "platform/profile_file.h"
+#include "platform/utf8_path.h"
 #include "qz_version.h"
 #include "settings/settings.h"
 #include "text_encoding.h"
@@ -37,20 +37,18 @@ bool IsModuleFile(const std::string& ext) {
     return kinds.count(ext) != 0;
 }
 
-// A file the user named: there, a file, readable.
-void CheckReadable(const std::string& name) {
+// A file the user named (`name`, at `path`): there, a file, readable.
+void CheckReadable(const std::string& name, const fs::path& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(name, ec);
+    const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) Fail(exitcode::BadInput, name + ": no such file");
     if (fs::is_directory(status)) Fail(exitcode::BadInput, name + ": is a folder, not a project or module file");
     // Opening a pipe would wait for a writer for ever.
     if (!fs::is_regular_file(status))
         Fail(exitcode::BadInput, name + ": is not a regular file (a pipe, device or socket), not a project or module file");
-    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        Fail(exitcode::BadInput, name + ": cannot be read (" + std::strerror(errno) + ")");
-    }
+    errno = 0;
+    if (std::ifstream file(path, std::ios::binary); !file)
+        Fail(exitcode::BadInput, name + ": cannot be read (" + std::strerror(errno ? errno : EACCES) + ")");
 }
 
 } // namespace
@@ -69,7 +67,7 @@ platform::Application ToolApplication(int startMode) {
 
 int32_t CliSystem::FileAttributes(const std::string& path) {
     if (auto known = m_attributes.find(path); known != m_attributes.end()) return known->second;
-    const int32_t attributes = platform::PosixSystem::FileAttributes(path);
+    const int32_t attributes = platform::NativeSystem::FileAttributes(path);
     m_attributes.emplace(path, attributes);
     return attributes;
 }
@@ -110,22 +108,23 @@ void Session::Load(const std::vector<std::string>& paths) {
     vbide::VBProject* firstProject = nullptr;
     bool modulesFirst = false;
     for (const std::string& name : paths) {
-        CheckReadable(name);
+        const fs::path path = platform::PathFromUtf8(name);
+        CheckReadable(name, path);
         std::error_code ec;
-        fs::path canonical = fs::weakly_canonical(name, ec);
-        if (!seen.insert(ec ? fs::path(name) : canonical).second) continue; // named twice
-        const std::string ext = Lower(fs::path(name).extension().string());
+        fs::path canonical = fs::weakly_canonical(path, ec);
+        if (!seen.insert(ec ? path : canonical).second) continue; // named twice
+        const std::string ext = Lower(path.extension().string());
         if (IsProjectFile(ext)) {
             const int32_t before = m_ide->ProjectCount();
             try {
-                m_ide->Load(name);
+                m_ide->Load(path);
             } catch (const vb::Error& e) {
                 Fail(exitcode::BadInput, DisplayText(e.Description()));
             }
             if (!firstProject && m_ide->ProjectCount() > before) firstProject = &m_ide->Project(static_cast<size_t>(before));
         } else if (IsModuleFile(ext)) {
             if (modules.empty() && !firstProject) modulesFirst = true;
-            modules.push_back(name);
+            modules.push_back(path);
         } else {
             Fail(exitcode::BadInput, name + ": not a VB6 project (.vbp .vbg) or module file (.bas .cls .frm .ctl .pag .dob)");
         }
@@ -174,7 +173,7 @@ void Session::Connect() {
     } catch (const vb::Error& e) {
         Fail(exitcode::BadInput, "the add-in cannot start: " + DisplayText(e.Description()) + " (" +
                                      DisplayText(e.Source()) + "); check the settings in " +
-                                     platform::FileSettingsStore::FileOf(platform::App().exeName).string() +
+                                     platform::SettingsLocation(platform::App().exeName) +
                                      " or run: qzaddin settings reset");
     }
     try {

@@ -12,21 +12,21 @@
 #include "cli_message_box.h"
 #include "host/error_handle.h"
 #include "ide/ide.h"
-#include "platform/posix.h"
+#include "platform/native.h"
 #include "progress.h"
 #include "terminal.h"
 
 namespace cli {
 
-// Linux services, with the add-in's progress reports going to the progress line.
-class CliSystem : public platform::PosixSystem {
+// The platform's services, with the add-in's progress reports going to the progress line.
+class CliSystem : public platform::NativeSystem {
 public:
     CliSystem(std::filesystem::path profileFolder, Progress& progress)
-        : platform::PosixSystem(std::move(profileFolder)), m_progress(progress) {}
+        : platform::NativeSystem(std::move(profileFolder)), m_progress(progress) {}
     void DoEvents() override { m_progress.Tick(); }
     // Asked for every handler written; the user does not change during a run.
     std::optional<std::string> UserName() override {
-        if (!m_userName) m_userName = platform::PosixSystem::UserName();
+        if (!m_userName) m_userName = platform::NativeSystem::UserName();
         return *m_userName;
     }
 
@@ -85,7 +85,7 @@ private:
     Terminal m_terminal;
     cli::Progress m_progress;
     CliMessageBox m_box;
-    platform::FileSettingsStore m_store;
+    platform::NativeSettingsStore m_store;
     NoClipboard m_clipboard;
     CliSystem m_system;
     std::optional<platform::ScopedServices> m_services;

@@ -8,7 +8,7 @@
 
 #include "cli_error.h"
 #include "host/registration.h"
-#include "platform/posix.h"
+#include "platform/native.h"
 #include "session.h"
 #include "settings/globals.h"
 #include "settings/settings.h"
@@ -91,7 +91,7 @@ void Print(const Options& options, const Terminal& terminal) {
         table.AddRow({{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}});
     }
     std::string out = table.Render(terminal.stdoutColor) + "\nStored in " +
-                      platform::FileSettingsStore::FileOf(platform::App().exeName).string() + "\n";
+                      platform::SettingsLocation(platform::App().exeName) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 namespace cli {
 
+// The console's side: POSIX here, Windows in terminal_windows.cpp.
+#if !defined(_WIN32)
 Terminal Terminal::Detect() {
     const char* term = std::getenv("TERM");
     const char* noColor = std::getenv("NO_COLOR");
@@ -18,6 +22,9 @@ Terminal Terminal::Detect() {
     t.stderrColor = colorWanted && t.stderrTty;
     return t;
 }
+
+void PrepareConsole() {}
+#endif // !_WIN32
 
 std::string Paint(std::string_view text, Color color, bool enabled) {
     if (!enabled || color == Color::None || text.empty()) return std::string(text);

@@ -13,9 +13,13 @@ struct Terminal {
     bool stderrColor = false;
     bool stderrTty = false; // the progress bar goes there
 
-    // From isatty, NO_COLOR and TERM=dumb.
+    // From isatty, NO_COLOR and TERM=dumb (on Windows: a console, and one that takes VT sequences).
     static Terminal Detect();
 };
+
+// Before the first output. On Windows: stdout and stderr pass bytes as they are
+// (no CR added before LF), and a console shows them as UTF-8. Elsewhere nothing.
+void PrepareConsole();
 
 // `text` wrapped in the colour's escape codes when `enabled`.
 std::string Paint(std::string_view text, Color color, bool enabled);

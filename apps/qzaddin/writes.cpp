@@ -75,7 +75,9 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     };
     // TEST HOOK: stops the process just before its first write, so that a test
     // can change the files on disk in between and then continue it (SIGCONT).
+#if defined(SIGSTOP)
     if (!dryRun && std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) std::raise(SIGSTOP);
+#endif
     for (ide::ComponentImpl* component : modules) {
         const std::string label = Session::FileLabel(*component);
         const auto outcome = outcomes.find(component);

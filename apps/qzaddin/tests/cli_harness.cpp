@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -122,8 +123,23 @@ fs::path CliTest::CopyOf(const fs::path& source, const std::string& name) {
     return target;
 }
 
+std::string Binary() {
+    const char* binary = std::getenv("QZADDIN_BINARY");
+    return binary && *binary ? binary : QZADDIN_BINARY;
+}
+
+std::vector<std::string> Launcher() {
+    std::vector<std::string> words;
+    std::istringstream in(std::getenv("QZADDIN_LAUNCHER") ? std::getenv("QZADDIN_LAUNCHER") : "");
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+bool UnderLauncher() { return !Launcher().empty(); }
+
 Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
-    std::vector<std::string> argv{QZADDIN_BINARY};
+    std::vector<std::string> argv = Launcher();
+    argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -155,7 +171,7 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     const fs::path before = fs::current_path();
     fs::current_path(dir);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+    const int spawned = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
     Result result;

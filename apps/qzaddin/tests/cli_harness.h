@@ -30,6 +30,13 @@ Tree Snapshot(const std::filesystem::path& root);
 // `diff` (as --dry-run prints it) applied to the files under `root`.
 void ApplyUnifiedDiff(const std::filesystem::path& root, const std::string& diff);
 
+// The program the tests run: $QZADDIN_BINARY, else the one built beside them.
+std::string Binary();
+// The words that run it, from $QZADDIN_LAUNCHER (for instance `wine64` for the
+// Windows build's qzaddin.exe); empty when it runs on its own.
+std::vector<std::string> Launcher();
+bool UnderLauncher();
+
 class CliTest : public ::testing::Test {
 protected:
     CliTest();

@@ -1,0 +1,57 @@
+// The console on Windows.
+#include "terminal.h"
+
+#include "platform/win32_api.h"
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace cli {
+namespace {
+
+bool IsConsole(DWORD which, DWORD* mode = nullptr) {
+    DWORD ignored = 0;
+    return ::GetConsoleMode(::GetStdHandle(which), mode ? mode : &ignored) != 0;
+}
+
+// Colour goes to a console only through VT sequences, which it must take.
+bool TakesVtSequences(DWORD which) {
+    DWORD mode = 0;
+    if (!IsConsole(which, &mode)) return false;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+    return ::SetConsoleMode(::GetStdHandle(which), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+UINT g_outputCodePage = 0;
+
+void RestoreCodePage() {
+    if (g_outputCodePage) ::SetConsoleOutputCP(g_outputCodePage);
+}
+
+} // namespace
+
+Terminal Terminal::Detect() {
+    const char* term = std::getenv("TERM");
+    const char* noColor = std::getenv("NO_COLOR");
+    const bool colorWanted = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+    Terminal t;
+    t.stdinTty = IsConsole(STD_INPUT_HANDLE);
+    t.stderrTty = IsConsole(STD_ERROR_HANDLE);
+    t.stdoutColor = colorWanted && TakesVtSequences(STD_OUTPUT_HANDLE);
+    t.stderrColor = colorWanted && TakesVtSequences(STD_ERROR_HANDLE);
+    return t;
+}
+
+void PrepareConsole() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) {
+        g_outputCodePage = ::GetConsoleOutputCP();
+        if (g_outputCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) std::atexit(RestoreCodePage);
+    }
+}
+
+} // namespace cli

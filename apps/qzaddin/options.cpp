@@ -83,6 +83,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", std::string("qzaddin ") + QZ_VERSION_TEXT);
     app.require_subcommand(1);
     app.fallthrough(false);
+    // Options are "--name" on every platform: on Windows "/folder/x.vbp" stays a path.
+    app.allow_windows_style_options(false);
     app.footer(std::string("\nRun 'qzaddin COMMAND --help' for a command's options and an example.\n\n") +
                kExitCodes + "\n");
 

@@ -158,7 +158,7 @@ void Session::Load(const std::vector<std::string>& paths) {
     std::map<std::string, std::string> byName;
     for (int32_t p = 0; p < m_ide->ProjectCount(); ++p) {
         ide::ProjectImpl& project = m_ide->Project(static_cast<size_t>(p));
-        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().string();
+        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().generic_string();
         auto [it, fresh] = byName.emplace(vb::UCase(project.Name()), file);
         if (!fresh)
             Fail(exitcode::BadInput, "two projects are named " + DisplayText(project.Name()) + " (" + it->second +
@@ -197,6 +197,6 @@ std::vector<ide::ComponentImpl*> Session::CodeComponents() {
     return all;
 }
 
-std::string Session::FileLabel(const ide::ComponentImpl& component) { return component.SourcePath().string(); }
+std::string Session::FileLabel(const ide::ComponentImpl& component) { return component.SourcePath().generic_string(); }
 
 } // namespace cli

@@ -74,7 +74,8 @@ public:
 
     // Every component with code of every project, in the IDE's order.
     std::vector<ide::ComponentImpl*> CodeComponents();
-    // The path of the component's file as the user named it ("" when it has none).
+    // The path of the component's file as the user named it, with "/" between folders on every
+    // platform (as diffs and JSON take it); "" when it has none.
     static std::string FileLabel(const ide::ComponentImpl& component);
     // The process ends right after its session: the loaded projects are then
     // left to the system, which takes their memory back at once, instead of

@@ -187,8 +187,12 @@ void AtomicWrites::Commit(size_t index) {
                                  : (::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError());
     if (!::CloseHandle(file) && error == ERROR_SUCCESS) error = ::GetLastError();
     if (error == ERROR_SUCCESS) {
-        const wchar_t* target = staged.target.c_str();
-        const wchar_t* temp = staged.temp.c_str();
+        // Whole paths: Wine's ReplaceFileW refuses relative ones.
+        std::error_code ec;
+        const std::filesystem::path targetPath = std::filesystem::absolute(staged.target, ec);
+        const std::filesystem::path tempPath = std::filesystem::absolute(staged.temp, ec);
+        const wchar_t* target = targetPath.c_str();
+        const wchar_t* temp = tempPath.c_str();
         error = WithSharingRetry([&] {
             // ReplaceFileW keeps the replaced file's attributes and security; a new file is moved in place.
             if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES)

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -131,10 +132,16 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     timeout = std::chrono::seconds(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
+        // Windows has no pipes in folders, and "nul" (any extension) is its null device.
+        const std::string& named = c.args.back();
+        if (qzcli::UnderLauncher() && (named.find("pipe") != std::string::npos || named == "in/nul.bas")) continue;
         const Result r = Run(c.args);
         ASSERT_FALSE(r.timedOut) << "no answer within a minute";
         EXPECT_EQ(r.exit, c.exit) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
+        // The IDE names a module's file as the platform writes paths.
+        std::string err = r.err;
+        if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
+        EXPECT_NE(err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
         EXPECT_LT(r.err.size(), 2000u) << "the message quotes the input at length";
         EXPECT_EQ(qzcli::Snapshot(in), before);
         EXPECT_FALSE(HasTemporaries(in));
@@ -183,7 +190,8 @@ TEST_F(BadInput, ProjectNamedWithoutAFolderFindsItsFilesInAnyLetterCase) {
     qzcli::WriteFile(dir / "Case.vbp", "Type=Exe\r\nModule=modA; MODA.BAS\r\n" + kVbpTail);
     const Result r = Run({"status", "Case.vbp"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find("  modA.bas\n"), std::string::npos) << r.out;
+    // Windows finds the file by the name as the project writes it, as VB6 does.
+    EXPECT_NE(r.out.find(qzcli::UnderLauncher() ? "  MODA.BAS\n" : "  modA.bas\n"), std::string::npos) << r.out;
 }
 
 } // namespace

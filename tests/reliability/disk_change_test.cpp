@@ -39,6 +39,7 @@ protected:
 };
 
 TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "the tool stops itself before writing (SIGSTOP) only on POSIX";
     const fs::path file = ex / "modMain.bas";
     const std::string loaded = ReadFile(file);
     std::string sameSize = loaded;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -100,12 +101,90 @@ std::string BasModule(const std::string& name, const std::vector<std::string>& l
     return text;
 }
 
+namespace {
+
+constexpr const char* kStoreKey = "HKCU\\Software\\VB and VBA Program Settings\\qzAddIn2";
+
+// A program of the launcher's system (`reg` under Wine), its output and exit code.
+std::pair<int, std::string> RunBeside(const std::string& arguments) {
+    std::string command;
+    for (const std::string& word : Launcher()) command += "'" + word + "' ";
+    command += arguments + " 2>/dev/null";
+    std::string out;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The %APPDATA% of the launcher's Windows user: Wine sets it from its prefix,
+// whatever the environment says.
+fs::path LauncherAppData() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const char* home = std::getenv("HOME");
+    const fs::path root = prefix && *prefix ? fs::path(prefix) : fs::path(home ? home : "/") / ".wine";
+    const char* user = std::getenv("USER");
+    return root / "drive_c" / "users" / (user && *user ? user : "root") / "AppData" / "Roaming";
+}
+
+} // namespace
+
+bool CliTest::StoreExists() {
+    if (!UnderLauncher()) return fs::exists(config / "qzAddIn2" / "settings.ini");
+    return RunBeside(std::string("reg query '") + kStoreKey + "'").first == 0;
+}
+
+std::map<std::string, std::string> CliTest::StoredValues(const std::string& section) {
+    std::map<std::string, std::string> values;
+    if (!UnderLauncher()) {
+        std::istringstream in(ReadFile(config / "qzAddIn2" / "settings.ini"));
+        std::string current;
+        for (std::string line; std::getline(in, line);) {
+            if (line.size() > 1 && line.front() == '[') current = line.substr(1, line.size() - 2);
+            else if (const size_t eq = line.find('='); current == section && eq != std::string::npos)
+                values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return values;
+    }
+    // "    Name    REG_SZ    value" lines.
+    std::istringstream in(RunBeside(std::string("reg query '") + kStoreKey + "\\" + section + "'").second);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t type = line.find("    REG_SZ    ");
+        if (type == std::string::npos || line.rfind("    ", 0) != 0) continue;
+        values[line.substr(4, type - 4)] = line.substr(type + 14);
+    }
+    return values;
+}
+
+void CliTest::StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!UnderLauncher()) {
+        std::string text = "[" + section + "]\n";
+        for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+        fs::create_directories(config / "qzAddIn2");
+        WriteFile(config / "qzAddIn2" / "settings.ini", text);
+        return;
+    }
+    for (const auto& [key, value] : values)
+        ASSERT_EQ(RunBeside(std::string("reg add '") + kStoreKey + "\\" + section + "' /v '" + key + "' /d '" +
+                            value + "' /f").first,
+                  0);
+}
+
 CliTest::CliTest() {
     static int serial = 0;
     dir = fs::temp_directory_path() / ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir);
     config = dir / "config";
+    if (UnderLauncher()) {
+        // One Windows user for every test: each starts with no settings and no add-in list.
+        config = LauncherAppData();
+        fs::remove(config / "vbaddin.ini");
+        RunBeside(std::string("reg delete '") + kStoreKey + "' /f");
+    }
     fs::create_directories(config);
 }
 
@@ -157,9 +236,14 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int master = -1, slave = -1;
+    // Wine makes a terminal its console, which drops what was typed before it
+    // started and takes CR for Enter: there the input is typed at the question.
+    const bool typeAtQuestion = stdinTty && UnderLauncher();
     if (stdinTty) {
         EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        EXPECT_EQ(::write(master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        if (!typeAtQuestion) {
+            EXPECT_EQ(::write(master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        }
         posix_spawn_file_actions_adddup2(&actions, slave, 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -180,7 +264,15 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         auto pause = std::chrono::microseconds(100);
+        bool typed = !typeAtQuestion;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (!typed && (ReadFile(errFile).find("[y/N] ") != std::string::npos ||
+                           ReadFile(errFile).find("[Y/n] ") != std::string::npos)) {
+                std::string keys = input;
+                std::replace(keys.begin(), keys.end(), '\n', '\r');
+                EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+                typed = true;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);

@@ -50,8 +50,15 @@ protected:
     // that holds `input`.
     Result Run(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
 
+    // The settings store of the runs (a file under `config`, or the registry of the
+    // launcher's Windows): whether it holds anything, one section's values, and values put there.
+    bool StoreExists();
+    std::map<std::string, std::string> StoredValues(const std::string& section);
+    void StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
+
     std::filesystem::path dir;    // the test's folder, the working folder of every run
-    std::filesystem::path config; // XDG_CONFIG_HOME of every run
+    // XDG_CONFIG_HOME of every run; under a launcher, the %APPDATA% of its Windows user.
+    std::filesystem::path config;
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
     // Called with the child's pid as soon as it runs, before waiting for it.

@@ -28,14 +28,29 @@ Installation g_installation;
 
 volatile LONG g_inFilter = 0;
 
+DWORD WINAPI ShowBoxes(void* pointers) {
+    MyExceptionFilter(*static_cast<const ExceptionPointers*>(pointers));
+    return 0;
+}
+
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
     if (::InterlockedExchange(&g_inFilter, 1) == 0 && pointers && pointers->ExceptionRecord) {
-        ExceptionRecord records[kMostRecords];
+        static ExceptionRecord records[kMostRecords];
         size_t count = 0;
         for (const EXCEPTION_RECORD* r = pointers->ExceptionRecord; r && count < kMostRecords; r = r->ExceptionRecord)
             records[count++].ExceptionCode = static_cast<uint32_t>(r->ExceptionCode);
         for (size_t i = 0; i + 1 < count; ++i) records[i].NestedRecord = &records[i + 1];
-        MyExceptionFilter(ExceptionPointers{&records[0]});
+        static ExceptionPointers chain{&records[0]};
+        // An overflowed stack has only its guarantee left: the boxes go on a thread of their own.
+        HANDLE helper = records[0].ExceptionCode == code::StackOverflow
+                            ? ::CreateThread(nullptr, 256 * 1024, ShowBoxes, &chain, 0, nullptr)
+                            : nullptr;
+        if (helper) {
+            ::WaitForSingleObject(helper, INFINITE);
+            ::CloseHandle(helper);
+        } else {
+            MyExceptionFilter(chain);
+        }
     }
     // The process ends with the exception's code, and no error-reporting dialog
     // waits for a click on a build agent.

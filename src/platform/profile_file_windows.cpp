@@ -63,6 +63,17 @@ template <class Step> DWORD WithSharingRetry(Step step) {
     }
 }
 
+// Whether the file may be replaced now (no other program holds it open without
+// sharing its deletion), its error left in GetLastError when not: a sharing
+// violation, which the rename itself reports as a denied access.
+bool MayReplace(const wchar_t* target) {
+    HANDLE probe = ::CreateFileW(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(probe);
+    return true;
+}
+
 std::vector<DWORD> FlushAll(const std::vector<HANDLE>& files) {
     std::vector<DWORD> errors(files.size(), ERROR_SUCCESS);
     RunAtOnce(files.size(), kFlushThreads, [&](size_t i) {
@@ -126,7 +137,7 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     const std::filesystem::path target =
         std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path) : path;
     const std::filesystem::path temp = TemporaryOf(target, m_pid);
-    // Hidden while it is ours; the replace gives it the attributes of the file it replaces.
+    // Hidden while it is ours; Commit gives it the attributes of the file it replaces.
     HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(temp, ::GetLastError());
@@ -143,12 +154,6 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
         if (!::WriteFile(file, p, chunk, &written, nullptr)) fail(::GetLastError());
         p += written;
         left -= written;
-    }
-    // A new file must not stay hidden: nothing would give it other attributes.
-    if (!std::filesystem::exists(target, ec)) {
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (!::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) fail(::GetLastError());
     }
     m_staged.push_back({temp, target, file});
     return m_staged.size() - 1;
@@ -185,20 +190,34 @@ void AtomicWrites::Commit(size_t index) {
     HANDLE file = static_cast<HANDLE>(std::exchange(staged.handle, nullptr));
     DWORD error = staged.flushed ? staged.flushError
                                  : (::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError());
+    // The new version takes the attributes of the file it replaces (a new file none): it is
+    // moved in place by one rename, which a kill cannot split. ReplaceFileW would keep them
+    // itself, but moves the old file aside first, so a kill in between leaves no file at all.
+    const DWORD targetAttributes = ::GetFileAttributesW(staged.target.c_str());
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = targetAttributes == INVALID_FILE_ATTRIBUTES
+                               ? FILE_ATTRIBUTE_NORMAL
+                               : targetAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (error == ERROR_SUCCESS && !::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic))
+        error = ::GetLastError();
     if (!::CloseHandle(file) && error == ERROR_SUCCESS) error = ::GetLastError();
     if (error == ERROR_SUCCESS) {
-        // Whole paths: Wine's ReplaceFileW refuses relative ones.
+        // Whole paths: some systems' rename calls refuse relative ones.
         std::error_code ec;
         const std::filesystem::path targetPath = std::filesystem::absolute(staged.target, ec);
         const std::filesystem::path tempPath = std::filesystem::absolute(staged.temp, ec);
         const wchar_t* target = targetPath.c_str();
         const wchar_t* temp = tempPath.c_str();
-        error = WithSharingRetry([&] {
-            // ReplaceFileW keeps the replaced file's attributes and security; a new file is moved in place.
-            if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES)
-                return ::ReplaceFileW(target, temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-            return ::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        });
+        // A read-only file is refused at once: no other program is to wait for.
+        if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
+            error = ERROR_ACCESS_DENIED;
+        else
+            error = WithSharingRetry([&] {
+                if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES && !MayReplace(target)) return false;
+                return ::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+            });
     }
     if (error != ERROR_SUCCESS) {
         ::DeleteFileW(staged.temp.c_str());

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/late_bound.h"
 #include "platform/run_at_once.h"
 #include "platform/wide.h"
 
@@ -38,10 +39,12 @@ bool HeldByAnother(DWORD error) {
 }
 
 std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
+    static const auto known = LateBound<decltype(::SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
+    static const auto release = LateBound<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree");
     wchar_t* path = nullptr;
     std::filesystem::path folder;
-    if (::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) folder = path;
-    ::CoTaskMemFree(path);
+    if (known && release && known(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) folder = path;
+    if (release) release(path);
     return folder;
 }
 

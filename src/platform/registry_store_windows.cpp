@@ -9,10 +9,22 @@
 namespace platform {
 namespace {
 
-constexpr std::wstring_view kRoot = L"Software\\VB and VBA Program Settings\\";
+constexpr std::wstring_view kRoot = L"Software\\VB and VBA Program Settings";
+
+// The key below HKEY_CURRENT_USER that holds the applications' keys.
+const std::wstring& Root() {
+    static const std::wstring root = [] {
+        // TEST HOOK: the end-to-end tests give each test a key of its own, so
+        // that the tests of one Windows user need not empty the store between them.
+        wchar_t hook[512];
+        const DWORD length = ::GetEnvironmentVariableW(L"QZADDIN_TEST_REGISTRY_KEY", hook, 512);
+        return (length > 0 && length < 512 ? std::wstring(hook, length) : std::wstring(kRoot)) + L"\\";
+    }();
+    return root;
+}
 
 std::wstring KeyPath(std::string_view app, std::string_view section) {
-    std::wstring path(kRoot);
+    std::wstring path = Root();
     path += Widen(app, kCodePageWindows1252);
     if (!section.empty()) path += L"\\" + Widen(section, kCodePageWindows1252);
     return path;

@@ -4,6 +4,7 @@
 #include <lmcons.h>
 #include <shellapi.h>
 
+#include "platform/late_bound.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "platform/wide.h"
@@ -45,15 +46,36 @@ bool WindowsSystem::WritePrivateProfileString(std::string_view section, std::str
 bool WindowsSystem::ShellOpen(std::string_view address) {
     // The address is the document to open, never a command line.
     const std::wstring target = Widen(address);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    static const auto shellExecute = LateBound<decltype(::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (!shellExecute) return false;
+    const auto result =
+        reinterpret_cast<INT_PTR>(shellExecute(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
+namespace {
+
+// The clipboard's calls, from user32 at the first use.
+struct ClipboardCalls {
+    decltype(::OpenClipboard)* open = LateBound<decltype(::OpenClipboard)>(L"user32.dll", "OpenClipboard");
+    decltype(::CloseClipboard)* close = LateBound<decltype(::CloseClipboard)>(L"user32.dll", "CloseClipboard");
+    decltype(::EmptyClipboard)* empty = LateBound<decltype(::EmptyClipboard)>(L"user32.dll", "EmptyClipboard");
+    decltype(::SetClipboardData)* set = LateBound<decltype(::SetClipboardData)>(L"user32.dll", "SetClipboardData");
+    decltype(::GetClipboardData)* get = LateBound<decltype(::GetClipboardData)>(L"user32.dll", "GetClipboardData");
+    // Opened, when every call is there.
+    bool Open() const { return open && close && empty && set && get && open(nullptr); }
+};
+const ClipboardCalls& Calls() {
+    static const ClipboardCalls calls;
+    return calls;
+}
+
+} // namespace
+
 void WindowsClipboard::Clear() {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    ::CloseClipboard();
+    if (!Calls().Open()) return;
+    Calls().empty();
+    Calls().close();
 }
 
 void WindowsClipboard::SetText(std::string_view text) {
@@ -65,26 +87,26 @@ void WindowsClipboard::SetText(std::string_view text) {
         bytes[ansi.size()] = '\0';
         ::GlobalUnlock(memory);
     }
-    if (!::OpenClipboard(nullptr)) {
+    if (!Calls().Open()) {
         ::GlobalFree(memory);
         return;
     }
-    ::EmptyClipboard();
+    Calls().empty();
     // The clipboard owns the memory once it took it.
-    if (!::SetClipboardData(CF_TEXT, memory)) ::GlobalFree(memory);
-    ::CloseClipboard();
+    if (!Calls().set(CF_TEXT, memory)) ::GlobalFree(memory);
+    Calls().close();
 }
 
 std::optional<std::string> WindowsClipboard::Text() {
-    if (!::OpenClipboard(nullptr)) return std::nullopt;
+    if (!Calls().Open()) return std::nullopt;
     std::optional<std::string> text;
-    if (HANDLE memory = ::GetClipboardData(CF_TEXT)) {
+    if (HANDLE memory = Calls().get(CF_TEXT)) {
         if (const char* bytes = static_cast<const char*>(::GlobalLock(memory))) {
             text = Narrow(Widen(bytes, CP_ACP), kCodePageWindows1252);
             ::GlobalUnlock(memory);
         }
     }
-    ::CloseClipboard();
+    Calls().close();
     return text;
 }
 

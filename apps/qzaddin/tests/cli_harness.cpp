@@ -103,7 +103,9 @@ std::string BasModule(const std::string& name, const std::vector<std::string>& l
 
 namespace {
 
-constexpr const char* kStoreKey = "HKCU\\Software\\VB and VBA Program Settings\\qzAddIn2";
+// Under a launcher each test keeps its settings under a registry key of its own
+// (QZADDIN_TEST_REGISTRY_KEY), so that no test sees another's and none has to empty the store.
+constexpr const char* kTestKeys = "Software\\qzaddin-tests";
 
 // A program of the launcher's system (`reg` under Wine), its output and exit code.
 std::pair<int, std::string> RunBeside(const std::string& arguments) {
@@ -131,9 +133,11 @@ fs::path LauncherAppData() {
 
 } // namespace
 
+std::string CliTest::StoreKey() const { return "HKCU\\" + m_registryKey + "\\qzAddIn2"; }
+
 bool CliTest::StoreExists() {
     if (!UnderLauncher()) return fs::exists(config / "qzAddIn2" / "settings.ini");
-    return RunBeside(std::string("reg query '") + kStoreKey + "'").first == 0;
+    return RunBeside("reg query '" + StoreKey() + "'").first == 0;
 }
 
 std::map<std::string, std::string> CliTest::StoredValues(const std::string& section) {
@@ -149,7 +153,7 @@ std::map<std::string, std::string> CliTest::StoredValues(const std::string& sect
         return values;
     }
     // "    Name    REG_SZ    value" lines.
-    std::istringstream in(RunBeside(std::string("reg query '") + kStoreKey + "\\" + section + "'").second);
+    std::istringstream in(RunBeside("reg query '" + StoreKey() + "\\" + section + "'").second);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t type = line.find("    REG_SZ    ");
@@ -168,8 +172,7 @@ void CliTest::StoreValues(const std::string& section, const std::vector<std::pai
         return;
     }
     for (const auto& [key, value] : values)
-        ASSERT_EQ(RunBeside(std::string("reg add '") + kStoreKey + "\\" + section + "' /v '" + key + "' /d '" +
-                            value + "' /f").first,
+        ASSERT_EQ(RunBeside("reg add '" + StoreKey() + "\\" + section + "' /v '" + key + "' /d '" + value + "' /f").first,
                   0);
 }
 
@@ -183,7 +186,7 @@ CliTest::CliTest() {
         // One Windows user for every test: each starts with no settings and no add-in list.
         config = LauncherAppData();
         fs::remove(config / "vbaddin.ini");
-        RunBeside(std::string("reg delete '") + kStoreKey + "' /f");
+        m_registryKey = std::string(kTestKeys) + "\\" + std::to_string(::getpid()) + "-" + std::to_string(serial);
     }
     fs::create_directories(config);
 }
@@ -225,6 +228,7 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     cargv.push_back(nullptr);
 
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
+    if (!m_registryKey.empty()) env.push_back("QZADDIN_TEST_REGISTRY_KEY=" + m_registryKey);
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());

@@ -63,6 +63,10 @@ protected:
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
     // Called with the child's pid as soon as it runs, before waiting for it.
     std::function<void(pid_t)> whileRunning;
+
+private:
+    std::string StoreKey() const;
+    std::string m_registryKey; // under a launcher: the registry key of this test's settings
 };
 
 // A module file of CR LF lines with its VB_Name.

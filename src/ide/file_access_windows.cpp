@@ -3,6 +3,8 @@
 
 #include "platform/win32_api.h"
 
+#include <cstring>
+
 #include "errors/vb_error.h"
 #include "platform/wide.h"
 
@@ -16,7 +18,7 @@ namespace {
 constexpr int64_t kEpochOffset100ns = 116444736000000000LL;
 
 int64_t Nanoseconds(int64_t since1601In100ns) { return (since1601In100ns - kEpochOffset100ns) * 100; }
-int64_t Nanoseconds(const FILETIME& t) {
+int64_t Nanoseconds(FILETIME t) {
     return Nanoseconds(static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime));
 }
 
@@ -39,20 +41,28 @@ private:
 };
 
 // What the handle tells of its file, at `lookedNs`; nullopt when it tells nothing.
+// By the information classes the file system answers itself: GetFileInformationByHandle
+// also asks the volume for its serial number, which costs a round trip to a driver
+// on some systems for every file.
 std::optional<FileStamp> StampOf(HANDLE file, int64_t lookedNs) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info)) return std::nullopt;
-    FileStamp stamp;
-    stamp.device = info.dwVolumeSerialNumber;
-    stamp.inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    stamp.size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-    stamp.mtimeNs = Nanoseconds(info.ftLastWriteTime);
-    // The change time also moves when only the attributes change (read-only set, a rename).
+    FILE_ID_INFO id{};
     FILE_BASIC_INFO basic{};
-    stamp.ctimeNs = ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)
-                        ? Nanoseconds(basic.ChangeTime.QuadPart)
-                        : stamp.mtimeNs;
-    stamp.mode = info.dwFileAttributes;
+    FILE_STANDARD_INFO standard{};
+    if (!::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) ||
+        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = id.VolumeSerialNumber;
+    uint64_t low = 0, high = 0;
+    std::memcpy(&low, id.FileId.Identifier, sizeof low);
+    std::memcpy(&high, id.FileId.Identifier + sizeof low, sizeof high);
+    stamp.inode = low ^ high; // one number, as ours holds it; a 64-bit file system leaves `high` zero
+    stamp.size = standard.EndOfFile.QuadPart;
+    stamp.mtimeNs = Nanoseconds(basic.LastWriteTime.QuadPart);
+    // The change time also moves when only the attributes change (read-only set, a rename).
+    stamp.ctimeNs = Nanoseconds(basic.ChangeTime.QuadPart);
+    stamp.mode = basic.FileAttributes;
     stamp.lookedNs = lookedNs;
     return stamp;
 }

@@ -1,7 +1,7 @@
 # qz_platform_sources(LIST)
 # Keeps the sources of the platform being built for: a file named *_windows.cpp
-# serves the Windows build only, *_posix.cpp (and those listed in
-# QZ_POSIX_ONLY_SOURCES) every other build.
+# (or *_windows_test.cpp) serves the Windows build only, *_posix.cpp (and those
+# listed in QZ_POSIX_ONLY_SOURCES) every other build.
 set(QZ_POSIX_ONLY_SOURCES
     src/platform/posix.cpp
     tests/errors/crash_filter_test.cpp
@@ -10,12 +10,12 @@ set(QZ_POSIX_ONLY_SOURCES
 function(qz_platform_sources list)
   set(kept ${${list}})
   if(WIN32)
-    list(FILTER kept EXCLUDE REGEX "_posix\\.cpp$")
+    list(FILTER kept EXCLUDE REGEX "_posix(_test)?\\.cpp$")
     foreach(file ${QZ_POSIX_ONLY_SOURCES})
       list(REMOVE_ITEM kept ${CMAKE_SOURCE_DIR}/${file})
     endforeach()
   else()
-    list(FILTER kept EXCLUDE REGEX "_windows\\.cpp$")
+    list(FILTER kept EXCLUDE REGEX "_windows(_test)?\\.cpp$")
   endif()
   set(${list} ${kept} PARENT_SCOPE)
 endfunction()

@@ -48,6 +48,10 @@ Terminal Terminal::Detect() {
 void PrepareConsole() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // The C runtime leaves stdout unbuffered on a character device (NUL among
+    // them) and then writes a diff one byte at a time: output that goes to no
+    // console is buffered, as on Linux.
+    if (!IsConsole(STD_OUTPUT_HANDLE)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     if (IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) {
         g_outputCodePage = ::GetConsoleOutputCP();
         if (g_outputCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) std::atexit(RestoreCodePage);

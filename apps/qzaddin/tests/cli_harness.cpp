@@ -268,14 +268,18 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         auto pause = std::chrono::microseconds(100);
-        bool typed = !typeAtQuestion;
+        // Typed again while the question stands unanswered: the console may still
+        // drop what comes before it reads (it empties the terminal's input as it starts).
+        auto lastTyped = std::chrono::steady_clock::time_point{};
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (!typed && (ReadFile(errFile).find("[y/N] ") != std::string::npos ||
-                           ReadFile(errFile).find("[Y/n] ") != std::string::npos)) {
-                std::string keys = input;
-                std::replace(keys.begin(), keys.end(), '\n', '\r');
-                EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-                typed = true;
+            if (typeAtQuestion && std::chrono::steady_clock::now() - lastTyped > std::chrono::milliseconds(500)) {
+                const std::string told = ReadFile(errFile);
+                if (told.ends_with("[y/N] ") || told.ends_with("[Y/n] ")) {
+                    std::string keys = input;
+                    std::replace(keys.begin(), keys.end(), '\n', '\r');
+                    EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+                    lastTyped = std::chrono::steady_clock::now();
+                }
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);

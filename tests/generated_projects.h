@@ -10,8 +10,12 @@
 
 namespace qztest {
 
-// The generator script beside the checkout (shared/bench), if it is there.
+// The generator script: $QZ_GENERATOR when set, else beside the checkout (shared/bench), if it is there.
 inline std::optional<std::filesystem::path> GeneratorScript() {
+    if (const char* named = std::getenv("QZ_GENERATOR"); named && *named) {
+        if (std::filesystem::exists(named)) return std::filesystem::path(named);
+        return std::nullopt;
+    }
     for (auto base : {std::filesystem::path(QZ_SOURCE_DIR) / ".." / "shared",
                       std::filesystem::path(QZ_SOURCE_DIR) / "shared"}) {
         auto script = base / "bench" / "gen_vb6_project.py";
@@ -19,6 +23,20 @@ inline std::optional<std::filesystem::path> GeneratorScript() {
     }
     return std::nullopt;
 }
+
+inline constexpr const char* kNoGenerator =
+    "the project generator is not available (set QZ_GENERATOR to gen_vb6_project.py)";
+
+// A test that needs a generated project skips without one, but fails in CI
+// (CI set), where a skip would pass unseen.
+#define QZ_REQUIRE_GENERATED(project)                                                            \
+    do {                                                                                         \
+        if (!(project)) {                                                                        \
+            const char* ci = std::getenv("CI");                                                  \
+            if (ci && *ci) FAIL() << qztest::kNoGenerator << "; CI is set, so this is a failure"; \
+            GTEST_SKIP() << qztest::kNoGenerator;                                                \
+        }                                                                                        \
+    } while (false)
 
 // The folder of a generated project (its .vbp inside), or nullopt when the
 // generator is not available. Tests GTEST_SKIP() on nullopt.

@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <iostream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 
 #include "cli_error.h"
+#include "codemodel/enumeration.h"
 #include "host/vbe_events.h"
+#include "platform/profile_file.h"
 #include "session.h"
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
+#include "ui/controls/list_view.h"
+#include "util/vbstring.h"
 #include "window_driver.h"
+#include "write_locks.h"
 #include "writes.h"
 
 namespace cli {
@@ -41,6 +51,62 @@ const EditSpec& SpecOf(Command command) {
     Fail(exitcode::Usage, "not a command that changes code");
 }
 
+// The routines the questions of a press will be about, in the order the window asks them.
+std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& component, ui::ListView& rows,
+                                                    const EditSpec& edit, bool byRoutine) {
+    std::deque<CliMessageBox::Subject> subjects;
+    const bool removes =
+        edit.command == Command::ReplaceErrorHandling || edit.command == Command::RemoveErrorHandling;
+    for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
+        const ui::ListItem& row = rows.Item(i);
+        if (byRoutine && !row.Selected()) continue;
+        if (row.Text() == AddIn::kDeclarationsEntry) continue;
+        // Removing asks about the routines whose handler holds code of their own; deleting asks once about
+        // all.
+        if (removes ? row.SubItem(2) != "EXTRA CODE" : edit.command != Command::DeleteRoutine) continue;
+        subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
+    }
+    return subjects;
+}
+
+// A module read from stdin, in a temporary folder of its own for the run.
+class StdinModule {
+public:
+    explicit StdinModule(const std::string& name) {
+        m_name = name.empty() ? "stdin.bas" : name;
+        const std::string leaf = std::filesystem::path(m_name).filename().string();
+        if (leaf.empty() || leaf == "." || leaf == "..")
+            Fail(exitcode::Usage, "--stdin-filename " + m_name + ": not a module file name");
+        // A folder of our own, made afresh (creating one that exists fails), so no other process shares it.
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
+            const std::filesystem::path folder = temporary / ("qzaddin-stdin-" + std::to_string(random()));
+            if (std::filesystem::create_directory(folder, ec)) m_folder = folder;
+        }
+        if (m_folder.empty())
+            Fail(exitcode::Refused, "no temporary folder for the module on stdin in " + temporary.string());
+        m_path = m_folder / leaf;
+        const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        platform::WriteFileAtomically(m_path, bytes);
+        Session::LabelStdin(m_path, m_name);
+    }
+    ~StdinModule() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    StdinModule(const StdinModule&) = delete;
+    StdinModule& operator=(const StdinModule&) = delete;
+    std::string Path() const { return m_path.string(); }
+    // The name the user gave, where project settings are looked for.
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_name;
+    std::filesystem::path m_folder, m_path;
+};
+
 // The code window's command at line `line` of the one module's file.
 int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
@@ -55,9 +121,10 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
                                      std::to_string(lines) + "); nothing written");
     const int32_t codeLine = component.CodeLineOf(options.line);
     if (codeLine == 0)
-        Fail(exitcode::BadInput, label + ": line " + std::to_string(options.line) +
-                                     " is not code (it belongs to the file's header or attributes, which the code "
-                                     "window does not show); nothing written");
+        Fail(exitcode::BadInput,
+             label + ":" + std::to_string(options.line) +
+                 ": this line is not code (it belongs to the file's header or attributes, which the code "
+                 "window does not show); nothing written");
     session.Connect();
 
     // The cursor at the start of that line of the module's code pane.
@@ -72,7 +139,7 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide.ClickControl(control);
     Outcomes outcomes;
     outcomes[&component] = session.Box().EndModule();
-    return FinishWrites(session, modules, outcomes, options.dryRun);
+    return FinishWrites(session, modules, outcomes, options);
 }
 
 // The main window's toolbars over every chosen module.
@@ -115,8 +182,15 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 window.ClickModule(row);
                 // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
-                if (listed && !byRoutine) window.PressModuleButton(image);
-                else if (listed && window.MarkRoutines(wanted)) window.PressRoutineButton(image);
+                if (listed && !byRoutine) {
+                    session.Box().ExpectQuestions(
+                        QuestionSubjects(*component, window.Routines(), edit, false));
+                    window.PressModuleButton(image);
+                } else if (listed && window.MarkRoutines(wanted)) {
+                    session.Box().ExpectQuestions(
+                        QuestionSubjects(*component, window.Routines(), edit, true));
+                    window.PressRoutineButton(image);
+                }
                 outcomes[component] = session.Box().EndModule();
             }
         }
@@ -128,19 +202,51 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                      DisplayText(c->Name()).c_str());
         outcomes[c].failed = true;
     }
-    return FinishWrites(session, modules, outcomes, options.dryRun);
+    return FinishWrites(session, modules, outcomes, options);
 }
 
 } // namespace
 
-int RunEditCommand(const Options& options, const Terminal& terminal) {
-    const EditSpec& edit = SpecOf(options.command);
-    Session session(terminal, options.yes);
-    session.Load(options.paths);
-    RefuseMalformed(ChooseModules(session, options.modules));
-    // Every name is checked before the add-in starts, so that a slip changes nothing at all.
-    if (options.line > 0) return AtLine(session, options, edit);
-    return InWindow(session, options, edit);
+int RunEditCommand(const Options& given, const Terminal& terminal) {
+    const EditSpec& edit = SpecOf(given.command);
+    Options options = given;
+    std::optional<StdinModule> fromStdin;
+    std::vector<std::string> settingsPaths = options.paths;
+    if (options.FromStdin()) {
+        fromStdin.emplace(options.stdinFilename);
+        options.paths = {fromStdin->Path()};
+        settingsPaths = {fromStdin->Name()};
+    }
+    // A run that writes locks the folders it writes into before it reads the files there.
+    std::optional<WriteLocks> locks;
+    if (!options.WritesNothing() && !options.FromStdin()) {
+        locks.emplace(terminal, !options.noWait);
+        locks->LockFoldersOf(options.paths);
+    }
+    for (;;) {
+        Session session(terminal, options.yes, 1, options.quiet, options.WritesNothing());
+        session.UseProjectSettings(settingsPaths, options.settingsFile);
+        if (options.WritesNothing() || options.FromStdin()) session.KeepSettingsInMemory();
+        session.Load(options.paths, options.strict);
+        const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
+        // A module outside the folders named may have been written by another run before we held its folder.
+        if (locks && !locks->Cover(modules)) continue;
+        RefuseMalformed(modules);
+        // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
+        if (options.WritesNothing()) session.WorkOnReadOnlyModules();
+        const bool declarations =
+            std::any_of(options.routines.begin(), options.routines.end(), [](const std::string& r) {
+                return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
+            });
+        if (declarations && edit.command != Command::Tidy)
+            std::fprintf(stderr,
+                         "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
+                         "(only tidy works there); it is left as it is\n",
+                         CommandName(edit.command));
+        // Every name is checked before the add-in starts, so that a slip changes nothing at all.
+        if (options.line > 0) return AtLine(session, options, edit);
+        return InWindow(session, options, edit);
+    }
 }
 
 } // namespace cli

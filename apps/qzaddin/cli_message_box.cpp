@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/messages.h"
+#include "numbering_limit.h"
 #include "terminal.h"
 #include "text_encoding.h"
 
@@ -40,6 +41,7 @@ void CliMessageBox::BeginModule(std::string label) {
 
 CliMessageBox::Outcome CliMessageBox::EndModule() {
     m_label.clear();
+    m_subjects.clear();
     return std::exchange(m_outcome, {});
 }
 
@@ -54,13 +56,32 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
     if (critical) {
         m_outcome.failed = true;
         ++m_failures;
+        // The tool tells this failure in words of its own (numbering_limit.h).
+        if (IsNumberFieldFull(text)) {
+            m_outcome.numberFieldFull = true;
+            return mb::AnswerOk;
+        }
     } else if (text == AddIn::GetMessage(AddIn::msg::ReadOnlyModule)) {
         m_outcome.refused = true;
     }
 
     const Color color = critical ? Color::Red : Icon(style) == mb::Exclamation ? Color::Yellow : Color::None;
     std::string head = "qzaddin:";
-    if (!m_label.empty()) head += " " + DisplayText(m_label) + ":";
+    std::string where = DisplayText(m_label);
+    std::string about; // the routines a question is about
+    if (IsYesNo(style) && !m_subjects.empty()) {
+        const bool deletion = text == AddIn::GetMessage(AddIn::msg::ConfirmDelete);
+        // The delete question is asked once for every marked routine.
+        do {
+            const Subject subject = m_subjects.front();
+            m_subjects.pop_front();
+            if (about.empty() && subject.line > 0 && !where.empty())
+                where += ":" + std::to_string(subject.line);
+            about += (about.empty() ? "" : ", ") + subject.name;
+        } while (deletion && !m_subjects.empty());
+    }
+    if (!where.empty()) head += " " + where + ":";
+    if (!about.empty()) head += " " + about + ":";
     std::string body = TerminalLines(text);
     // A report of several lines starts on a line of its own.
     body = (body.find('\n') != std::string::npos ? "\n" : " ") + body;
@@ -71,8 +92,23 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
         return mb::AnswerOk;
     }
     const bool noIsDefault = (style & mb::DefaultButton2) != 0;
-    if (m_options.assumeYes) {
-        Write(message + " [answered Yes: --yes]\n");
+    if (m_options.assumeYes || m_options.dryRun) {
+        // Answered without asking: one line says what the Yes does.
+        if (m_options.quiet) return mb::AnswerYes;
+        const char* why = m_options.dryRun && !m_options.assumeYes ? "answered Yes: a dry run writes nothing"
+                                                                   : "answered Yes";
+        std::string told;
+        if (text == AddIn::GetMessage(AddIn::msg::ConfirmRemoveExtra))
+            told = "existing handling" + (about.empty() ? std::string() : " of " + about) + " removed";
+        else if (text == AddIn::GetMessage(AddIn::msg::ConfirmDelete))
+            told = (about.empty() ? std::string("the routines") : about) + " deleted";
+        if (told.empty()) {
+            Write(message + " [" + why + "]\n");
+        } else {
+            std::string line = "qzaddin:";
+            if (!where.empty()) line += " " + where + ":";
+            Write(Paint(line, Color::Bold, m_options.color) + " " + told + " (" + why + ")\n");
+        }
         return mb::AnswerYes;
     }
     if (!m_options.askOnTerminal) {

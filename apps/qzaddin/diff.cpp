@@ -1,6 +1,8 @@
 #include "diff.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <dtl/dtl.hpp>
@@ -29,37 +31,124 @@ struct Edit {
     std::string_view line;
 };
 
-// The edit script: common prefix and suffix taken off first, so that the
-// quadratic-in-changes search only sees the part that differs.
-std::vector<Edit> EditScript(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+using Lines = std::vector<std::string_view>;
+
+// Up to this many lines on both sides together, a gap is diffed exactly.
+constexpr size_t kExactLimit = 1000;
+
+void Replace(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1,
+             std::vector<Edit>& edits) {
+    for (size_t i = a0; i < a1; ++i)
+        edits.push_back({Op::Delete, a[i]});
+    for (size_t i = b0; i < b1; ++i)
+        edits.push_back({Op::Add, b[i]});
+}
+
+void Exact(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1,
+           std::vector<Edit>& edits) {
+    Lines midA(a.begin() + static_cast<ptrdiff_t>(a0), a.begin() + static_cast<ptrdiff_t>(a1));
+    Lines midB(b.begin() + static_cast<ptrdiff_t>(b0), b.begin() + static_cast<ptrdiff_t>(b1));
+    dtl::Diff<std::string_view, Lines> diff(midA, midB);
+    diff.enableHuge();
+    diff.compose();
+    for (const auto& [line, info] : diff.getSes().getSequence()) {
+        const Op op = info.type == dtl::SES_ADD      ? Op::Add
+                      : info.type == dtl::SES_DELETE ? Op::Delete
+                                                     : Op::Common;
+        edits.push_back({op, line});
+    }
+}
+
+// Lines that stand once on each side and in the same order on both: the
+// longest such chain (patience sorting), as pairs of positions.
+std::vector<std::pair<size_t, size_t>> UniqueAnchors(const Lines& a, size_t a0, size_t a1, const Lines& b,
+                                                     size_t b0, size_t b1) {
+    struct Seen {
+        size_t inA = 0, inB = 0, atA = 0, atB = 0;
+    };
+    std::unordered_map<std::string_view, Seen> seen;
+    seen.reserve((a1 - a0) + (b1 - b0));
+    for (size_t i = a0; i < a1; ++i) {
+        Seen& s = seen[a[i]];
+        ++s.inA;
+        s.atA = i;
+    }
+    for (size_t j = b0; j < b1; ++j) {
+        auto it = seen.find(b[j]);
+        if (it == seen.end()) continue;
+        ++it->second.inB;
+        it->second.atB = j;
+    }
+    std::vector<std::pair<size_t, size_t>> pairs; // in the order of b
+    for (size_t j = b0; j < b1; ++j) {
+        auto it = seen.find(b[j]);
+        if (it != seen.end() && it->second.inA == 1 && it->second.inB == 1)
+            pairs.emplace_back(it->second.atA, j);
+    }
+    // Longest chain increasing in a: piles of patience sorting, each remembering its predecessor.
+    std::vector<size_t> tops, before(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        auto pile = std::lower_bound(tops.begin(), tops.end(), pairs[k].first,
+                                     [&](size_t top, size_t value) { return pairs[top].first < value; });
+        before[k] = pile == tops.begin() ? SIZE_MAX : *(pile - 1);
+        if (pile == tops.end())
+            tops.push_back(k);
+        else
+            *pile = k;
+    }
+    std::vector<std::pair<size_t, size_t>> chain;
+    for (size_t k = tops.empty() ? SIZE_MAX : tops.back(); k != SIZE_MAX; k = before[k])
+        chain.push_back(pairs[k]);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// The edits that turn a[a0, a1) into b[b0, b1). Commands change code in
+// places (a routine, a block), so lines found once on each side cut the
+// files into small gaps, each diffed alone; a gap too large to diff exactly
+// with no such line in it is shown as replaced whole.
+void Script(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1,
+            std::vector<Edit>& edits, int depth = 0) {
     size_t prefix = 0;
-    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
+    while (a0 + prefix < a1 && b0 + prefix < b1 && a[a0 + prefix] == b[b0 + prefix])
+        ++prefix;
+    for (size_t i = 0; i < prefix; ++i)
+        edits.push_back({Op::Common, a[a0 + i]});
+    a0 += prefix;
+    b0 += prefix;
     size_t suffix = 0;
-    while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+    while (a1 - suffix > a0 && b1 - suffix > b0 && a[a1 - 1 - suffix] == b[b1 - 1 - suffix])
         ++suffix;
+    const size_t aEnd = a1 - suffix, bEnd = b1 - suffix;
 
-    std::vector<Edit> edits;
-    edits.reserve(std::max(a.size(), b.size()) + 16);
-    for (size_t i = 0; i < prefix; ++i) edits.push_back({Op::Common, a[i]});
-
-    std::vector<std::string_view> midA(a.begin() + static_cast<ptrdiff_t>(prefix),
-                                       a.end() - static_cast<ptrdiff_t>(suffix));
-    std::vector<std::string_view> midB(b.begin() + static_cast<ptrdiff_t>(prefix),
-                                       b.end() - static_cast<ptrdiff_t>(suffix));
-    if (midA.empty() || midB.empty()) {
-        for (auto line : midA) edits.push_back({Op::Delete, line});
-        for (auto line : midB) edits.push_back({Op::Add, line});
+    if (a0 == aEnd || b0 == bEnd) {
+        Replace(a, a0, aEnd, b, b0, bEnd, edits);
+    } else if ((aEnd - a0) + (bEnd - b0) <= kExactLimit) {
+        Exact(a, a0, aEnd, b, b0, bEnd, edits);
     } else {
-        dtl::Diff<std::string_view, std::vector<std::string_view>> diff(midA, midB);
-        diff.enableHuge();
-        diff.compose();
-        for (const auto& [line, info] : diff.getSes().getSequence()) {
-            const Op op = info.type == dtl::SES_ADD ? Op::Add : info.type == dtl::SES_DELETE ? Op::Delete : Op::Common;
-            edits.push_back({op, line});
+        const auto anchors =
+            depth < 8 ? UniqueAnchors(a, a0, aEnd, b, b0, bEnd) : decltype(UniqueAnchors(a, 0, 0, b, 0, 0)){};
+        if (anchors.empty()) {
+            Replace(a, a0, aEnd, b, b0, bEnd, edits);
+        } else {
+            size_t i = a0, j = b0;
+            for (const auto& [ai, bj] : anchors) {
+                Script(a, i, ai, b, j, bj, edits, depth + 1);
+                edits.push_back({Op::Common, a[ai]});
+                i = ai + 1;
+                j = bj + 1;
+            }
+            Script(a, i, aEnd, b, j, bEnd, edits, depth + 1);
         }
     }
-    for (size_t i = a.size() - suffix; i < a.size(); ++i) edits.push_back({Op::Common, a[i]});
+    for (size_t i = aEnd; i < a1; ++i)
+        edits.push_back({Op::Common, a[i]});
+}
+
+std::vector<Edit> EditScript(const Lines& a, const Lines& b) {
+    std::vector<Edit> edits;
+    edits.reserve(std::max(a.size(), b.size()) + 16);
+    Script(a, 0, a.size(), b, 0, b.size(), edits);
     return edits;
 }
 

@@ -1,5 +1,4 @@
 // qzaddin: the coding add-in applied to VB6 projects on disk.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -7,12 +6,14 @@
 #include "cli_error.h"
 #include "errors/vb_error.h"
 #include "options.h"
+#include "platform/interruptions.h"
 #include "register_command.h"
 #include "session.h"
 #include "settings_command.h"
 #include "stats_report.h"
 #include "status_report.h"
 #include "terminal.h"
+#include "test_stops.h"
 #include "text_encoding.h"
 
 #if defined(_WIN32)
@@ -30,21 +31,30 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
     case Command::Status: return cli::RunStatus(options, terminal);
     case Command::Stats: return cli::RunStats(options, terminal);
     case Command::Settings: return cli::RunSettings(options, terminal);
-    case Command::Register: return cli::RunRegister(terminal);
+    case Command::Register:
+        return cli::RunRegister(terminal, options.quiet);
     case Command::ExampleModule: return cli::RunExampleModule();
+    case Command::Completion: {
+        const std::string script = cli::CompletionScript(options.shell);
+        std::fwrite(script.data(), 1, script.size(), stdout);
+        return cli::exitcode::Done;
+    }
+    case Command::ManPage: {
+        const std::string page = cli::ManPage();
+        std::fwrite(page.data(), 1, page.size(), stdout);
+        return cli::exitcode::Done;
+    }
     default: return cli::RunEditCommand(options, terminal);
     }
 }
 
 int Main(int argc, char** argv) {
-#if defined(SIGPIPE)
-    // A reader that goes away (`qzaddin tidy x.vbp | head`) must not end the run between two files it writes.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    platform::InstallInterruptionHandling();
+    cli::InstallTestStopsFromEnvironment();
     cli::PrepareConsole();
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const cli::Terminal terminal = cli::Terminal::Detect();
+    const cli::Terminal terminal = cli::Terminal::Detect(parsed.options->color);
     cli::Session::EndProcessWithSession();
     try {
         return Run(*parsed.options, terminal);

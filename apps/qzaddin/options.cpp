@@ -1,6 +1,8 @@
 #include "options.h"
 
 #include <iostream>
+#include <memory>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -10,10 +12,12 @@
 namespace cli {
 namespace {
 
-const char* const kExitCodes =
-    "Exit codes: 0 done; 1 --check found routines to fix; 2 wrong usage; 3 bad input (a file missing,\n"
-    "unreadable or malformed, an unknown module or routine; nothing written); 4 refused (a read-only\n"
-    "module or a failure inside an operation; that module's file is left as it was).";
+// What each exit code means for the commands that use it.
+const char* const kExitUsage = "2 wrong usage";
+const char* const kExitBadInput =
+    "3 bad input (a file missing, unreadable or malformed, an unknown module or routine; nothing written)";
+const char* const kExitRefused =
+    "4 refused (a read-only module, or a failure inside an operation; that module's file is left as it was)";
 
 struct CommandSpec {
     Command command;
@@ -35,11 +39,13 @@ const CommandSpec kEditCommands[] = {
     {Command::RemoveErrorHandling, "remove-error-handling",
      "Remove the standard error handling; a handler holding code of its own is removed only when you say Yes",
      "qzaddin remove-error-handling --routine Main examples/modMain.bas"},
-    {Command::AddLineNumbers, "add-line-numbers", "Number the lines of the chosen routines",
+    {Command::AddLineNumbers, "add-line-numbers",
+     "Number the lines of the chosen routines (tidying them first)",
      "qzaddin add-line-numbers --dry-run examples/Example.vbp"},
     {Command::RemoveLineNumbers, "remove-line-numbers", "Take the line numbers off the chosen routines",
      "qzaddin remove-line-numbers --module modMain examples/Example.vbp"},
-    {Command::Tidy, "tidy", "Re-indent the chosen routines (a whole module: its declarations too)",
+    {Command::Tidy, "tidy",
+     "Re-indent the chosen routines (a whole module: its declarations too); line numbers are taken off first",
      "qzaddin tidy --routine \"(Declarations)\" --routine m_oAccount_Changed examples/frmMain.frm"},
     {Command::DeleteRoutine, "delete-routine",
      "Delete the routines named by --routine, with the comments just above them (asks first)",
@@ -48,139 +54,355 @@ const CommandSpec kEditCommands[] = {
      "qzaddin comment --line 14 examples/modMain.bas"},
 };
 
+// Every setting, as `settings --help` describes it.
+const char* const kSettingKeys =
+    "Settings (KEY for 'settings set'; 1 is yes, 0 is no):\n"
+    "  routine  the name of the error-logging routine the handlers call (ErrorLog)\n"
+    "  error    its parameters; %r stands for the routine's name (\"%r\")\n"
+    "  add      standard text written at the top of every handled routine (none)\n"
+    "  include  put the module's name before a private routine's name (1)\n"
+    "  line     pass the line number (Erl) to the error source (1)\n"
+    "  debug    write a Debug.Assert False line into each handler (1)\n"
+    "  print    write a Debug.Print line into each handler (0)\n"
+    "  menu     one menu entry per command in the pop-up menus (1), or all under one menu (0)\n"
+    "  select   indent Case one step more inside Select Case (1)\n"
+    "  insert   the comment stamp's text; %d is the date, %u the user (' %d %u:)\n"
+    "  comment  how tidy indents comments: 0 leave them, 1 with the code, 2 leave those in column 1,\n"
+    "           3 move them to column 1 (1)\n"
+    "  after    write the standard text after the On Error GoTo line (1), or before it (0)\n"
+    "  forms    which window types the IDE's windows menu lists: sixteen 0s and 1s (1111110111111110)\n"
+    "\n"
+    "Project settings: a qzaddin.ini in the project's folder, or in a folder above it up to the\n"
+    "repository's root, holds the same keys in its [ErrorHandling] section and wins over the user's\n"
+    "settings for that run; --settings FILE names one. 'settings --effective PATH' shows what applies.";
+
+std::string ExitCodes(std::initializer_list<const char*> codes) {
+    std::string text = "Exit codes: 0 done";
+    for (const char* code : codes)
+        text += std::string("; ") + code;
+    return text + ".";
+}
+
+std::string Footer(const char* example, const std::string& exitCodes, const std::string& more = {}) {
+    std::string text = std::string("\nExample:\n  ") + example + "\n\n" + exitCodes + "\n";
+    if (!more.empty()) text += "\n" + more + "\n";
+    return text;
+}
+
 bool HasCodeWindowCommand(Command c) {
     return c == Command::AddErrorHandling || c == Command::AddLineNumbers || c == Command::Tidy ||
            c == Command::Comment;
 }
 
-std::string Footer(const char* example) {
-    return std::string("\nExample:\n  ") + example + "\n\n" + kExitCodes + "\n";
-}
+// The help without the parser's own notation: an option shows the word for its value, nothing more.
+class PlainFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+        if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return {};
+        return " " + opt->get_type_name();
+    }
+};
 
-void AddPaths(CLI::App& sub, Options& o) {
-    sub.add_option("PATH", o.paths,
-                   "A project (.vbp), a project group (.vbg) or module files (.bas .cls .frm .ctl .pag .dob); "
-                   "module files without a project form one project \"Project1\"")
-        ->required()
-        ->type_name("PATH...");
-}
+// The command line's model: every command with its options, bound to `o`.
+struct Parser {
+    Options o;
+    std::string format = "text";
+    std::string color = "auto";
+    std::string line; // checked by hand: the parser's own range message is unreadable
+    CLI::App app{
+        "qzaddin applies the qzAddIn2 coding add-in to Visual Basic 6 projects on disk: standard error "
+        "handling, line numbers, indentation, an error-handling status report and line statistics.",
+        "qzaddin"};
 
-void AddModuleOption(CLI::App& sub, Options& o) {
-    sub.add_option("--module", o.modules, "Only this module (VB name, letter case ignored); repeatable")
-        ->type_name("NAME")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->allow_extra_args(false);
+    void AddPaths(CLI::App& sub, const char* more = "") {
+        sub.add_option(
+               "PATH", o.paths,
+               std::string("A project (.vbp), a project group (.vbg) or module files (.bas .cls .frm .ctl "
+                           ".pag .dob); module files without a project form one project \"Project1\"") +
+                   more)
+            ->required()
+            ->type_name("PATH...")
+            ->option_text("...");
+        sub.add_flag("--strict", o.strict,
+                     "Fail (exit 3, nothing written) when a project names a module file that is missing, "
+                     "instead of leaving it out with a warning");
+    }
+    void AddModuleOption(CLI::App& sub) {
+        sub.add_option("--module", o.modules, "Only this module (VB name, letter case ignored); repeatable")
+            ->type_name("NAME")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->allow_extra_args(false);
+    }
+    void AddFormat(CLI::App& sub) {
+        sub.add_option("--format", format, "Output as text (aligned tables) or json")->type_name("text|json");
+    }
+    void AddSettingsFile(CLI::App& sub) {
+        sub.add_option("--settings", o.settingsFile,
+                       "Use these project settings instead of the qzaddin.ini found beside the project")
+            ->type_name("FILE");
+    }
+    void AddOutput(CLI::App& sub, bool withCheck = false) {
+        sub.add_flag("-q,--quiet", o.quiet,
+                     withCheck ? "Print only errors and what --check reports" : "Print only errors");
+        sub.add_option("--color", color,
+                       "Colour in tables and messages: auto (on a terminal), always or never")
+            ->type_name("auto|always|never");
+    }
+
+    Parser() {
+        app.formatter(std::make_shared<PlainFormatter>());
+        app.get_formatter()->column_width(26);
+        app.get_formatter()->label("Subcommands", "Commands");
+        app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+        app.get_formatter()->label("Positionals", "Arguments");
+        app.set_version_flag("-V,--version", std::string("qzaddin ") + QZ_VERSION_TEXT);
+        app.set_help_flag("-h,--help", "Show this help and exit");
+        app.require_subcommand(1);
+        app.fallthrough(false);
+        // Options are "--name" on every platform: on Windows "/folder/x.vbp" stays a path.
+        app.allow_windows_style_options(false);
+        app.footer(std::string("\nRun 'qzaddin COMMAND --help' for a command's options, exit codes and an "
+                               "example.\n\n") +
+                   ExitCodes({"1 --check found something to fix", kExitUsage, kExitBadInput, kExitRefused}) +
+                   "\n");
+
+        CLI::App* status =
+            app.add_subcommand("status", "Every module's Good/Some/Error/None counts and every "
+                                         "routine's error-handling status and first line");
+        AddPaths(*status);
+        AddModuleOption(*status);
+        AddFormat(*status);
+        AddSettingsFile(*status);
+        AddOutput(*status, true);
+        status->add_flag(
+            "--check", o.check,
+            "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, or a module was left out, and list "
+            "those routines "
+            "as FILE:LINE after the table");
+        status->footer(
+            Footer("qzaddin status --check examples/Example.vbp",
+                   ExitCodes({"1 (--check) a routine is MISSING, IN ERROR or EXTRA CODE", kExitUsage,
+                              kExitBadInput, "4 the add-in failed on a module"}),
+                   "Status: OK the standard handling is complete; SOME the routine handles errors in a "
+                   "way of its own;\nMISSING no handling; IN ERROR the standard handling is "
+                   "incomplete or damaged; EXTRA CODE the\nstandard handling with code of the user's "
+                   "own after its Exit_Routine label."));
+        status->callback([this] { o.command = Command::Status; });
+
+        for (const CommandSpec& edit : kEditCommands) {
+            CLI::App* sub = app.add_subcommand(edit.name, edit.summary);
+            AddPaths(*sub, "; \"-\" reads one module from stdin and writes the result to stdout");
+            AddModuleOption(*sub);
+            CLI::Option* routine = nullptr;
+            if (edit.command != Command::Comment) {
+                routine =
+                    sub->add_option("--routine", o.routines,
+                                    "Only this routine of the chosen modules: Name, Name(Get), Name(Let), "
+                                    "Name(Set), or \"(Declarations)\"; repeatable")
+                        ->type_name("NAME")
+                        ->expected(1)
+                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                        ->allow_extra_args(false);
+                if (edit.command == Command::DeleteRoutine) routine->required();
+            }
+            if (HasCodeWindowCommand(edit.command)) {
+                CLI::Option* lineOption =
+                    sub->add_option(
+                           "--line", line,
+                           "Act on the routine at line N of the one module file, as the code window's "
+                           "command does at the cursor (lines as an editor numbers them, from 1)")
+                        ->type_name("N");
+                if (edit.command == Command::Comment) lineOption->required();
+                if (routine) lineOption->excludes(routine);
+            }
+            sub->add_flag("--check", o.check,
+                          "Write nothing; list each file that would change, and exit with 1 when one would");
+            sub->add_flag(
+                "--dry-run", o.dryRun,
+                "Print a unified diff of what would change and write nothing (questions are answered "
+                "Yes, since nothing is lost)");
+            sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
+            sub->add_flag("--no-wait", o.noWait,
+                          "When another qzaddin run is writing into the same folder, stop at once (exit 4) "
+                          "instead of waiting for it to finish");
+            sub->add_option(
+                   "--stdin-filename", o.stdinFilename,
+                   "With PATH \"-\": the module's file name, which tells its type (default stdin.bas)")
+                ->type_name("NAME");
+            AddSettingsFile(*sub);
+            AddOutput(*sub, true);
+            sub->footer(Footer(edit.example, ExitCodes({"1 (--check) a file would change", kExitUsage,
+                                                        kExitBadInput, kExitRefused})));
+            const Command command = edit.command;
+            sub->callback([this, command] { o.command = command; });
+        }
+
+        CLI::App* stats =
+            app.add_subcommand("stats", "Line statistics of every project named: routines, total, "
+                                        "declaration, blank, comment and code lines per module, "
+                                        "with totals; with --module only those modules, and per "
+                                        "routine");
+        AddPaths(*stats);
+        AddModuleOption(*stats);
+        AddFormat(*stats);
+        AddSettingsFile(*stats);
+        AddOutput(*stats);
+        stats->footer(Footer("qzaddin stats --module clsAccount examples/Example.vbp",
+                             ExitCodes({kExitUsage, kExitBadInput, "4 the add-in failed on a module"})));
+        stats->callback([this] { o.command = Command::Stats; });
+
+        CLI::App* settings =
+            app.add_subcommand("settings", "Show the add-in's settings; 'settings set KEY VALUE' "
+                                           "changes one, 'settings reset' restores the defaults");
+        AddFormat(*settings);
+        AddOutput(*settings);
+        settings
+            ->add_option(
+                "--effective", o.effectivePath,
+                "Show the settings that apply to the project (or folder) at PATH, and where each comes from")
+            ->type_name("PATH");
+        AddSettingsFile(*settings);
+        settings->require_subcommand(0, 1);
+        const std::string settingsExits =
+            ExitCodes({kExitUsage, "3 the settings store is damaged, or a file named is missing or malformed",
+                       "4 the add-in failed"});
+        settings->footer(Footer("qzaddin settings set routine LogError", settingsExits, kSettingKeys));
+        settings->callback([this] {
+            o.command = Command::Settings;
+            if (!o.effectivePath.empty() && o.settingsAction == SettingsAction::Show)
+                o.settingsAction = SettingsAction::Effective;
+        });
+        CLI::App* set =
+            settings->add_subcommand("set", "Change one setting, as the options page's Save does");
+        AddOutput(*set);
+        set->add_option("KEY", o.key,
+                        "The setting: routine, error, add, include, line, debug, print, menu, "
+                        "select, insert, comment, after or forms (see 'qzaddin settings --help')")
+            ->required()
+            ->option_text(" ");
+        set->add_option("VALUE", o.value,
+                        "The new value (0 or 1 for the yes/no settings, 0 to 3 for comment, "
+                        "sixteen 0s and 1s for forms)")
+            ->required()
+            ->option_text(" ");
+        set->footer(Footer("qzaddin settings set include 0", settingsExits, kSettingKeys));
+        set->callback([this] { o.settingsAction = SettingsAction::Set; });
+        CLI::App* reset = settings->add_subcommand("reset", "Restore every setting's default, as the options "
+                                                            "page's Defaults does");
+        AddOutput(*reset);
+        reset->add_flag(
+            "--force", o.force,
+            "Replace a damaged settings store, keeping a copy of it beside it (settings.ini.damaged)");
+        reset->footer(Footer("qzaddin settings reset", settingsExits));
+        reset->callback([this] { o.settingsAction = SettingsAction::Reset; });
+
+        CLI::App* reg =
+            app.add_subcommand("register", "Enter the add-in in the IDE's add-in list (vbaddin.ini)");
+        AddOutput(*reg);
+        reg->footer(Footer("qzaddin register", ExitCodes({kExitUsage, "4 the list could not be written"})));
+        reg->callback([this] { o.command = Command::Register; });
+
+        CLI::App* example =
+            app.add_subcommand("example-module", "Print the example error-logging module that "
+                                                 "the generated handlers call, as a module file "
+                                                 "to add to a project");
+        example->footer(Footer("qzaddin example-module > modErrorLog.bas", ExitCodes({kExitUsage})));
+        example->callback([this] { o.command = Command::ExampleModule; });
+
+        CLI::App* completion =
+            app.add_subcommand("completion", "Print a shell completion script (bash or zsh)");
+        completion->add_option("SHELL", o.shell, "bash or zsh")->required()->option_text(" ");
+        completion->footer(
+            Footer("qzaddin completion bash > ~/.local/share/bash-completion/completions/qzaddin",
+                   ExitCodes({kExitUsage})));
+        completion->callback([this] { o.command = Command::Completion; });
+
+        // Used when installing: the man page is made from this help (hidden: no group).
+        CLI::App* man = app.add_subcommand("man-page", "Print the manual page made from this help");
+        man->group("");
+        man->callback([this] { o.command = Command::ManPage; });
+
+        for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+            for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
+                inner->group("Commands");
+            if (!sub->get_group().empty()) sub->group("Commands");
+        }
+    }
+
+    // What the parser leaves to us; a message on stderr and false for wrong usage.
+    bool Finish() {
+        auto wrong = [](const std::string& text) {
+            std::cerr << "qzaddin: " << text << "\n";
+            return false;
+        };
+        if (format != "text" && format != "json") return wrong("--format is text or json, not " + format);
+        o.json = format == "json";
+        if (color == "auto")
+            o.color = ColorMode::Auto;
+        else if (color == "always")
+            o.color = ColorMode::Always;
+        else if (color == "never")
+            o.color = ColorMode::Never;
+        else
+            return wrong("--color is auto, always or never, not " + color);
+        if (!line.empty()) {
+            size_t used = 0;
+            long value = 0;
+            try {
+                value = std::stol(line, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != line.size() || value < 1 || value > 1'000'000'000)
+                return wrong("--line needs a line number from 1 (not " + line + ")");
+            o.line = static_cast<int>(value);
+        }
+        const bool stdinPath = std::find(o.paths.begin(), o.paths.end(), "-") != o.paths.end();
+        if (stdinPath && o.paths.size() != 1)
+            return wrong("\"-\" (a module on stdin) is the only PATH when it is given");
+        o.fromStdin = stdinPath;
+        if (stdinPath && (o.command == Command::Status || o.command == Command::Stats))
+            return wrong("\"-\" (a module on stdin) goes with the commands that change code");
+        if (!o.stdinFilename.empty() && !stdinPath) return wrong("--stdin-filename goes with the PATH \"-\"");
+        if (o.command == Command::Completion && o.shell != "bash" && o.shell != "zsh")
+            return wrong("completion: the shells are bash and zsh, not " + o.shell);
+        if (o.force && o.settingsAction != SettingsAction::Reset)
+            return wrong("--force goes with settings reset");
+        return true;
+    }
+};
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else if (lineStart && (c == '.' || c == '\''))
+            out += std::string("\\&") + c;
+        else
+            out += c;
+        lineStart = c == '\n';
+    }
+    return out;
 }
 
 } // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    Options o;
-    CLI::App app{"qzaddin applies the qzAddIn2 coding add-in to Visual Basic 6 projects on disk: standard error "
-                 "handling, line numbers, indentation, an error-handling status report and line statistics.",
-                 "qzaddin"};
-    app.set_version_flag("--version", std::string("qzaddin ") + QZ_VERSION_TEXT);
-    app.require_subcommand(1);
-    app.fallthrough(false);
-    // Options are "--name" on every platform: on Windows "/folder/x.vbp" stays a path.
-    app.allow_windows_style_options(false);
-    app.footer(std::string("\nRun 'qzaddin COMMAND --help' for a command's options and an example.\n\n") +
-               kExitCodes + "\n");
-
-    std::string format = "text";
-    auto addFormat = [&](CLI::App& sub) {
-        sub.add_option("--format", format, "Output as text (aligned tables) or json")
-            ->check(CLI::IsMember({"text", "json"}))
-            ->type_name("text|json");
-    };
-
-    CLI::App* status = app.add_subcommand("status", "Every module's Good/Some/Error/None counts and every "
-                                                    "routine's error-handling status");
-    AddPaths(*status, o);
-    AddModuleOption(*status, o);
-    addFormat(*status);
-    status->add_flag("--check", o.check, "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE");
-    status->footer(Footer("qzaddin status --check examples/Example.vbp"));
-    status->callback([&] { o.command = Command::Status; });
-
-    for (const CommandSpec& edit : kEditCommands) {
-        CLI::App* sub = app.add_subcommand(edit.name, edit.summary);
-        AddPaths(*sub, o);
-        AddModuleOption(*sub, o);
-        CLI::Option* routine = nullptr;
-        if (edit.command != Command::Comment) {
-            routine = sub->add_option("--routine", o.routines,
-                                      "Only this routine of the chosen modules: Name, Name(Get), Name(Let), "
-                                      "Name(Set), or \"(Declarations)\"; repeatable")
-                          ->type_name("NAME")
-                          ->expected(1)
-                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->allow_extra_args(false);
-            if (edit.command == Command::DeleteRoutine) routine->required();
-        }
-        if (HasCodeWindowCommand(edit.command)) {
-            CLI::Option* line = sub->add_option("--line", o.line,
-                                                "Act on the routine at line N of the one module file, as the "
-                                                "code window's command does at the cursor (lines as an editor "
-                                                "numbers them)")
-                                    ->check(CLI::PositiveNumber)
-                                    ->type_name("N");
-            if (edit.command == Command::Comment) line->required();
-            if (routine) line->excludes(routine);
-        }
-        sub->add_flag("--dry-run", o.dryRun, "Print a unified diff of what would change and write nothing");
-        sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
-        sub->footer(Footer(edit.example));
-        const Command command = edit.command;
-        sub->callback([&o, command] { o.command = command; });
-    }
-
-    CLI::App* stats = app.add_subcommand("stats", "Line statistics of the active project: routines, total, "
-                                                  "declaration, blank, comment and code lines per module, "
-                                                  "with totals; with --module also per routine");
-    AddPaths(*stats, o);
-    AddModuleOption(*stats, o);
-    addFormat(*stats);
-    stats->footer(Footer("qzaddin stats --module clsAccount examples/Example.vbp"));
-    stats->callback([&] { o.command = Command::Stats; });
-
-    CLI::App* settings = app.add_subcommand("settings", "Show the add-in's settings; 'settings set KEY VALUE' "
-                                                        "changes one, 'settings reset' restores the defaults");
-    addFormat(*settings);
-    settings->require_subcommand(0, 1);
-    settings->footer(Footer("qzaddin settings set routine LogError"));
-    settings->callback([&] { o.command = Command::Settings; });
-    CLI::App* set = settings->add_subcommand("set", "Change one setting, as the options page's Save does");
-    set->add_option("KEY", o.key, "routine, error, add, include, line, debug, print, menu, select, insert, "
-                                  "comment, after or forms")
-        ->required();
-    set->add_option("VALUE", o.value, "The new value (0 or 1 for the yes/no settings, 0 to 3 for comment, "
-                                      "sixteen 0s and 1s for forms)")
-        ->required();
-    set->footer(Footer("qzaddin settings set include 0"));
-    set->callback([&] { o.settingsAction = SettingsAction::Set; });
-    CLI::App* reset = settings->add_subcommand("reset", "Restore every setting's default, as the options page's "
-                                                        "Defaults does");
-    reset->footer(Footer("qzaddin settings reset"));
-    reset->callback([&] { o.settingsAction = SettingsAction::Reset; });
-
-    CLI::App* reg = app.add_subcommand("register", "Enter the add-in in the IDE's add-in list (vbaddin.ini)");
-    reg->footer(Footer("qzaddin register"));
-    reg->callback([&] { o.command = Command::Register; });
-
-    CLI::App* example = app.add_subcommand("example-module", "Print the example error-logging module that the "
-                                                             "generated handlers call");
-    example->footer(Footer("qzaddin example-module > modErrorLog.bas"));
-    example->callback([&] { o.command = Command::ExampleModule; });
-
+    auto parser = std::make_unique<Parser>();
+    CLI::App& app = parser->app;
     // A first word that names no command is the likeliest slip; say so plainly.
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
         std::string names;
         for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
             known = known || sub->get_name() == argv[1];
-            names += (names.empty() ? "" : ", ") + sub->get_name();
+            if (!sub->get_group().empty()) names += (names.empty() ? "" : ", ") + sub->get_name();
         }
         if (!known) {
             std::cerr << "qzaddin: " << argv[1] << " is not a command; the commands are: " << names
@@ -200,8 +422,106 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         std::cerr << "qzaddin: " << e.what() << "\nRun 'qzaddin --help' or 'qzaddin COMMAND --help'.\n";
         return {std::nullopt, exitcode::Usage};
     }
-    o.json = format == "json";
-    return {o, exitcode::Done};
+    if (!parser->Finish()) return {std::nullopt, exitcode::Usage};
+    return {parser->o, exitcode::Done};
+}
+
+const char* CommandName(Command command) {
+    for (const CommandSpec& edit : kEditCommands)
+        if (edit.command == command) return edit.name;
+    switch (command) {
+    case Command::Status:
+        return "status";
+    case Command::Stats:
+        return "stats";
+    case Command::Settings:
+        return "settings";
+    case Command::Register:
+        return "register";
+    case Command::ExampleModule:
+        return "example-module";
+    case Command::Completion:
+        return "completion";
+    default:
+        return "man-page";
+    }
+}
+
+std::string ManPage() {
+    Parser parser;
+    CLI::App& app = parser.app;
+    std::string page = ".TH QZADDIN 1 \"\" \"qzaddin " QZ_VERSION_TEXT "\" \"User Commands\"\n"
+                       ".SH NAME\nqzaddin \\- standard error handling, line numbers and tidy code for VB6 "
+                       "projects\n"
+                       ".SH SYNOPSIS\n.B qzaddin\n.I COMMAND\n[\\fIOPTIONS\\fR] \\fIPATH\\fR...\n"
+                       ".SH DESCRIPTION\n.nf\n" +
+                       Escaped(app.help()) + ".fi\n.SH COMMANDS\n";
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* s) { return !s->get_group().empty(); })) {
+        page += ".SS " + sub->get_name() + "\n.nf\n" + Escaped(sub->help()) + ".fi\n";
+        for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
+            page += ".SS " + sub->get_name() + " " + inner->get_name() + "\n.nf\n" + Escaped(inner->help()) +
+                    ".fi\n";
+    }
+    page +=
+        ".SH FILES\n.TP\n$XDG_CONFIG_HOME/qzAddIn2/settings.ini\nthe user's settings (default "
+        "~/.config/qzAddIn2/settings.ini)\n.TP\nqzaddin.ini\nproject settings, in the project's folder or a "
+        "folder above it up to the repository's root\n.SH ENVIRONMENT\n.TP\nNO_COLOR\nturns colour off\n";
+    return page;
+}
+
+std::string CompletionScript(const std::string& shell) {
+    Parser parser;
+    CLI::App& app = parser.app;
+    std::vector<std::pair<std::string, std::string>> commands; // name, its options
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* s) { return !s->get_group().empty(); })) {
+        std::string options;
+        for (const CLI::Option* opt : sub->get_options()) {
+            for (const std::string& name : opt->get_lnames())
+                options += (options.empty() ? "--" : " --") + name;
+            for (const std::string& name : opt->get_snames())
+                options += (options.empty() ? "-" : " -") + name;
+        }
+        for (CLI::App* inner : sub->get_subcommands([](CLI::App*) { return true; }))
+            options += " " + inner->get_name();
+        commands.emplace_back(sub->get_name(), options);
+    }
+    std::string names;
+    for (const auto& [name, options] : commands)
+        names += (names.empty() ? "" : " ") + name;
+    std::ostringstream out;
+    if (shell == "bash") {
+        out << "# bash completion for qzaddin\n_qzaddin() {\n"
+               "    local cur=${COMP_WORDS[COMP_CWORD]} words\n"
+               "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+               "        COMPREPLY=($(compgen -W \""
+            << names
+            << " --help --version\" -- \"$cur\"))\n"
+               "        return\n    fi\n    case ${COMP_WORDS[1]} in\n";
+        for (const auto& [name, options] : commands)
+            out << "    " << name << ") words=\"" << options << "\" ;;\n";
+        out << "    esac\n"
+               "    if [[ $cur == -* ]]; then\n"
+               "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+               "    else\n"
+               "        local w subs=\"\"\n"
+               "        for w in $words; do [[ $w == -* ]] || subs+=\" $w\"; done\n"
+               "        COMPREPLY=($(compgen -W \"$subs\" -- \"$cur\") $(compgen -f -- \"$cur\"))\n"
+               "    fi\n}\ncomplete -o filenames -F _qzaddin qzaddin\n";
+    } else if (shell == "zsh") {
+        out << "#compdef qzaddin\n# zsh completion for qzaddin\n_qzaddin() {\n"
+               "    if (( CURRENT == 2 )); then\n"
+               "        compadd -- "
+            << names
+            << "\n"
+               "        return\n    fi\n    local -a opts\n    case $words[2] in\n";
+        for (const auto& [name, options] : commands)
+            out << "    " << name << ") opts=(" << options << ") ;;\n";
+        out << "    esac\n"
+               "    if [[ $PREFIX == -* ]]; then\n        compadd -- $opts\n    else\n"
+               "        compadd -- ${opts:#-*}\n        _files\n    fi\n}\n"
+               "_qzaddin \"$@\"\n";
+    }
+    return out.str();
 }
 
 } // namespace cli

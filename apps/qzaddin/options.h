@@ -20,9 +20,14 @@ enum class Command {
     Settings,
     Register,
     ExampleModule,
+    Completion,
+    ManPage,
 };
 
-enum class SettingsAction { Show, Set, Reset };
+enum class SettingsAction { Show, Set, Reset, Effective };
+
+// --color: auto follows the terminal (and NO_COLOR, TERM=dumb).
+enum class ColorMode { Auto, Always, Never };
 
 struct Options {
     Command command = Command::Status;
@@ -32,10 +37,25 @@ struct Options {
     int line = 0;                      // --line; 0 when not given
     bool dryRun = false;
     bool yes = false;
+    bool noWait = false; // --no-wait: refuse at once when another run writes into the same folder
     bool check = false;
-    bool json = false; // --format json
+    bool strict = false; // --strict: a module a project names must be there
+    bool json = false;  // --format json
+    bool quiet = false; // --quiet: only errors and what --check reports
+    ColorMode color = ColorMode::Auto;
+    std::string settingsFile;  // --settings FILE: the project settings to use
+    std::string stdinFilename; // --stdin-filename: the name (and so the type) of the module read from stdin
     SettingsAction settingsAction = SettingsAction::Show;
-    std::string key, value; // settings set KEY VALUE
+    std::string key, value;    // settings set KEY VALUE
+    std::string effectivePath; // settings --effective PATH
+    bool force = false;        // settings reset --force
+    std::string shell;         // completion SHELL
+
+    // The one PATH was "-": the module comes from stdin and its result goes to stdout.
+    bool fromStdin = false;
+    bool FromStdin() const { return fromStdin; }
+    // Nothing is written: --dry-run or --check.
+    bool WritesNothing() const { return dryRun || check; }
 };
 
 // The parsed options, or the exit code when parsing ends the run (0 after
@@ -45,5 +65,13 @@ struct ParsedCommandLine {
     int exitCode = 0;
 };
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+// The command's name on the command line ("add-error-handling").
+const char* CommandName(Command command);
+
+// The help of the tool and of every command, as a man page (roff).
+std::string ManPage();
+// A completion script for `shell` ("bash" or "zsh"); "" for another shell.
+std::string CompletionScript(const std::string& shell);
 
 } // namespace cli

@@ -10,7 +10,7 @@
 
 namespace cli {
 
-int RunRegister(const Terminal& terminal) {
+int RunRegister(const Terminal& terminal, bool quiet) {
     // Started on its own, the add-in only enters itself in the IDE's add-in list.
     Session session(terminal, false, 0);
     AddIn::Main();
@@ -22,14 +22,21 @@ int RunRegister(const Terminal& terminal) {
         Fail(exitcode::Refused, list.string() + ": cannot be read (" + e.what() + ")");
     }
     if (!entry) Fail(exitcode::Refused, list.string() + ": the add-in could not be entered there");
-    std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(), AddIn::kAddInListSection);
+    if (!quiet)
+        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(), AddIn::kAddInListSection);
     return exitcode::Done;
 }
 
 int RunExampleModule() {
+    // A whole module file, ready to be added to a project: its name, then the window's text, in CR LF lines.
+    std::string file = std::string("Attribute VB_Name = \"") + kExampleModuleName + "\"\r\n";
     const std::string& text = frmQZAddIn::ExampleModuleText();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (text.empty() || text.back() != '\n') std::fputs("\r\n", stdout);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) file += '\r';
+        file += text[i];
+    }
+    if (file.back() != '\n') file += "\r\n";
+    std::fwrite(file.data(), 1, file.size(), stdout);
     return exitcode::Done;
 }
 

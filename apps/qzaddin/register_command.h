@@ -5,7 +5,10 @@
 
 namespace cli {
 
-int RunRegister(const Terminal& terminal);
+// The VB name of the module example-module prints.
+inline constexpr const char* kExampleModuleName = "modErrorLog";
+
+int RunRegister(const Terminal& terminal, bool quiet);
 int RunExampleModule();
 
 } // namespace cli

@@ -12,6 +12,7 @@
 #include "cli_message_box.h"
 #include "host/error_handle.h"
 #include "ide/ide.h"
+#include "platform/layered_store.h"
 #include "platform/native.h"
 #include "progress.h"
 #include "terminal.h"
@@ -33,8 +34,8 @@ public:
     // Asked at every module click and toolbar press: each file is looked at once
     // a run. Writing looks at the file afresh, so a change since is still refused.
     int32_t FileAttributes(const std::string& path) override;
-    // What the loader saw of a file already.
-    void Know(const std::string& path, int32_t attributes) { m_attributes.emplace(path, attributes); }
+    // What the loader saw of a file already (or what the add-in is to see of it).
+    void Know(const std::string& path, int32_t attributes) { m_attributes[path] = attributes; }
 
 private:
     Progress& m_progress;
@@ -52,9 +53,23 @@ public:
 // The running program as the add-in sees it; `startMode` 0 is "started on its own".
 platform::Application ToolApplication(int startMode);
 
+// A file the user named: there, a regular file, readable; exit 3 naming it otherwise.
+void CheckReadable(const std::string& name, const std::string& what = "a project or module file");
+
+// The project settings file that applies to the paths: `named` (--settings)
+// when given, else the qzaddin.ini found from the first path's folder (a
+// folder named: that folder) upwards,
+// up to the root of the repository it lies in (outside a repository, its
+// folder only); "" when there is none. Exit 3 for a named file that is not
+// there, or for paths whose projects find different files.
+std::filesystem::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named);
+
 class Session {
 public:
-    Session(const Terminal& terminal, bool assumeYes, int startMode = 1);
+    // `quiet`: the answers --yes gives are not told; `writesNothing`: a dry run, whose questions are answered
+    // Yes.
+    Session(const Terminal& terminal, bool assumeYes, int startMode = 1, bool quiet = false,
+            bool writesNothing = false);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -62,31 +77,58 @@ public:
     // Loads the projects (.vbp, .vbg) and module files; module files form one
     // project "Project1". The first project named becomes the active one.
     // Fails with exit code 3, naming the file, when one cannot be loaded.
-    void Load(const std::vector<std::string>& paths);
+    // A module file that a project names but that is missing is left out with
+    // a warning; `strict` makes it a failure too.
+    void Load(const std::vector<std::string>& paths, bool strict = false);
+    // A project named a module (or a group a project) that is not there.
+    bool LeftOutFiles() const { return !m_ide->LeftOutFiles().empty(); }
     // AddIn::Main, the connection object and its OnConnection, as the IDE does it.
     void Connect();
+    // The add-in is shown read-only modules as writable: a run that writes
+    // nothing shows what it would do to them (the files keep their flag).
+    void WorkOnReadOnlyModules();
 
     ide::Ide& Ide() { return *m_ide; }
     ErrorHandle& Connection() { return *m_handle; }
     CliMessageBox& Box() { return m_box; }
     cli::Progress& Progress() { return m_progress; }
     const Terminal& Term() const { return m_terminal; }
+    platform::LayeredSettingsStore& Store() { return m_layers; }
+    // The run writes nothing: the add-in's writes to its settings stay in memory.
+    void KeepSettingsInMemory() { m_layers.KeepWritesInMemory(); }
+    // Reads the project settings `file` (exit 3 when it cannot be read or is
+    // damaged) over the user's store, for the rest of the run.
+    void UseProjectSettings(const std::filesystem::path& file);
+    // Both in one: the project settings file of the paths, when there is one.
+    void UseProjectSettings(const std::vector<std::string>& paths, const std::string& named) {
+        if (auto file = ProjectSettingsFile(paths, named); !file.empty()) UseProjectSettings(file);
+    }
 
     // Every component with code of every project, in the IDE's order.
     std::vector<ide::ComponentImpl*> CodeComponents();
     // The path of the component's file as the user named it, with "/" between folders on every
     // platform (as diffs and JSON take it); "" when it has none.
     static std::string FileLabel(const ide::ComponentImpl& component);
+    // A module read from stdin is told by this name instead of its temporary file's.
+    static void LabelStdin(std::filesystem::path temporary, std::string name) {
+        s_stdinFile = std::move(temporary);
+        s_stdinName = std::move(name);
+    }
     // The process ends right after its session: the loaded projects are then
     // left to the system, which takes their memory back at once, instead of
     // being freed line by line.
     static void EndProcessWithSession() { s_endsProcess = true; }
 
 private:
+    // Removes what writers killed midway left beside the loaded modules, saying so.
+    void RemoveLeftTemporaries();
+    void LoadNamed(const std::vector<std::string>& paths, bool strict);
+
     Terminal m_terminal;
     cli::Progress m_progress;
     CliMessageBox m_box;
     platform::NativeSettingsStore m_store;
+    platform::LayeredSettingsStore m_layers;
     NoClipboard m_clipboard;
     CliSystem m_system;
     std::optional<platform::ScopedServices> m_services;
@@ -94,6 +136,8 @@ private:
     std::optional<ErrorHandle> m_handle;
     bool m_connected = false;
     static inline bool s_endsProcess = false;
+    static inline std::filesystem::path s_stdinFile;
+    static inline std::string s_stdinName;
 };
 
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "settings_command.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "cli_error.h"
 #include "host/registration.h"
+#include "json_output.h"
 #include "platform/native.h"
 #include "session.h"
 #include "settings/globals.h"
@@ -73,26 +75,81 @@ std::string OneLine(const std::string& value) {
     return DisplayText(out);
 }
 
-void Print(const Options& options, const Terminal& terminal) {
+#if !defined(_WIN32)
+std::filesystem::path UserStoreFile() {
+    return platform::FileSettingsStore::FileOf(platform::App().exeName);
+}
+#endif
+
+// Where the effective value of `key` comes from.
+std::string SourceOf(Session& session, const SettingSpec& s) {
+    auto source = session.Store().SourceOf(platform::App().exeName, AddIn::kSettingsSection, s.key);
+    return source ? *source : "the default";
+}
+
+void Print(Session& session, const Options& options, const Terminal& terminal) {
+    const bool sources = options.settingsAction == SettingsAction::Effective;
     if (options.json) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        nlohmann::ordered_json out = JsonDocument();
+        nlohmann::ordered_json from = nlohmann::ordered_json::object();
         for (const SettingSpec& s : kSettings) {
             const std::string value = Effective(s.key);
             if (IsNumeric(s.kind)) out[s.key] = std::stoi(value);
             else out[s.key] = DisplayText(value);
+            from[s.key] = DisplayText(SourceOf(session, s));
         }
-        const std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (sources) out["sources"] = std::move(from);
+        PrintJson(out);
         return;
     }
-    Table table({{"Setting"}, {"Value"}});
+    if (options.quiet) return;
+    Table table = sources ? Table({{"Setting"}, {"Value"}, {"From"}}) : Table({{"Setting"}, {"Value"}});
     for (const SettingSpec& s : kSettings) {
         const std::string value = Effective(s.key);
-        table.AddRow({{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}});
+        std::vector<Cell> row{{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}};
+        if (sources) row.push_back({DisplayText(SourceOf(session, s))});
+        table.AddRow(std::move(row));
     }
     std::string out = table.Render(terminal.stdoutColor) + "\nStored in " +
                       platform::SettingsLocation(platform::App().exeName) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// Exit 3 when the user's store is damaged, unless `force` (settings reset
+// --force) may replace it: then a copy is kept beside it and the store starts afresh.
+void RefuseDamagedStore(bool force) {
+#if defined(_WIN32)
+    // The registry has no damaged whole: a value that is not a string reads as
+    // the default (with a warning), and saving the key replaces it.
+    (void)force;
+#else
+    const std::filesystem::path file = UserStoreFile();
+    std::string damage;
+    try {
+        damage = platform::ProfileFile::Load(file).Damage();
+    } catch (const std::exception& e) {
+        Fail(exitcode::BadInput,
+             "the settings store " + file.string() + " cannot be read (" + e.what() + "); nothing changed");
+    }
+    if (damage.empty()) return;
+    if (!force)
+        Fail(exitcode::BadInput,
+             "the settings store is damaged (" + damage +
+                 "); nothing changed. Mend the file, or run 'qzaddin settings reset --force' "
+                 "to replace it with the defaults (a copy of it is kept)");
+    std::filesystem::path copy = file;
+    copy += ".damaged";
+    for (int n = 1; std::filesystem::exists(copy); ++n) {
+        copy = file;
+        copy += ".damaged." + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, copy, ec);
+    if (ec)
+        Fail(exitcode::Refused,
+             file.string() + ": cannot be moved aside (" + ec.message() + "); nothing changed");
+    std::fprintf(stderr, "qzaddin: the damaged settings store was kept as %s\n", copy.c_str());
+#endif
 }
 
 const SettingSpec& SpecOf(const std::string& key) {
@@ -157,12 +214,24 @@ void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value)
 } // namespace
 
 int RunSettings(const Options& options, const Terminal& terminal) {
-    Session session(terminal, options.yes);
+    Session session(terminal, options.yes, 1, options.quiet);
     std::string value;
     const SettingSpec* setting = nullptr;
     if (options.settingsAction == SettingsAction::Set) {
         setting = &SpecOf(options.key);
         value = CheckedValue(*setting, options.value);
+    }
+    const bool changes =
+        options.settingsAction == SettingsAction::Set || options.settingsAction == SettingsAction::Reset;
+    if (changes) RefuseDamagedStore(options.force);
+    // Showing the settings reads them as a run of the add-in would, and writes nothing.
+    if (!changes) session.KeepSettingsInMemory();
+    if (options.settingsAction == SettingsAction::Effective) {
+        if (std::error_code ec; !std::filesystem::is_directory(options.effectivePath, ec))
+            CheckReadable(options.effectivePath);
+        session.UseProjectSettings({options.effectivePath}, options.settingsFile);
+    } else if (!options.settingsFile.empty()) {
+        session.UseProjectSettings(ProjectSettingsFile({}, options.settingsFile));
     }
     // The IDE starts with an empty project of its own; the window expects one.
     session.Ide().AddProject("Project1");
@@ -175,11 +244,11 @@ int RunSettings(const Options& options, const Terminal& terminal) {
         vb::Err().Clear();
         AddIn::Main();
         AddIn::GetSettings();
-        std::printf("settings reset to their defaults\n");
+        if (!options.quiet) std::printf("settings reset to their defaults\n");
         return exitcode::Done;
     }
-    if (options.settingsAction == SettingsAction::Show) {
-        Print(options, terminal);
+    if (!changes) {
+        Print(session, options, terminal);
         return exitcode::Done;
     }
 
@@ -197,6 +266,7 @@ int RunSettings(const Options& options, const Terminal& terminal) {
         else unchanged = true;
     });
     if (session.Box().Failures() > 0) return exitcode::Refused;
+    if (options.quiet) return exitcode::Done;
     if (options.settingsAction == SettingsAction::Reset) {
         std::printf("settings reset to their defaults\n");
     } else if (unchanged) {

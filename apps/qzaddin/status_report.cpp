@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_error.h"
+#include "json_output.h"
 #include "session.h"
 #include "table.h"
 #include "targets.h"
@@ -19,6 +20,8 @@ namespace {
 
 struct RoutineRow {
     std::string name, kind, status;
+    int32_t line = 0;  // of the file, where the routine is declared
+    std::string label; // Name or Name(Get)
 };
 
 struct ModuleReport {
@@ -70,13 +73,14 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide
     m.routines.reserve(static_cast<size_t>(routines.ItemCount()));
     for (int32_t i = 1; i <= routines.ItemCount(); ++i) {
         const ui::ListItem& r = routines.Item(i);
-        m.routines.push_back({DisplayText(r.Text()), r.SubItem(1), r.SubItem(2)});
+        m.routines.push_back({DisplayText(r.Text()), r.SubItem(1), r.SubItem(2),
+                              RoutineFileLine(component, r), RoutineLabel(r)});
     }
     return m;
 }
 
-void PrintJson(const std::vector<ProjectReport>& projects) {
-    nlohmann::ordered_json out;
+void PrintStatusJson(const std::vector<ProjectReport>& projects) {
+    nlohmann::ordered_json out = JsonDocument();
     out["projects"] = nlohmann::ordered_json::array();
     for (const ProjectReport& p : projects) {
         nlohmann::ordered_json jp;
@@ -95,13 +99,13 @@ void PrintJson(const std::vector<ProjectReport>& projects) {
             jm["none"] = m.none;
             jm["routines"] = nlohmann::ordered_json::array();
             for (const RoutineRow& r : m.routines)
-                jm["routines"].push_back({{"name", r.name}, {"kind", r.kind}, {"status", r.status}});
+                jm["routines"].push_back(
+                    {{"name", r.name}, {"kind", r.kind}, {"status", r.status}, {"line", r.line}});
             jp["modules"].push_back(std::move(jm));
         }
         out["projects"].push_back(std::move(jp));
     }
-    const std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintJson(out);
 }
 
 void PrintText(const std::vector<ProjectReport>& projects, bool color) {
@@ -123,19 +127,37 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
         out += modules.Render(color);
         for (const ModuleReport& m : p.modules) {
             out += "\n" + Paint(m.name, Color::Bold, color) + "\n";
-            Table routines({{"Routine"}, {"Type"}, {"Status"}});
-            for (const RoutineRow& r : m.routines) routines.AddRow({{r.name}, {r.kind}, {r.status, StatusColor(r.status)}});
+            Table routines({{"Routine"}, {"Type"}, {"Status"}, {"Line", Table::Align::Right}});
+            for (const RoutineRow& r : m.routines)
+                routines.AddRow({{r.name},
+                                 {r.kind},
+                                 {r.status, StatusColor(r.status)},
+                                 {r.line > 0 ? std::to_string(r.line) : std::string()}});
             out += routines.Render(color);
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// One line per routine that needs work, as FILE:LINE: a tool can follow.
+std::string Findings(const std::vector<ProjectReport>& projects, bool color) {
+    std::string out;
+    for (const ProjectReport& p : projects)
+        for (const ModuleReport& m : p.modules)
+            for (const RoutineRow& r : m.routines)
+                if (NeedsWork(r.status))
+                    out += m.file + ":" + std::to_string(r.line) + ": " + r.label + ": " +
+                           Paint(r.status, StatusColor(r.status), color) + "\n";
+    return out;
+}
+
 } // namespace
 
 int RunStatus(const Options& options, const Terminal& terminal) {
-    Session session(terminal, false);
-    session.Load(options.paths);
+    Session session(terminal, false, 1, options.quiet);
+    session.UseProjectSettings(options.paths, options.settingsFile);
+    session.KeepSettingsInMemory();
+    session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     session.Connect();
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
@@ -169,12 +191,21 @@ int RunStatus(const Options& options, const Terminal& terminal) {
     });
     session.Progress().Clear();
 
-    if (options.json) PrintJson(projects);
-    else PrintText(projects, terminal.stdoutColor);
+    if (options.json) {
+        PrintStatusJson(projects);
+    } else {
+        if (!options.quiet) PrintText(projects, terminal.stdoutColor);
+        if (options.check) {
+            const std::string findings = Findings(projects, terminal.stdoutColor);
+            if (!findings.empty() && !options.quiet) std::fputs("\n", stdout);
+            std::fwrite(findings.data(), 1, findings.size(), stdout);
+        }
+    }
     std::fflush(stdout);
 
     if (failed) return exitcode::Refused;
     if (options.check) {
+        if (session.LeftOutFiles()) return exitcode::CheckFound; // an incomplete checkout
         for (const ProjectReport& p : projects)
             for (const ModuleReport& m : p.modules)
                 for (const RoutineRow& r : m.routines)

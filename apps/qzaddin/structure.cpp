@@ -72,14 +72,18 @@ bool MayOpenOrClose(std::string_view statement) {
     // Told apart by the first letter: most statements begin with none of these words.
     switch (statement[pos] | 0x20) {
     case 'e':
-        return KeywordAt(statement, pos, "End");
+        return KeywordAt(statement, pos, "End") || KeywordAt(statement, pos, "Enum");
     case 'f':
         return KeywordAt(statement, pos, "Friend") || KeywordAt(statement, pos, "Function");
     case 'p':
         return KeywordAt(statement, pos, "Public") || KeywordAt(statement, pos, "Private") ||
                KeywordAt(statement, pos, "Property");
+    case 'g':
+        return KeywordAt(statement, pos, "Global");
     case 's':
         return KeywordAt(statement, pos, "Static") || KeywordAt(statement, pos, "Sub");
+    case 't':
+        return KeywordAt(statement, pos, "Type");
     default:
         return false;
     }
@@ -96,6 +100,7 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
     // Inside #If blocks a declaration may stand twice (one per branch), so only lines outside them are judged.
     int conditionals = 0;
     bool open = false;
+    bool inMembers = false; // in a Type or Enum block, whose lines are members only
     size_t openAt = 0;
     std::string buffer;
     // The declaration of the open procedure, quoted only when a message needs it.
@@ -116,14 +121,20 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
             if (conditionals > 0) --conditionals;
             continue;
         }
+        if (inMembers) {
+            inMembers = !syntax::ClosesMemberBlock(statement);
+            continue;
+        }
         if (!open) {
-            if (syntax::ParseProcHeader(statement)) {
+            if (syntax::OpensMemberBlock(statement)) {
+                inMembers = true;
+            } else if (syntax::ParseProcHeader(statement)) {
                 if (!syntax::EndsOnSameLine(statement)) {
                     open = true;
                     openAt = i;
                 }
             } else if (conditionals == 0 && syntax::IsProcEnd(statement)) {
-                return "line " + fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
+                return fileLine(i) + ": " + Quoted(statement) + " stands outside any procedure";
             }
             continue;
         }
@@ -131,11 +142,11 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
             open = false;
         } else if (conditionals == 0 && syntax::ParseProcHeader(statement)) {
             const std::string begins = Quoted(statement);
-            return "line " + fileLine(openAt) + ": " + opened() + " does not end before " + begins +
-                   " begins (line " + fileLine(i) + ")";
+            return fileLine(openAt) + ": " + opened() + " does not end before " + begins + " begins (line " +
+                   fileLine(i) + ")";
         }
     }
-    if (open) return "line " + fileLine(openAt) + ": " + opened() + " never ends";
+    if (open) return fileLine(openAt) + ": " + opened() + " never ends";
     return {};
 }
 
@@ -144,7 +155,7 @@ void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules) {
         const std::string problem = StructureProblem(*component);
         if (problem.empty()) continue;
         const std::string label = Session::FileLabel(*component);
-        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ", " + problem +
+        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ":" + problem +
                                      "; the procedures cannot be told apart, so nothing is written");
     }
 }

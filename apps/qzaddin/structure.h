@@ -12,11 +12,11 @@
 namespace cli {
 
 // "" when every procedure of the module ends before the next begins;
-// otherwise what is wrong, at which line of the file.
+// otherwise the line of the file and what is wrong there ("12: End Sub stands ...").
 std::string StructureProblem(const ide::ComponentImpl& component);
 
-// False for a statement that is surely no #If or #End If, and no procedure's
-// declaration or End: blank lines, comments, and statements whose first word
+// False for a statement that is surely no #If or #End If, no procedure's
+// declaration or End, and no Type or Enum: blank lines, comments, and statements whose first word
 // (behind a line number, for End) is not one such statements begin with.
 // The check passes over those without parsing them.
 bool MayOpenOrClose(std::string_view statement);

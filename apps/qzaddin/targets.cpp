@@ -128,6 +128,29 @@ ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string
     }
 }
 
+std::string RoutineLabel(const ui::ListItem& row) {
+    const std::string& kind = row.SubItem(1);
+    const bool accessor = kind == "Get" || kind == "Let" || kind == "Set";
+    return DisplayText(row.Text()) + (accessor ? "(" + kind + ")" : "");
+}
+
+int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row) {
+    const ide::CodeModuleImpl* code = component.Code();
+    if (!code || !component.File()) return 0;
+    if (row.Text() == AddIn::kDeclarationsEntry)
+        return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
+    const std::string& kindWord = row.SubItem(1);
+    const int32_t kind = kindWord == "Get"   ? vbide::pk::Get
+                         : kindWord == "Let" ? vbide::pk::Let
+                         : kindWord == "Set" ? vbide::pk::Set
+                                             : vbide::pk::Proc;
+    try {
+        return component.FileLineOf(code->ProcBodyLine(row.Text(), kind));
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
 const char* ComponentTypeWord(int32_t type) {
     switch (type) {
     case vbide::ct::StdModule: return "Module";

@@ -39,6 +39,12 @@ std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& 
 // The component of the IDE's project `project` (from 0) that a module row names; nullptr when none.
 ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string& rowText);
 
+// A routine row as the user names it: "Name", "Name(Get)", "(Declarations)" (UTF-8).
+std::string RoutineLabel(const ui::ListItem& row);
+// The line of the module's file where the row's routine is declared (the
+// declarations section: its first line); 0 when it has none.
+int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row);
+
 // The type of a component as a word: "Module", "Class", "Form", ...
 const char* ComponentTypeWord(int32_t type);
 

@@ -11,15 +11,18 @@ namespace cli {
 
 // The console's side: POSIX here, Windows in terminal_windows.cpp.
 #if !defined(_WIN32)
-Terminal Terminal::Detect() {
+Terminal Terminal::Detect(ColorMode mode) {
     const char* term = std::getenv("TERM");
     const char* noColor = std::getenv("NO_COLOR");
-    const bool colorWanted = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+    const bool dumb = term && std::strcmp(term, "dumb") == 0;
+    const bool colorWanted = !(noColor && *noColor) && !dumb;
     Terminal t;
     t.stdinTty = ::isatty(STDIN_FILENO) == 1;
     t.stderrTty = ::isatty(STDERR_FILENO) == 1;
-    t.stdoutColor = colorWanted && ::isatty(STDOUT_FILENO) == 1;
-    t.stderrColor = colorWanted && t.stderrTty;
+    t.stderrEscapes = t.stderrTty && !dumb;
+    t.stdoutColor =
+        mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && ::isatty(STDOUT_FILENO) == 1);
+    t.stderrColor = mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && t.stderrTty);
     return t;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "options.h"
+
 namespace cli {
 
 enum class Color { None, Bold, Dim, Red, Green, Yellow, Cyan };
@@ -11,10 +13,12 @@ struct Terminal {
     bool stdinTty = false;
     bool stdoutColor = false; // stdout is a terminal that takes colour
     bool stderrColor = false;
-    bool stderrTty = false; // the progress bar goes there
+    bool stderrTty = false;     // the progress bar goes there
+    bool stderrEscapes = false; // the terminal takes escape sequences (not TERM=dumb)
 
-    // From isatty, NO_COLOR and TERM=dumb (on Windows: a console, and one that takes VT sequences).
-    static Terminal Detect();
+    // From isatty, NO_COLOR and TERM=dumb (on Windows: a console, and one that takes VT
+    // sequences); --color always and never override them.
+    static Terminal Detect(ColorMode mode = ColorMode::Auto);
 };
 
 // Before the first output. On Windows: stdout and stderr pass bytes as they are

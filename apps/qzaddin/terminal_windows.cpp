@@ -33,15 +33,18 @@ void RestoreCodePage() {
 
 } // namespace
 
-Terminal Terminal::Detect() {
+Terminal Terminal::Detect(ColorMode mode) {
     const char* term = std::getenv("TERM");
     const char* noColor = std::getenv("NO_COLOR");
-    const bool colorWanted = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+    const bool dumb = term && std::strcmp(term, "dumb") == 0;
+    const bool colorWanted = !(noColor && *noColor) && !dumb;
     Terminal t;
     t.stdinTty = IsConsole(STD_INPUT_HANDLE);
     t.stderrTty = IsConsole(STD_ERROR_HANDLE);
-    t.stdoutColor = colorWanted && TakesVtSequences(STD_OUTPUT_HANDLE);
-    t.stderrColor = colorWanted && TakesVtSequences(STD_ERROR_HANDLE);
+    t.stderrEscapes = t.stderrTty && !dumb && TakesVtSequences(STD_ERROR_HANDLE);
+    t.stdoutColor = mode == ColorMode::Always ||
+                    (mode == ColorMode::Auto && colorWanted && TakesVtSequences(STD_OUTPUT_HANDLE));
+    t.stderrColor = mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && t.stderrEscapes);
     return t;
 }
 

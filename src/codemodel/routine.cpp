@@ -46,6 +46,33 @@ void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
     r.lineCount = static_cast<int32_t>(r.lines.size());
 }
 
+bool IsDirective(std::string_view trimmed, std::string_view word) {
+    return vb::StartsWith(trimmed, word, vb::Compare::Text) &&
+           (trimmed.size() == word.size() || trimmed[word.size()] == ' ' || trimmed[word.size()] == '\'');
+}
+
+// Code built for two platforms declares a routine once per branch of an #If:
+// when the declaration ending at `line` is followed by #Else or #ElseIf, the
+// declaration runs on through the #End If that closes those alternatives, so
+// that the body (and the handler's header) starts where every branch has
+// declared the routine. Otherwise the declaration ends at `line`.
+template <class LineAt> int32_t EndOfDeclarationAlternatives(int32_t line, int32_t final, LineAt& lineAt) {
+    if (line >= final) return line;
+    const std::string_view next = vb::TrimView(lineAt(line + 1));
+    if (!IsDirective(next, "#Else") && !IsDirective(next, "#ElseIf")) return line;
+    int depth = 0;
+    for (int32_t at = line + 1; at < final; ++at) {
+        const std::string_view text = vb::TrimView(lineAt(at));
+        if (IsDirective(text, "#If")) {
+            ++depth;
+        } else if (IsDirective(text, "#End If") || IsDirective(text, "#EndIf")) {
+            if (depth == 0) return at;
+            --depth;
+        }
+    }
+    return line; // no #End If before the routine's end: not alternatives of a declaration
+}
+
 // Steps 5 to 7: the body start, first code line and closing line, from the
 // routine's lines as `lineAt` gives them ("" outside the routine; a view
 // that needs to last only until the next call).
@@ -57,6 +84,7 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     int32_t line = r.declarationLine;
     while (line <= final && ContinuesOnNextLine(lineAt(line)))
         ++line;
+    line = EndOfDeclarationAlternatives(line, final, lineAt);
     r.bodyStartLine = line + 1;
 
     // Leading blank lines, then either code or a leading comment block. Every

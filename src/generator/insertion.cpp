@@ -22,15 +22,13 @@ std::string MarkerLine(const char* marker) {
 
 } // namespace
 
-std::string HandlerHeader(std::string_view standardText, bool after, bool markerFound, bool classTerminate) {
+std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate) {
     if (classTerminate)
         return "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
     std::string standardBlock;
     if (!standardText.empty())
         standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
                         MarkerLine(kEndMarker) + "\r\n";
-    else if (markerFound)
-        standardBlock = "\r\n";
     const std::string statement = "\tOn Error GoTo Error_Routine\r\n";
     return after ? statement + standardBlock : standardBlock + statement;
 }
@@ -92,18 +90,9 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
     frame.Step(9);
     standard = ReplaceChars(standard, "%u", Common32::UserName(), vb::Compare::Text);
 
-    // A marker left in this routine gives an empty standard text one more
-    // blank line; markers of the routines below are none of its business.
-    frame.Step(10);
-    int32_t findLine = routine.firstCodeLine, findColumn = 1;
-    int32_t findEndLine = std::min(routine.lastLine, routine.FinalLine()), findEndColumn = -1;
-    const bool markerFound =
-        findLine <= findEndLine &&
-        module.Find(kStartMarker, findLine, findColumn, findEndLine, findEndColumn, false, false, false);
-
     frame.Step(11);
     const std::string header =
-        HandlerHeader(standard, g_iAfter != 0, markerFound, IsClassTerminate(name, module.Parent().Type()));
+        HandlerHeader(standard, g_iAfter != 0, IsClassTerminate(name, module.Parent().Type()));
 
     // The tail goes in first, so the first code line still stands where it was found.
     frame.Step(12);

@@ -13,10 +13,12 @@ inline constexpr const char* kEndMarker = " +++ added by qzaddin2 end +++";
 
 // The header that goes in before the first code line: the statement line and
 // the standard text (already expanded) between its markers, in the order
-// `after` asks for; an empty standard text gets one more empty line when
-// the routine still holds a start marker. Class_Terminate of a class gets
-// its ErrorSave form instead.
-std::string HandlerHeader(std::string_view standardText, bool after, bool markerFound, bool classTerminate);
+// `after` asks for, always followed by one empty line (which removal takes
+// back, so that replacing twice gives what replacing once gives). A start
+// marker left in the routine changes nothing: an extra empty line for it
+// was one that removal could not tell from the user's. Class_Terminate of a
+// class gets its ErrorSave form instead.
+std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate);
 
 // True when the block went in; false with `message` (2 or 3) when the
 // routine already handles errors.

@@ -172,7 +172,10 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
         }
     }
 
-    // The header statement, and the blank lines around it.
+    // The header statement, and the one empty line that the header's closing
+    // CR LF wrote below it. Blank lines further down or above were the user's
+    // (the first code line may itself be a blank line under the comments):
+    // taking them too made every replace cost a line per routine.
     frame.Step(7);
     const size_t onError = FindLine(r, 0, [](std::string_view line, bool continuesComment) {
         return !continuesComment && HoldsStatement(line, "On Error GoTo Error_Routine");
@@ -182,11 +185,7 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
     frame.Step(8);
     module.DeleteLines(line);
     frame.Step(9);
-    while (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1)))
-        module.DeleteLines(line);
-    frame.Step(10);
-    for (int32_t above = line - 1; above > r.declarationLine && IsBlankText(module.Lines(above, 1)); --above)
-        module.DeleteLines(above);
+    if (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1))) module.DeleteLines(line);
 }
 
 } // namespace AddIn

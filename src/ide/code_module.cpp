@@ -5,6 +5,7 @@
 #include "errors/vb_error.h"
 #include "ide/code_pane.h"
 #include "ide/find.h"
+#include "ide/label_column.h"
 #include "ide/line_syntax.h"
 #include "ide/members.h"
 #include "ide/text_lines.h"
@@ -26,11 +27,17 @@ std::vector<CodeLine> ShownLines(std::vector<FileLine> fileLines, int tabWidth) 
         CodeLine& line = lines[i];
         line.eol = fileLines[i].eol;
         if (fileLines[i].hidden) line.HiddenToFill() = std::move(*fileLines[i].hidden);
+        const bool continued = i > 0 && syntax::Continues(lines[i - 1].text);
         if (bytes.find('\t') == std::string_view::npos) {
             line.text.assign(bytes);
+            if (MoveLabelToColumnOne(line.text, continued)) line.SetRaw(bytes);
             continue;
         }
         line.text = ExpandTabs(bytes, tabWidth);
+        if (MoveLabelToColumnOne(line.text, continued)) {
+            line.SetRaw(bytes);
+            continue;
+        }
         if (line.text == bytes) continue; // tabs inside strings only
         // Most lines are indented with tabs and have none further on: keep just the counts.
         const size_t tabs = bytes.find_first_not_of('\t');
@@ -75,10 +82,15 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     return out;
 }
 
-std::vector<CodeLine> CodeModuleImpl::MakeLines(std::string_view text) const {
+std::vector<CodeLine> CodeModuleImpl::MakeLines(std::string_view text, int32_t before) const {
     const std::vector<std::string_view> parts = SplitInsertedViews(text);
     std::vector<CodeLine> lines(parts.size());
-    for (size_t i = 0; i < parts.size(); ++i) lines[i].text = ExpandTabs(parts[i], m_context.TabWidth());
+    bool continued = before > 1 && syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        lines[i].text = ExpandTabs(parts[i], m_context.TabWidth());
+        MoveLabelToColumnOne(lines[i].text, continued);
+        continued = syntax::Continues(lines[i].text);
+    }
     return lines;
 }
 
@@ -86,7 +98,7 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     if (line < 1) vb::Raise(vb::errnum::InvalidCall);
     const int32_t total = CountOfLines();
     if (line > total + 1) line = total + 1;
-    auto lines = MakeLines(text);
+    auto lines = MakeLines(text, line);
     const auto count = static_cast<int32_t>(lines.size());
     m_lines.Insert(static_cast<size_t>(line - 1), std::move(lines));
     m_index.LinesInserted(line, count);
@@ -105,7 +117,7 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
 
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
-    auto lines = MakeLines(text);
+    auto lines = MakeLines(text, line);
     CodeLine& replaced = m_lines.At(static_cast<size_t>(line - 1));
     const std::string oldText = std::exchange(replaced.text, std::move(lines.front().text));
     replaced.ForgetFileBytes();

@@ -77,7 +77,8 @@ public:
     void AdoptOrphans();
 
 private:
-    std::vector<CodeLine> MakeLines(std::string_view text) const;
+    // The lines of `text` as the editor lists them when they go in before line `before`.
+    std::vector<CodeLine> MakeLines(std::string_view text, int32_t before) const;
     void KeepAttributes(std::vector<CodeLine>& removed);
 
     vbide::VBComponent& m_parent;

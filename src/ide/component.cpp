@@ -77,7 +77,7 @@ void ComponentImpl::Save() {
     CommitSave(writes);
 }
 
-void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view text) {
+void ComponentImpl::CheckUnchangedOnDisk() const {
     const std::string path = m_file->path.string();
     const std::optional<FileStamp> now = LookAt(m_file->path);
     if (m_file->readOnly || (now && now->ReadOnly()))
@@ -95,6 +95,11 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view t
             vb::Raise(vb::errnum::PathFileAccess,
                       path + ": the file was changed on disk since it was loaded; not written");
     }
+}
+
+void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view text) {
+    const std::string path = m_file->path.string();
+    CheckUnchangedOnDisk();
     try {
         m_staged = writes.Stage(m_file->path, text);
     } catch (const std::exception& e) {
@@ -104,6 +109,8 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view t
 }
 
 void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
+    // Again, as late as can be: a program that takes no lock (an editor) may have saved it since it was staged.
+    CheckUnchangedOnDisk();
     try {
         writes.Commit(m_staged);
     } catch (const std::exception& e) {

@@ -61,10 +61,13 @@ public:
     // for a read-only one, for a file that changed or vanished on disk since it
     // was loaded (it is left alone), and the system's error for a failed write.
     void Save();
+    // Error 75 naming the file when it is read-only, or changed or gone since it
+    // was loaded (or last saved): what Save checks before it writes.
+    void CheckUnchangedOnDisk() const;
     // Save in two steps, so that many components are flushed to the disk
     // together: StageSave checks the file as Save does and writes `text`
     // (what TextToSave returns now, built once by the caller) beside it;
-    // CommitSave puts it in place. Each fails as Save does.
+    // CommitSave checks the file again and puts the text in place. Each fails as Save does.
     void StageSave(platform::AtomicWrites& writes, std::string_view text);
     void CommitSave(platform::AtomicWrites& writes);
     // Line `codeLine` of the code module as its file numbers it, and back

@@ -118,6 +118,9 @@ int OpenForReading(const fs::path& path, struct stat& st, int64_t& lookedNs) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
+        if (error == ELOOP)
+            vb::Raise(vb::errnum::PathFileAccess,
+                      path.string() + ": is a loop of symbolic links (following them leads back to one of them)");
         if (::stat(path.c_str(), &st) != 0) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
         RefuseUnlessRegular(path, st.st_mode);
         CannotRead(path, error);
@@ -206,7 +209,8 @@ std::optional<fs::path> FindProjectPath(const fs::path& base, std::string_view w
     const bool absolute = fs::path(text).is_absolute();
     const fs::path given = absolute ? fs::path(text) : base / text;
     std::error_code ec;
-    if (fs::exists(given, ec)) return given;
+    // A loop of links is there, and reading it says what it is.
+    if (fs::exists(given, ec) || ec == std::errc::too_many_symbolic_link_levels) return given;
     std::vector<std::string> parts;
     for (const auto& part : fs::path(text).relative_path())
         if (!part.empty() && part != ".") parts.push_back(part.string());

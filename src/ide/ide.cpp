@@ -91,6 +91,7 @@ void Ide::Load(const std::filesystem::path& path) {
     ProjectImpl* startup = loaded.projects.empty() ? nullptr : loaded.projects[loaded.startup].get();
     const bool hadActive = m_activeProject != nullptr;
     Adopt(std::move(loaded.projects));
+    m_leftOut.insert(m_leftOut.end(), loaded.leftOut.begin(), loaded.leftOut.end());
     if (!hadActive && startup) m_activeProject = startup;
 }
 

@@ -14,6 +14,7 @@
 #include "ide/component.h"
 #include "ide/context.h"
 #include "ide/events.h"
+#include "ide/loader.h"
 #include "ide/project.h"
 #include "ide/windows.h"
 #include "vbide/vbide.h"
@@ -77,6 +78,9 @@ public:
     void Load(const std::filesystem::path& path);
     // Loose module files form one Standard EXE project named "Project1".
     vbide::VBProject& LoadFiles(const std::vector<std::filesystem::path>& paths);
+    // The modules (and a group's projects) that loaded project files name but
+    // that are missing, in the order met.
+    const std::vector<LeftOutFile>& LeftOutFiles() const { return m_leftOut; }
     // Saves every changed module; one entry per file that failed.
     std::vector<SaveFailure> SaveAll();
 
@@ -93,6 +97,7 @@ private:
     void Adopt(std::vector<std::unique_ptr<ProjectImpl>> projects);
 
     int m_tabWidth = 4;
+    std::vector<LeftOutFile> m_leftOut;
     ProjectList m_projects;
     WindowList m_windows;
     CommandBarsImpl m_bars;

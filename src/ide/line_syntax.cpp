@@ -66,6 +66,23 @@ bool IsProcEnd(std::string_view line) {
     return next == '\0' || next == ':' || next == '\'';
 }
 
+bool OpensMemberBlock(std::string_view line) {
+    WordCursor c(line);
+    c.SkipBlanks();
+    if (c.TryWord("Public") || c.TryWord("Private") || c.TryWord("Global")) c.SkipBlanks();
+    if (!(c.TryWord("Type") || c.TryWord("Enum"))) return false;
+    c.SkipBlanks();
+    return !c.Word().empty();
+}
+
+bool ClosesMemberBlock(std::string_view line) {
+    WordCursor c(line);
+    c.SkipBlanks();
+    if (!c.TryWord("End")) return false;
+    c.SkipBlanks();
+    return c.TryWord("Type") || c.TryWord("Enum");
+}
+
 std::string CodePart(std::string_view line) {
     std::string out;
     out.reserve(line.size());

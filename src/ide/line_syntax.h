@@ -27,6 +27,11 @@ std::optional<ProcHeader> ParseProcHeader(std::string_view line);
 bool IsProcEnd(std::string_view line);
 // A one-line procedure: its declaration line also holds its End statement.
 bool EndsOnSameLine(std::string_view headerLine);
+// A Type or Enum statement, which opens a block of members only: whatever a
+// member is named ("sUB As Long"), none of its lines declares or ends a procedure.
+bool OpensMemberBlock(std::string_view line);
+// The End Type or End Enum that closes such a block.
+bool ClosesMemberBlock(std::string_view line);
 
 // Case-insensitive keyword test for the start of a word.
 inline bool IsWordChar(char c) {

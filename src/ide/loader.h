@@ -1,9 +1,11 @@
 #pragma once
 // Loading projects and module files into the IDE. A load either succeeds
 // whole or fails with a vb::Error naming the file and line; nothing of a
-// failed load is kept.
+// failed load is kept. Files a project names that are missing are no
+// failure: modules are left out (and listed), other files are not needed.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ide/context.h"
@@ -12,9 +14,21 @@
 
 namespace ide {
 
+// A module (or a group's project) that its project file names but that is not
+// there: it is left out and the rest is loaded, as VB6 does.
+struct LeftOutFile {
+    std::filesystem::path projectFile;
+    size_t line = 0;
+    std::string what;    // "module file", "project file"
+    std::string written; // the path as the project file writes it
+    // "Old.vbp:7: module file not found: ..\x.cls; left out"
+    std::string Message() const;
+};
+
 struct LoadedProjects {
     std::vector<std::unique_ptr<ProjectImpl>> projects;
     size_t startup = 0; // the group's start-up project
+    std::vector<LeftOutFile> leftOut;
 };
 
 // A .vbp project file, or a .vbg group of them.

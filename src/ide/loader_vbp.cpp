@@ -3,7 +3,6 @@
 #include "ide/loader.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
-#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -15,7 +14,7 @@ namespace {
 constexpr int32_t InvalidFileFormat = 321;
 
 [[noreturn]] void Bad(const fs::path& path, size_t line, const std::string& what) {
-    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+    vb::Raise(InvalidFileFormat, path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
 // A line quoted in a message: long ones are cut, so that the message stays readable.
@@ -55,7 +54,7 @@ struct Entry {
     size_t line;
 };
 
-std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) {
+std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, std::vector<LeftOutFile>& leftOut) {
     const std::string bytes = ReadProjectText(path, "project file");
     const fs::path base = path.parent_path();
     std::string name = "Project1";
@@ -78,9 +77,11 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
         const std::string_view key = text.substr(0, equals);
         const std::string_view value = text.substr(equals + 1);
         auto entry = [&](int32_t kind, std::string_view written) {
-            std::optional<fs::path> resolved = FindProjectPath(base, Unquote(written));
-            if (!resolved) Bad(path, number, "file not found: " + Shown(vb::TrimView(written)));
-            entries.push_back({kind, std::move(*resolved), number});
+            const std::string relative = Unquote(written);
+            std::optional<fs::path> resolved = FindProjectPath(base, relative);
+            if (resolved) entries.push_back({kind, std::move(*resolved), number});
+            else if (kind == 0) leftOut.push_back({path, number, "module file", relative});
+            // A resource file or related document holds no code: without it the project loads all the same.
         };
         if (vb::TextEqual(key, "Name")) name = Unquote(value);
         else if (vb::TextEqual(key, "Type")) type = ProjectType(vb::TrimView(value));
@@ -100,7 +101,6 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
     }
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
-    std::vector<fs::path> modules;
     FolderListings listings;
     for (const Entry& e : entries) {
         if (e.type == 0) {
@@ -110,23 +110,25 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path) 
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
-            modules.push_back(e.path);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
         component->AttachFile(nullptr, {e.path.string()});
         project->Components().Add(std::move(component));
     }
-    platform::RemoveStaleTemporaries(modules);
     return project;
 }
 
 } // namespace
 
+std::string LeftOutFile::Message() const {
+    return projectFile.string() + ":" + std::to_string(line) + ": " + what + " not found: " + written;
+}
+
 LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
     LoadedProjects loaded;
     if (!vb::TextEqual(path.extension().string(), ".vbg")) {
-        loaded.projects.push_back(LoadVbp(context, path));
+        loaded.projects.push_back(LoadVbp(context, path, loaded.leftOut));
         return loaded;
     }
     const std::string bytes = ReadProjectText(path, "project group");
@@ -144,10 +146,17 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
         const std::string_view key = text.substr(0, equals);
         const bool startup = vb::TextEqual(key, "StartupProject");
         if (!startup && !vb::TextEqual(key, "Project")) continue;
-        const std::optional<fs::path> project = FindProjectPath(path.parent_path(), Unquote(text.substr(equals + 1)));
-        if (!project) Bad(path, number, "project file not found: " + Shown(text.substr(equals + 1)));
+        const std::string written = Unquote(text.substr(equals + 1));
+        const std::optional<fs::path> project = FindProjectPath(path.parent_path(), written);
+        if (!project) {
+            loaded.leftOut.push_back({path, number, "project file", written});
+            continue;
+        }
+        if (vb::TextEqual(project->extension().string(), ".vbg"))
+            Bad(path, number, "a project group holds projects (.vbp), and cannot hold a group: " +
+                                  Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
-        loaded.projects.push_back(LoadVbp(context, *project));
+        loaded.projects.push_back(LoadVbp(context, *project, loaded.leftOut));
     }
     return loaded;
 }

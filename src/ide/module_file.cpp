@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t InvalidFileFormat = 321;
 
 [[noreturn]] void Bad(const std::filesystem::path& path, size_t line, const std::string& what) {
-    vb::Raise(InvalidFileFormat, path.string() + ", line " + std::to_string(line) + ": " + what);
+    vb::Raise(InvalidFileFormat, path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
 bool StartsWord(std::string_view text, std::string_view word) {
@@ -94,6 +94,19 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
     Bad(path, at + 1, "the designer block that starts here never ends");
 }
 
+// The line end most of the lines have, CR LF when no other has more: the one inserted lines get.
+Eol UsualEol(const std::vector<RawLine>& raw) {
+    size_t crLf = 0, lf = 0, cr = 0;
+    for (const RawLine& line : raw) {
+        crLf += line.eol == Eol::CrLf;
+        lf += line.eol == Eol::Lf;
+        cr += line.eol == Eol::Cr;
+    }
+    if (lf > crLf && lf > cr) return Eol::Lf;
+    if (cr > crLf && cr > lf) return Eol::Cr;
+    return Eol::CrLf;
+}
+
 } // namespace
 
 TextPrint TextPrint::Of(std::string_view text) {
@@ -120,11 +133,10 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
         Bad(path, SplitRaw(text.substr(0, nul + 1)).size(), "not a VB6 module (binary data)");
     const std::vector<RawLine> raw = SplitRaw(text);
     if (raw.empty()) Bad(path, 1, "the file is empty; not a VB6 module");
-    for (const RawLine& line : raw)
-        if (line.eol != Eol::None) {
-            file.eol = line.eol;
-            break;
-        }
+    if (text.starts_with("\xEF\xBB\xBF"))
+        Bad(path, 1, "the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads; "
+                     "save it without one, in the Windows code page");
+    file.eol = UsualEol(raw);
     file.finalEol = raw.empty() || raw.back().eol != Eol::None;
 
     size_t i = 0;

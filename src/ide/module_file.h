@@ -36,7 +36,7 @@ struct ModuleFile {
     TextPrint original;       // of the bytes as loaded, or as last saved
     std::string header;       // raw lines above code line 1
     int32_t headerLines = 0;  // physical lines in `header`
-    Eol eol = Eol::CrLf;      // the style of the file's first line end
+    Eol eol = Eol::CrLf;      // the line end most of its lines have (CR LF on a tie): inserted lines get it
     bool finalEol = true;     // the file's last line has a line end
     bool readOnly = false;    // the owner may not write it
     FileStamp stamp;          // the file as `original` was read from it; none once saved

@@ -2,7 +2,6 @@
 #include "ide/file_access.h"
 #include "ide/loader.h"
 #include "ide/module_file.h"
-#include "platform/profile_file.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -69,7 +68,6 @@ std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context, const std::vec
     auto project = std::make_unique<ProjectImpl>(context, "Project1", vbide::prj::StandardExe);
     FolderListings listings;
     for (const auto& path : paths) LoadModuleFile(*project, path, listings);
-    platform::RemoveStaleTemporaries(paths);
     return project;
 }
 

@@ -41,6 +41,8 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
     int32_t lastNonBlank = 0;
     // At the top, comments touching "line 0" belong to the declarations.
     bool run = atTop, inProc = false, continued = false, continuedComment = false;
+    // Inside a Type or Enum block every line is a member, whatever its first word.
+    bool inMembers = false;
     for (int32_t i = first; i <= last; ++i) {
         const std::string& text = lines.At(i - 1).text;
         const bool statementStart = !continued;
@@ -66,7 +68,10 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         std::optional<syntax::ProcHeader> header;
         std::string joined;
         int32_t headerEnd = i;
-        if (code && statementStart) {
+        if (code && statementStart && inMembers) {
+            inMembers = !syntax::ClosesMemberBlock(text);
+        } else if (code && statementStart) {
+            inMembers = syntax::OpensMemberBlock(text);
             if (continues) {
                 // "Private Sub _" with the name on the next line: read the whole statement.
                 joined = JoinStatement(lines, i, headerEnd);

@@ -16,11 +16,16 @@ std::string_view EolText(Eol eol) {
 
 size_t CountLines(std::string_view text) {
     // memchr leaps from line end to line end; a byte-by-byte count of a whole project is not free.
+    // Every LF ends a line, and so does every CR that no LF follows.
     size_t lines = 0;
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-        ++lines;
-    return !text.empty() && text.back() != '\n' ? lines + 1 : lines;
+    const char* const end = text.data() + text.size();
+    auto next = [end](const char* p, char c) {
+        return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+    };
+    for (const char* p = text.data(); (p = next(p, '\n')); ++p) ++lines;
+    for (const char* p = text.data(); (p = next(p, '\r')); ++p)
+        if (p + 1 == end || p[1] != '\n') ++lines;
+    return !text.empty() && text.back() != '\n' && text.back() != '\r' ? lines + 1 : lines;
 }
 
 std::vector<RawLine> SplitRaw(std::string_view text) {

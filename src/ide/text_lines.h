@@ -18,7 +18,7 @@ struct RawLine {
     Eol eol;
 };
 
-// Lines as editors count them: one per LF, and a last line without one.
+// Lines as editors count them: one per CR LF, LF or lone CR, and a last line without one.
 size_t CountLines(std::string_view text);
 
 // Splits file text on CR LF, LF or CR; a final line end adds no empty line.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/profile_file.h"
+#include "platform/profile_value.h"
 
 extern char** environ;
 
@@ -17,35 +18,6 @@ namespace platform {
 namespace {
 
 [[noreturn]] void NotThere() { throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory)); }
-
-// A profile line holds one value: line breaks (a multi-line standard text)
-// and backslashes are stored escaped as \r, \n and \\.
-std::string EscapeValue(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
-    }
-    return out;
-}
-
-std::string UnescapeValue(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-        if (value[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
-            out += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
-            ++i;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -75,12 +47,12 @@ std::optional<std::string> FileSettingsStore::Get(std::string_view app, std::str
     auto file = Read(app);
     if (!file) return std::nullopt;
     auto value = file->Get(section, key);
-    return value ? std::optional<std::string>(UnescapeValue(*value)) : std::nullopt;
+    return value ? std::optional<std::string>(UnescapeProfileValue(*value)) : std::nullopt;
 }
 
 void FileSettingsStore::Save(std::string_view app, std::string_view section, std::string_view key,
                              std::string_view value) {
-    const std::string stored = EscapeValue(value);
+    const std::string stored = EscapeProfileValue(value);
     Update(app, [&](ProfileFile& file) {
         if (file.Get(section, key) == std::optional<std::string>(stored)) return false;
         file.Set(section, key, stored);

@@ -151,7 +151,7 @@ std::string ProfileFile::Damage() const {
         const bool understood = trimmed.empty() || trimmed.front() == ';' || HeaderName(text) ||
                                 (Entry(text) && !Entry(text)->first.empty());
         if (!understood || text.find('\0') != std::string_view::npos)
-            return m_path.string() + ", line " + std::to_string(i + 1) +
+            return m_path.string() + ":" + std::to_string(i + 1) +
                    ": not a [section] header or a key=value entry";
     }
     return {};
@@ -213,12 +213,18 @@ constexpr std::string_view kTempMark = ".qztmp-";
 // Flushes and discards are waits: the disk serves those that overlap together.
 constexpr size_t kFlushThreads = 8;
 
-// Flushes `files` and closes `replaced`, several at once; the errno of each file's flush (0: none).
+// Flushes and closes `files`, and closes `replaced`, several at once; the errno
+// of each file's flush or close (0: none).
 std::vector<int> FlushAndClose(const std::vector<int>& files, const std::vector<int>& replaced) {
     std::vector<int> errors(files.size(), 0);
     RunAtOnce(files.size() + replaced.size(), kFlushThreads, [&](size_t i) {
-        if (i < files.size()) errors[i] = ::fsync(files[i]) == 0 ? 0 : errno;
-        else ::close(replaced[i - files.size()]);
+        if (i < files.size()) {
+            int error = ::fsync(files[i]) == 0 ? 0 : errno;
+            if (::close(files[i]) != 0 && error == 0) error = errno;
+            errors[i] = error;
+        } else {
+            ::close(replaced[i - files.size()]);
+        }
     });
     return errors;
 }
@@ -234,8 +240,8 @@ AtomicWrites::~AtomicWrites() {
         // The flush failed to run; the temporaries go all the same.
     }
     for (Staged& staged : m_staged) {
-        if (staged.fd < 0) continue;
-        ::close(staged.fd);
+        if (staged.committed) continue;
+        if (staged.fd >= 0) ::close(staged.fd);
         ::unlink(staged.temp.c_str());
     }
     FlushAndClose({}, m_replaced);
@@ -307,18 +313,24 @@ void AtomicWrites::AwaitFlush() {
     m_flushing.reset();
     const std::vector<int> errors = flushing.errors.get();
     for (size_t k = 0; k < flushing.files.size(); ++k) {
-        m_staged[flushing.files[k]].flushed = true;
-        m_staged[flushing.files[k]].flushError = errors[k];
+        Staged& staged = m_staged[flushing.files[k]];
+        staged.flushed = true;
+        staged.flushError = errors[k];
+        staged.fd = -1; // closed by the flush
     }
 }
 
 void AtomicWrites::Commit(size_t index) {
     Staged& staged = m_staged.at(index);
-    if (staged.fd < 0) throw std::logic_error("AtomicWrites: a staged file is committed once");
+    if (staged.committed) throw std::logic_error("AtomicWrites: a staged file is committed once");
     AwaitFlush();
-    const int fd = std::exchange(staged.fd, -1);
-    int error = staged.flushed ? staged.flushError : (::fsync(fd) == 0 ? 0 : errno);
-    if (::close(fd) != 0 && error == 0) error = errno;
+    staged.committed = true;
+    int error = staged.flushError;
+    if (!staged.flushed) {
+        const int fd = std::exchange(staged.fd, -1);
+        error = ::fsync(fd) == 0 ? 0 : errno;
+        if (::close(fd) != 0 && error == 0) error = errno;
+    }
     if (error == 0) {
         // Bounded, as the staged files are, when nobody flushes.
         constexpr size_t kMostHeld = 64;
@@ -364,7 +376,8 @@ Listing ListFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> removed;
     std::map<std::filesystem::path, Listing> listings;
     auto listing = [&](const std::filesystem::path& folder) -> const Listing& {
         auto it = listings.find(folder);
@@ -392,10 +405,11 @@ void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
             const long pid = std::strtol(pidText.c_str(), nullptr, 10);
             // A writer that still runs (or that we may not signal) keeps its file.
             if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+            std::error_code ec;
+            if (std::filesystem::remove(temporary, ec)) removed.push_back(temporary);
         }
     }
+    return removed;
 }
 
 #endif // !_WIN32

@@ -80,9 +80,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 // the disk; StartFlush has the staged files flushed (fsync) beside the caller,
 // several at once, while it stages the next; Commit renames a temporary over
 // its target once it is flushed (waiting for the flush under way, or flushing
-// the file itself when none covers it). Each staged file keeps a descriptor
-// open until it is committed, so stage a bounded number at a time, each
-// target once. Temporaries never committed are removed when the batch ends.
+// the file itself when none covers it). A staged file keeps a descriptor open
+// until it is flushed, so call StartFlush every few dozen files; then any
+// number of files can be staged before the first is committed, each target
+// once. Temporaries never committed are removed when the batch ends.
 class AtomicWrites {
 public:
     AtomicWrites();
@@ -111,8 +112,9 @@ private:
     struct Staged {
         std::filesystem::path temp;
         std::filesystem::path target;
-        int fd = -1;
+        int fd = -1; // open until flushed
         bool flushed = false;
+        bool committed = false;
         int flushError = 0; // errno of the flush; 0: none
     };
 #endif
@@ -145,6 +147,7 @@ private:
 
 // Removes the temporary files that writers of these files left behind when
 // they were killed (their process is gone); files being written stay.
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
+// Returns the files removed.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
 
 } // namespace platform

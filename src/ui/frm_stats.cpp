@@ -80,7 +80,9 @@ void frmStats::Layout() {
     SetControlBox(false);
     SetMinButton(false);
     SetMaxButton(false);
-    Move(0, 0, 9330, 5910);
+    // The design's 9330 x 5910 is the inside of the window, where the controls
+    // go (Close ends at 5755); the border and caption bar come on top.
+    Move(0, 0, 9330 + (Width() - ScaleWidth()), 5910 + (Height() - ScaleHeight()));
 
     for (ui::ListView* list : {&lvModules, &lvRoutines}) {
         list->SetView(3);

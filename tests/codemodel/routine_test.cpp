@@ -79,6 +79,20 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
         {"one-line routine", Code({"Sub A(): End Sub"}), 2, 2, 2},
         {"last routine, comments after it", Code({"Sub Z()", "End Sub", "Sub A()", "x = 1", "End Sub", "' end"}),
          4, 5, 4},
+        // A declaration doubled under #If runs through the #End If closing its alternatives.
+        {"declared per #If branch",
+         Code({"#If VBA7 Then", "Sub A(ByVal h As LongPtr)", "#Else", "Sub A(ByVal h As Long)", "#End If",
+               "x = h", "End Sub"}),
+         6, 7, 6},
+        {"declared per #ElseIf branch, continued, nested #If",
+         Code({"#If Win64 Then", "Function A( _", "    ByVal h As LongLong) As LongLong", "#ElseIf VBA7 Then",
+               "Function A(ByVal h As LongPtr) As LongPtr", "  #Else ' 32 bits", "#If X Then", "#End If",
+               "Function A(ByVal h As Long) As Long", "#End If", "' note", "x = h", "End Function"}),
+         12, 13, 11},
+        {"#If in the body is no alternative",
+         Code({"Sub A()", "#If X Then", "x = 1", "#Else", "x = 2", "#End If", "End Sub"}), 2, 7, 2},
+        {"#Else without its #End If in the routine",
+         Code({"#If X Then", "Sub A()", "#Else", "x = 1", "End Sub"}), 3, 5, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -77,14 +77,13 @@ TEST_F(InsertionTest, WorkedExamples) {
 
 // The header exactly as it is handed to InsertLines (the tail's text is LastBit's, tested with it).
 TEST(HandlerHeader, Shapes) {
-    EXPECT_EQ(AddIn::HandlerHeader("", true, false, false), "\tOn Error GoTo Error_Routine\r\n");
-    EXPECT_EQ(AddIn::HandlerHeader("", false, false, false), "\tOn Error GoTo Error_Routine\r\n");
-    EXPECT_EQ(AddIn::HandlerHeader("", true, true, false), "\tOn Error GoTo Error_Routine\r\n\r\n");
-    EXPECT_EQ(AddIn::HandlerHeader("' std", true, false, false),
+    EXPECT_EQ(AddIn::HandlerHeader("", true, false), "\tOn Error GoTo Error_Routine\r\n");
+    EXPECT_EQ(AddIn::HandlerHeader("", false, false), "\tOn Error GoTo Error_Routine\r\n");
+    EXPECT_EQ(AddIn::HandlerHeader("' std", true, false),
               "\tOn Error GoTo Error_Routine\r\n" + kStart + "\r\n' std\r\n" + kEnd + "\r\n");
-    EXPECT_EQ(AddIn::HandlerHeader("' std", false, true, false),
+    EXPECT_EQ(AddIn::HandlerHeader("' std", false, false),
               kStart + "\r\n' std\r\n" + kEnd + "\r\n\tOn Error GoTo Error_Routine\r\n");
-    EXPECT_EQ(AddIn::HandlerHeader("' std", true, false, true),
+    EXPECT_EQ(AddIn::HandlerHeader("' std", true, true),
               "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next");
 }
 
@@ -137,7 +136,7 @@ TEST_F(InsertionTest, Placement) {
          Code({"Public Sub DoWork()", "\tOn Error GoTo Error_Routine", "", "x = 1", "' On Error Resume Next",
                tail(), "End Sub"})},
         {"a marker left in the routine", nullptr, Code({"Public Sub DoWork()", "x = 1", kStart, "End Sub"}),
-         Code({"Public Sub DoWork()", "\tOn Error GoTo Error_Routine", "", "", "x = 1", kStart, tail(),
+         Code({"Public Sub DoWork()", "\tOn Error GoTo Error_Routine", "", "x = 1", kStart, tail(),
                "End Sub"})},
         {"a marker in the routine below", nullptr,
          Code({"Public Sub DoWork()", "x = 1", "End Sub", "", "Sub Other()", kStart, "End Sub"}),

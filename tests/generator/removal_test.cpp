@@ -37,7 +37,7 @@ struct RoundTrip {
     std::function<void()> settings;
     std::string code;
     const char* routine;
-    std::string expected; // the code again, without the blank lines next to its first code line
+    std::string expected; // the code again: removal takes back exactly what insertion wrote
 };
 
 TEST_F(RemovalTest, WrittenBlocksComeOutAgain) {
@@ -46,9 +46,13 @@ TEST_F(RemovalTest, WrittenBlocksComeOutAgain) {
         {"default settings", nullptr, plain, "DoWork", plain},
         {"blank lines around the first code line", nullptr,
          Code({"Public Sub DoWork()", "", "    x = 1", "", "End Sub"}), "DoWork",
-         Code({"Public Sub DoWork()", "    x = 1", "", "End Sub"})},
-        {"under a comment block", nullptr, Code({"Public Sub DoWork()", "' why", "", "    x = 1", "End Sub"}),
-         "DoWork", Code({"Public Sub DoWork()", "' why", "    x = 1", "End Sub"})},
+         Code({"Public Sub DoWork()", "", "    x = 1", "", "End Sub"})},
+        {"under a comment block, a blank line below it", nullptr,
+         Code({"Public Sub DoWork()", "' why", "  ", "    x = 1", "End Sub"}), "DoWork",
+         Code({"Public Sub DoWork()", "' why", "  ", "    x = 1", "End Sub"})},
+        {"a blank line that was the routine's only body", nullptr,
+         Code({"Public Sub DoWork()", "    ", "End Sub"}), "DoWork",
+         Code({"Public Sub DoWork()", "    ", "End Sub"})},
         {"empty routine", nullptr, Code({"Public Sub DoWork()", "End Sub"}), "DoWork",
          Code({"Public Sub DoWork()", "End Sub"})},
         {"entry routine", nullptr, Code({"Sub Main()", "    x = 1", "End Sub"}), "Main",

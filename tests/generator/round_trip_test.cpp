@@ -35,18 +35,6 @@ struct Target {
     int32_t kind;
 };
 
-// The module lines that removal takes besides the block: the blank lines
-// directly above and from the routine's first code line down.
-void BlankLinesNextToFirstCode(vbide::CodeModule& module, const Target& t, std::set<int32_t>& dropped) {
-    int32_t first = 0, last = 0, body = 0;
-    AddIn::FirstAndLast(module, t.name, t.kind, first, last, body);
-    const int32_t declaration = module.ProcBodyLine(t.name, t.kind);
-    for (int32_t line = first; line < last && vb::TrimView(module.Lines(line, 1)).empty(); ++line)
-        dropped.insert(line);
-    for (int32_t line = first - 1; line > declaration && vb::TrimView(module.Lines(line, 1)).empty(); --line)
-        dropped.insert(line);
-}
-
 void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBComponent& component) {
     vbide::CodeModule* module = component.CodeModule();
     if (!module) return;
@@ -56,7 +44,6 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
     std::vector<AddIn::RoutineEntry> routines;
     AddIn::GetRoutineNames(vbe, projectName, component.Name(), routines, false);
     std::vector<Target> targets;
-    std::set<int32_t> dropped;
     for (size_t i = 1; i < routines.size(); ++i) {
         const auto& r = routines[i];
         const std::string code = AddIn::RemoveComments(*module, r.Name, r.Kind);
@@ -64,16 +51,9 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
         // A class's Class_Terminate gets the ErrorSave form, which is never read back.
         if (classModule && vb::TextEqual(r.Name, "Class_Terminate")) continue;
         targets.push_back({r.Name, r.Kind});
-        BlankLinesNextToFirstCode(*module, targets.back(), dropped);
     }
-    std::string expected;
-    bool firstLine = true;
-    for (int32_t line = 1; line <= module->CountOfLines(); ++line) {
-        if (dropped.contains(line)) continue;
-        if (!firstLine) expected += "\r\n";
-        expected += module->Lines(line, 1);
-        firstLine = false;
-    }
+    // Removal takes back exactly what insertion wrote, blank lines included.
+    const std::string expected = module->Lines(1, module->CountOfLines());
 
     for (const auto& t : targets) {
         std::string message;

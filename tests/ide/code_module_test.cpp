@@ -99,6 +99,43 @@ TEST_F(IdeTest, DirectivesBetweenProceduresStayWithTheScopeAbove) {
     EXPECT_EQ(m.ProcStartLine("B", 0), 5);
 }
 
+// A member of a Type or Enum block is a member, whatever it is named.
+TEST_F(IdeTest, TypeAndEnumMembersNamedLikeKeywordsAreNoProcedures) {
+    CodeModule& m = Module({"Option Explicit",           // 1
+                            "Private Type QSStack",      // 2
+                            "    sLB As Long",           // 3
+                            "    sUB As Long",           // 4
+                            "    Function As Long",      // 5
+                            "End Type",                  // 6
+                            "Public Enum Bounds",        // 7
+                            "    sUB = 1",               // 8
+                            "    Sub",                   // 9
+                            "End Enum",                  // 10
+                            "Type Plain",                // 11
+                            "    sub As Integer",        // 12
+                            "End Type",                  // 13
+                            "Dim m_x As Long",           // 14
+                            "",                          // 15
+                            "Public Sub Push()",         // 16
+                            "End Sub"});                 // 17
+    EXPECT_EQ(m.CountOfDeclarationLines(), 14);
+    EXPECT_EQ(m.ProcStartLine("Push", 0), 15);
+    EXPECT_EQ(m.ProcBodyLine("Push", 0), 16);
+    EXPECT_EQ(ErrorOf([&] { m.ProcBodyLine("As", 0); }).number, 35);
+    for (int32_t line : {4, 5, 8, 9, 12}) {
+        int32_t kind = 9;
+        EXPECT_EQ(m.ProcOfLine(line, kind), "") << line;
+    }
+    std::vector<std::string> members;
+    for (int32_t i = 1; i <= m.Members().Count(); ++i) members.push_back(m.Members().Item(i).Name());
+    EXPECT_EQ(members, (std::vector<std::string>{"m_x", "Push"}));
+    // Edits keep the blocks: a member renamed "Sub" stays a member.
+    m.ReplaceLine(3, "    Sub As Long");
+    m.InsertLines(13, "    Property As Long");
+    ExpectSameAsFreshRead(m, "after edits");
+    EXPECT_EQ(m.Members().Count(), 2);
+}
+
 TEST_F(IdeTest, DeclarationsOnlyAndEmptyModules) {
     CodeModule& decl = Module({"Option Explicit", "", "' note", "", ""});
     EXPECT_EQ(decl.CountOfDeclarationLines(), 3);
@@ -201,6 +238,56 @@ TEST_F(IdeTest, TabsOutsideStringsBecomeSpaces) {
     ide.SetTabWidth(8);
     m.InsertLines(1, "\tz");
     EXPECT_EQ(m.Lines(1, 1), "        z");
+}
+
+// The editor lists labels and line numbers in column 1, in lines loaded and in lines put in.
+TEST_F(IdeTest, LabelsAndLineNumbersStandInColumnOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"    Retry:", "Retry:"},
+        {"    Retry:   ", "Retry:"},
+        {"Exit_Routine:  ", "Exit_Routine:"},
+        {"    Retry: x = 1", "Retry:     x = 1"},
+        {"    Retry: ' again", "Retry:     ' again"},
+        {"    10", "10"},
+        {"    10: Dim x", "10:     Dim x"},
+        {"  20  x = 1", "20    x = 1"},
+        {"\t30 ' note", "30     ' note"},
+        {"10      x = 1", "10      x = 1"},
+        // Statements, not labels: reserved words with a colon, and the rest.
+        {"    Else:", "    Else:"},
+        {"    do: x = 1", "    do: x = 1"},
+        {"    Loop:", "    Loop:"},
+        {"    Next: ' i", "    Next: ' i"},
+        {"    Wend:", "    Wend:"},
+        {"    End:", "    End:"},
+        {"    Resume:", "    Resume:"},
+        {"    Return:", "    Return:"},
+        {"    Stop:", "    Stop:"},
+        {"    Beep:", "    Beep:"},
+        {"    x = 1: y = 2", "    x = 1: y = 2"},
+        {"    Retry:x = 1", "    Retry:x = 1"},
+        {"    f x:=1", "    f x:=1"},
+        {"    1.5", "    1.5"},
+        {"    ' Retry:", "    ' Retry:"},
+        {"    s = \"a:\"", "    s = \"a:\""},
+        {"    x = 1   ", "    x = 1   "},
+    };
+    for (const auto& [given, shown] : cases) {
+        CodeModule& loaded = Module({"Sub A()", given, "End Sub"});
+        EXPECT_EQ(loaded.Lines(2, 1), shown) << "loaded: " << given;
+        loaded.InsertLines(2, given);
+        EXPECT_EQ(loaded.Lines(2, 1), shown) << "inserted: " << given;
+        loaded.ReplaceLine(3, std::string("    x = 0\r\n") + given);
+        EXPECT_EQ(loaded.Lines(4, 1), shown) << "replaced: " << given;
+    }
+    // A line that continues the one above is no statement of its own.
+    CodeModule& m = Module({"    Call f(a, _", "    Retry:)", "' note _", "    10"});
+    EXPECT_EQ(m.Lines(2, 1), "    Retry:)");
+    EXPECT_EQ(m.Lines(4, 1), "    10");
+    m.InsertLines(2, "      b, _\r\n    20: c, _");
+    EXPECT_EQ(m.Lines(3, 1), "    20: c, _");
+    m.InsertLines(1, "    30: x = 1 _\r\n    40");
+    EXPECT_EQ(m.Lines(1, 2), "30:     x = 1 _\r\n    40");
 }
 
 TEST_F(IdeTest, EditsKeepTheIndexCurrent) {

@@ -9,6 +9,7 @@
 
 #include "file_fixture.h"
 #include "ide/file_access.h"
+#include "ide/loader.h"
 #include "ide/module_file.h"
 #include "ide_fixture.h"
 
@@ -407,7 +408,7 @@ TEST(IdeFiles, TextPrintTellsTheBytesAndCountsTheirLines) {
     const struct {
         const char* text;
         size_t lines;
-    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 1}};
+    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 2}, {"a\rb\r", 2}, {"a\r\r\nb\n", 3}};
     for (const auto& c : cases) {
         const ide::TextPrint print = ide::TextPrint::Of(c.text);
         EXPECT_EQ(print.lines, c.lines) << c.text;
@@ -429,22 +430,20 @@ struct BadInput {
 TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
     const std::string ok = "Attribute VB_Name = \"m\"\r\n";
     const std::vector<BadInput> cases = {
-        {"missing module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=x; gone.bas\r\n"}, {"m.bas", ok}},
-         "p.vbp", "p.vbp, line 3: file not found: gone.bas"},
         {"malformed line", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
-         "p.vbp", "p.vbp, line 3: not a Key=Value line"},
+         "p.vbp", "p.vbp:3: not a Key=Value line"},
         {"not a module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}}, "p.vbp",
-         "m.bas, line 1: not a VB6 module"},
+         "m.bas:1: not a VB6 module"},
         {"designer never ends",
          {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}}, "f.frm",
-         "f.frm, line 2: the designer block that starts here never ends"},
+         "f.frm:2: the designer block that starts here never ends"},
         {"unknown kind", {{"m.txt", ok}}, "m.txt", "m.txt: not a VB6 module file"},
         // Modules are read all at once; the failure named is the first in the project's order.
         {"first of several failures",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
           {"m.bas", ok}, {"a.bas", "Attribute VB_Name = \"a\"\r\n"}, {"b.bas", "just text\r\n"},
           {"m2.bas", "no module\r\n"}},
-         "p.vbp", "p.vbp, line 4: "},
+         "p.vbp", "p.vbp:4: "},
         {"a name twice before a bad file",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=m; again.bas\r\nModule=b; b.bas\r\n"},
           {"m.bas", ok}, {"again.bas", ok}, {"b.bas", "just text\r\n"}},
@@ -474,6 +473,30 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
         EXPECT_EQ(error.number, 75);
         EXPECT_NE(error.description.find(path.string()), std::string::npos);
     }
+}
+
+// Shared projects often name files that are not there. A missing module is left
+// out and listed with the line that names it; a missing file that holds no
+// code is not needed at all; the rest loads.
+TEST(IdeFiles, MissingFilesAProjectNamesAreLeftOut) {
+    TempFolder folder;
+    folder.Write("p/m.bas", "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n");
+    folder.Write("p/p.vbp", "Type=Exe\r\nModule=m; M.BAS\r\nClass=x; ..\\..\\EXITST~1\\PROJEC~2\\x.cls\r\n"
+                            "RelatedDoc=..\\doc\\readme.txt\r\nResFile32=\"app.res\"\r\nForm=gone.frm\r\nName=\"P\"\r\n");
+    const fs::path group = folder.Write("g.vbg", "VBGROUP 5.0\r\nStartupProject=p\\p.vbp\r\nProject=q\\q.vbp\r\n");
+    ide::Ide ide;
+    ide.Load(group);
+    ASSERT_EQ(ide.VBProjects().Count(), 1);
+    EXPECT_EQ(ide.ActiveVBProject()->Name(), "P");
+    ASSERT_EQ(ide.ActiveVBProject()->VBComponents().Count(), 1);
+    EXPECT_EQ(ide.ActiveVBProject()->VBComponents().Item(1).Name(), "m");
+    std::vector<std::string> messages;
+    for (const ide::LeftOutFile& missing : ide.LeftOutFiles()) messages.push_back(missing.Message());
+    const fs::path vbp = folder.Path() / "p/p.vbp";
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            vbp.string() + ":3: module file not found: ..\\..\\EXITST~1\\PROJEC~2\\x.cls",
+                            vbp.string() + ":6: module file not found: gone.frm",
+                            group.string() + ":3: project file not found: q\\q.vbp"}));
 }
 
 TEST(IdeFiles, GroupLoadsEveryProjectAndStartsWithItsStartupProject) {

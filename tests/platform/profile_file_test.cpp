@@ -103,7 +103,7 @@ TEST_F(ProfileFileTest, DamagedStoreIsLeftAloneAndReadsFallBack) {
     std::string warning;
     store.warn = [&](const std::string& w) { warning = w; };
     EXPECT_FALSE(store.Get("qzAddIn2", "ErrorHandling", "routine"));
-    EXPECT_NE(warning.find("settings.ini, line 3"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("settings.ini:3"), std::string::npos) << warning;
     EXPECT_THROW(store.Save("qzAddIn2", "ErrorHandling", "routine", "x"), std::runtime_error);
     EXPECT_EQ(Read(file), before);
 }

@@ -3,6 +3,7 @@
 // run that does not succeed leaves every input file as it was.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -90,6 +91,14 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
             lines.push_back("End Sub");
             return lines;
         }()));
+    Put("bom.bas", "\xEF\xBB\xBF" + modA);
+    // Beside `in`, whose snapshot cannot follow a loop.
+    const fs::path loops = dir / "loops";
+    fs::create_directories(loops);
+    fs::create_symlink("loop2.bas", loops / "loop1.bas");
+    fs::create_symlink("loop1.bas", loops / "loop2.bas");
+    qzcli::WriteFile(loops / "loop.vbp", "Type=Exe\r\nModule=modLoop; loop1.bas\r\n" + kVbpTail);
+    Put("self.vbg", "VBGROUP 5.0\r\nStartupProject=self.vbg\r\n");
     Put("locked.bas", BasModule("modLocked", {"Public Sub A()", "    x = 1", "End Sub"}));
     fs::permissions(in / "locked.bas", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -103,29 +112,38 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
         {{"tidy", "in/missing.bas"}, 3, "qzaddin: in/missing.bas: no such file"},
         {{"tidy", "in/folder.bas"}, 3, "qzaddin: in/folder.bas: is a folder"},
         {{"tidy", "in/pipe.bas"}, 3, "qzaddin: in/pipe.bas: is not a regular file"},
-        {{"tidy", "in/piped.vbp"}, 3, "in/piped.vbp, line 2: in/pipe.bas: is not a regular file"},
-        {{"add-error-handling", "in/empty.bas"}, 3, "in/empty.bas, line 1: the file is empty; not a VB6 module"},
-        {{"status", "in/empty.vbp"}, 3, "in/empty.vbp, line 1: the file is empty; not a VB6 project file"},
-        {{"tidy", "in/picture.frm"}, 3, "in/picture.frm, line 1: not a VB6 module (binary data)"},
-        {{"tidy", "in/nul.bas"}, 3, "in/nul.bas, line 3: not a VB6 module (binary data)"},
-        {{"status", "in/group.vbp"}, 3, "in/group.vbp, line 2: not a Key=Value line: xxxxxxxxxx"},
-        {{"tidy", "in/oneline.bas"}, 3, "in/oneline.bas, line 1: not a VB6 module (no Attribute VB_Name line)"},
-        {{"tidy", "in/cut.frm"}, 3, "in/cut.frm, line 2: the designer block that starts here never ends"},
+        {{"tidy", "in/piped.vbp"}, 3, "in/piped.vbp:2: in/pipe.bas: is not a regular file"},
+        {{"add-error-handling", "in/empty.bas"}, 3, "in/empty.bas:1: the file is empty; not a VB6 module"},
+        {{"status", "in/empty.vbp"}, 3, "in/empty.vbp:1: the file is empty; not a VB6 project file"},
+        {{"tidy", "in/picture.frm"}, 3, "in/picture.frm:1: not a VB6 module (binary data)"},
+        {{"tidy", "in/nul.bas"}, 3, "in/nul.bas:3: not a VB6 module (binary data)"},
+        {{"status", "in/group.vbp"}, 3, "in/group.vbp:2: not a Key=Value line: xxxxxxxxxx"},
+        {{"tidy", "in/oneline.bas"}, 3, "in/oneline.bas:1: not a VB6 module (no Attribute VB_Name line)"},
+        {{"tidy", "in/cut.frm"}, 3, "in/cut.frm:2: the designer block that starts here never ends"},
         {{"add-error-handling", "in/twice.vbp"}, 3,
-         "in/twice.vbp, line 3: in/modA.bas: the project already has a module named modA (in/modA.bas)"},
+         "in/twice.vbp:3: in/modA.bas: the project already has a module named modA (in/modA.bas)"},
         {{"add-error-handling", "in/samename.vbp"}, 3,
-         "in/samename.vbp, line 3: in/copyA.bas: the project already has a module named modA (in/modA.bas)"},
+         "in/samename.vbp:3: in/copyA.bas: the project already has a module named modA (in/modA.bas)"},
         {{"add-error-handling", "in/modA.bas", "in/copyA.bas"}, 3,
          "in/copyA.bas: the project already has a module named modA"},
-        {{"add-error-handling", "in/lost.vbp"}, 3, "in/lost.vbp, line 3: file not found: modGone.bas"},
-        {{"add-error-handling", "in/stray.bas"}, 3, "in/stray.bas, line 5: End Sub stands outside any procedure"},
-        {{"add-line-numbers", "in/open.bas"}, 3, "in/open.bas, line 5: Public Sub Last never ends"},
+        {{"add-error-handling", "--strict", "in/lost.vbp"}, 3,
+         "qzaddin: in/lost.vbp:3: module file not found: modGone.bas; with --strict nothing is left out"},
+        {{"add-error-handling", "in/stray.bas"}, 3, "in/stray.bas:5: End Sub stands outside any procedure"},
+        {{"add-line-numbers", "in/open.bas"}, 3, "in/open.bas:5: Public Sub Last never ends"},
         {{"tidy", "in/inner.bas"}, 3,
-         "in/inner.bas, line 2: Public Sub Outer does not end before Public Sub Inner begins (line 4)"},
+         "in/inner.bas:2: Public Sub Outer does not end before Public Sub Inner begins (line 4)"},
         {{"tidy", "in/continued.bas"}, 3,
-         "in/continued.bas, line 2: Public Sub     Outer does not end before Private Function     Inner begins "
+         "in/continued.bas:2: Public Sub     Outer does not end before Private Function     Inner begins "
          "(line 5)"},
-        {{"add-line-numbers", "in/huge.bas"}, 4, "qzaddin: in/huge.bas: not written; the file is left as it was"},
+        {{"tidy", "in/bom.bas"}, 3,
+         "in/bom.bas:1: the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads"},
+        {{"tidy", "loops/loop1.bas"}, 3, "qzaddin: loops/loop1.bas: is a loop of symbolic links"},
+        {{"status", "loops/loop.vbp"}, 3, "loops/loop.vbp:2: loops/loop1.bas: is a loop of symbolic links"},
+        {{"status", "in/self.vbg"}, 3,
+         "in/self.vbg:2: a project group holds projects (.vbp), and cannot hold a group: self.vbg"},
+        {{"add-line-numbers", "in/huge.bas"}, 4,
+         "qzaddin: in/huge.bas: cannot number Huge: it has 10,000 lines or more to number, and a line number holds "
+         "four digits at most (1 to 9999)\nqzaddin: in/huge.bas: not written; the file is left as it was"},
         {{"add-error-handling", "in/locked.bas"}, 4, "qzaddin: in/locked.bas: A read-only module cannot be updated."},
     };
     const qzcli::Tree before = qzcli::Snapshot(in);
@@ -192,6 +210,76 @@ TEST_F(BadInput, ProjectNamedWithoutAFolderFindsItsFilesInAnyLetterCase) {
     EXPECT_EQ(r.exit, 0) << r.err;
     // Windows finds the file by the name as the project writes it, as VB6 does.
     EXPECT_NE(r.out.find(qzcli::UnderLauncher() ? "  MODA.BAS\n" : "  modA.bas\n"), std::string::npos) << r.out;
+}
+
+// The lines a command inserts end as most of the file's lines do (CR LF on a
+// tie), and a file of CR-only line ends has its lines counted.
+TEST_F(BadInput, InsertedLinesTakeTheUsualLineEndOfTheirFile) {
+    struct Ends {
+        size_t crLf = 0, lf = 0, cr = 0;
+    };
+    auto count = [](const std::string& text) {
+        Ends ends;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++ends.crLf, ++i;
+            else if (text[i] == '\r') ++ends.cr;
+            else if (text[i] == '\n') ++ends.lf;
+        }
+        return ends;
+    };
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        char usual; // 'W': CR LF, 'L': LF, 'C': CR
+        std::string counts;
+    } cases[] = {
+        {"mostly CR LF, the first LF", "Attribute VB_Name = \"modM\"\nPublic Sub A()\r\n    x = 1\r\nEnd Sub\r\n", 'W',
+         "(4 -> 11 lines)"},
+        {"mostly LF, the first CR LF", "Attribute VB_Name = \"modM\"\r\nPublic Sub A()\n    x = 1\nEnd Sub\n", 'L',
+         "(4 -> 11 lines)"},
+        {"as many LF as CR LF", "Attribute VB_Name = \"modM\"\nPublic Sub A()\n    x = 1\r\nEnd Sub\r\n", 'W',
+         "(4 -> 11 lines)"},
+        {"CR only", "Attribute VB_Name = \"modM\"\rPublic Sub A()\r    x = 1\rEnd Sub\r", 'C', "(4 -> 11 lines)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("ends.bas", c.bytes);
+        const Result r = Run({"add-error-handling", "in/ends.bas"});
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_NE(r.out.find("written in/ends.bas " + c.counts), std::string::npos) << r.out;
+        const Ends before = count(c.bytes), after = count(ReadFile(in / "ends.bas"));
+        // The lines that were there keep their ends; all the new ones have the usual one.
+        EXPECT_EQ(after.crLf - before.crLf + after.lf - before.lf + after.cr - before.cr, 7u);
+        EXPECT_EQ(after.crLf > before.crLf, c.usual == 'W');
+        EXPECT_EQ(after.lf > before.lf, c.usual == 'L');
+        EXPECT_EQ(after.cr > before.cr, c.usual == 'C');
+    }
+}
+
+// A result beyond the file size limit (ulimit -f) fails its write instead of
+// ending the run by SIGXFSZ: exit 4, the file as it was, no temporary left.
+TEST_F(BadInput, ResultBeyondTheFileSizeLimitIsRefused) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+        lines.push_back("Public Sub Work" + std::to_string(i) + "()");
+        for (auto& l : Assignments(20)) lines.push_back(l);
+        lines.push_back("End Sub");
+    }
+    const std::string big = BasModule("modBig", lines);
+    Put("big.bas", big);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = big.size() + 1024; // the module fits; with its handlers it does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Running running = Start({"add-error-handling", "in/big.bas"}); // the run inherits the limit
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    const Result r = Finish(running);
+    EXPECT_EQ(r.exit, 4) << r.err;
+    EXPECT_NE(r.err.find("qzaddin: in/big.bas: cannot write the file ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(in / "big.bas"), big);
+    EXPECT_FALSE(HasTemporaries(in));
 }
 
 } // namespace

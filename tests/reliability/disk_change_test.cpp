@@ -25,7 +25,7 @@ protected:
 
     // Runs `args` with the tool stopped before its first write, while `meddle` runs.
     Result RunMeddling(const std::vector<std::string>& args, const std::function<void()>& meddle) {
-        extraEnv = {"QZADDIN_TEST_STOP_BEFORE_WRITE=1"};
+        extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
         whileRunning = [&](pid_t pid) {
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);

@@ -57,7 +57,7 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     // The Windows build's replace is tested where it is made (tests/platform).
     if (qzcli::UnderLauncher()) GTEST_SKIP() << "POSIX stop hook, modes, owners and symlinks";
     const auto generated = qztest::GeneratedProject(11, 200000);
-    if (!generated) GTEST_SKIP() << "the project generator is not available";
+    QZ_REQUIRE_GENERATED(generated);
     proj = CopyOf(*generated, "proj");
     fs::path vbp;
     std::vector<fs::path> modules;
@@ -91,7 +91,7 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     };
 
     // One whole run, paused before its first write, tells the new versions and how long writing takes.
-    extraEnv = {"QZADDIN_TEST_STOP_BEFORE_WRITE=1"};
+    extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
     Clock::time_point start = Clock::now(), writing{};
     whileRunning = [&](pid_t pid) {
         int status = 0;
@@ -125,7 +125,7 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
             whileWriting ? writeTime * std::uniform_real_distribution<double>(0.05, 0.8)(random)
                          : runTime * std::uniform_real_distribution<double>(0.0, 1.0)(random));
         extraEnv.clear();
-        if (whileWriting) extraEnv = {"QZADDIN_TEST_STOP_BEFORE_WRITE=1"};
+        if (whileWriting) extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
         whileRunning = [&](pid_t pid) {
             if (whileWriting) {
                 int status = 0;

@@ -114,8 +114,15 @@ TEST_F(FrmStatsTest, ModuleRowsAndTotalsAreCountedAsSoonAsTheWindowIsShown) {
         EXPECT_TRUE(stats.cmdDetails.Enabled());
         EXPECT_EQ(ui::Screen().MousePointer(), ui::pointer::Default);
         EXPECT_TRUE(stats.TopMost());
-        // Laid out from its design, centred on the screen.
-        EXPECT_EQ(stats.Left(), (ui::Screen().Width() - 9330) / 2);
+        // Laid out from its design, centred on the screen: the design size is
+        // the inside, and every button fits in it.
+        EXPECT_EQ(stats.ScaleWidth(), 9330);
+        EXPECT_EQ(stats.ScaleHeight(), 5910);
+        EXPECT_EQ(stats.Left(), (ui::Screen().Width() - stats.Width()) / 2);
+        for (const ui::CommandButton* button : {&stats.cmdClose, &stats.cmdDetails}) {
+            EXPECT_LE(button->Left() + button->Width(), stats.ScaleWidth());
+            EXPECT_LE(button->Top() + button->Height(), stats.ScaleHeight());
+        }
         EXPECT_TRUE(stats.lvModules.FullRowSelect());
         EXPECT_TRUE(stats.lvRoutines.FullRowSelect());
         // Columns by ratio: 584 usable pixels shared 1.8 : 1 ... and 3 : 1 ...

@@ -220,6 +220,12 @@ std::vector<std::string> Launcher() {
 bool UnderLauncher() { return !Launcher().empty(); }
 
 Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
+    Running running = Start(args, stdinTty, input);
+    if (running.pid > 0 && whileRunning) whileRunning(running.pid);
+    return Finish(running);
+}
+
+CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
     std::vector<std::string> argv = Launcher();
     argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
@@ -236,54 +242,59 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     for (auto& e : env) cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
-    const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
+    Running running;
+    const std::string n = std::to_string(++m_started);
+    running.outFile = dir / (".stdout" + n);
+    running.errFile = dir / (".stderr" + n);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    int master = -1, slave = -1;
     // Wine makes a terminal its console, which drops what was typed before it
     // started and takes CR for Enter: there the input is typed at the question.
-    const bool typeAtQuestion = stdinTty && UnderLauncher();
+    if (stdinTty && UnderLauncher()) running.typeAtQuestion = input;
     if (stdinTty) {
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        if (!typeAtQuestion) {
-            EXPECT_EQ(::write(master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        EXPECT_EQ(::openpty(&running.master, &running.slave, nullptr, nullptr, nullptr), 0);
+        if (!running.typeAtQuestion) {
+            EXPECT_EQ(::write(running.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
         }
-        posix_spawn_file_actions_adddup2(&actions, slave, 0);
+        posix_spawn_file_actions_adddup2(&actions, running.slave, 0);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const std::string input = stdinFrom.empty() ? std::string("/dev/null") : stdinFrom.string();
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string cwd = dir.string();
+    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The child starts in the test's folder, so that paths stay short and relative.
     const fs::path before = fs::current_path();
     fs::current_path(dir);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+    if (posix_spawnp(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) running.pid = -1;
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
+    return running;
+}
+
+Result CliTest::Finish(Running& running) {
     Result result;
-    if (spawned == 0) {
-        if (whileRunning) whileRunning(pid);
+    if (running.pid > 0) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         auto pause = std::chrono::microseconds(100);
         // Typed again while the question stands unanswered: the console may still
         // drop what comes before it reads (it empties the terminal's input as it starts).
         auto lastTyped = std::chrono::steady_clock::time_point{};
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (typeAtQuestion && std::chrono::steady_clock::now() - lastTyped > std::chrono::milliseconds(500)) {
-                const std::string told = ReadFile(errFile);
+        while (::waitpid(running.pid, &status, WNOHANG) == 0) {
+            if (running.typeAtQuestion &&
+                std::chrono::steady_clock::now() - lastTyped > std::chrono::milliseconds(500)) {
+                const std::string told = ReadFile(running.errFile);
                 if (told.ends_with("[y/N] ") || told.ends_with("[Y/n] ")) {
-                    std::string keys = input;
+                    std::string keys = *running.typeAtQuestion;
                     std::replace(keys.begin(), keys.end(), '\n', '\r');
-                    EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+                    EXPECT_EQ(::write(running.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
                     lastTyped = std::chrono::steady_clock::now();
                 }
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
+                ::kill(running.pid, SIGKILL);
+                ::waitpid(running.pid, &status, 0);
                 result.timedOut = true;
                 break;
             }
@@ -292,12 +303,13 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
         }
         result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
+    if (running.master >= 0) ::close(running.master);
+    if (running.slave >= 0) ::close(running.slave);
+    result.out = ReadFile(running.outFile);
+    result.err = ReadFile(running.errFile);
+    fs::remove(running.outFile);
+    fs::remove(running.errFile);
+    running = {};
     return result;
 }
 

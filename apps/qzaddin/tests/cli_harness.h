@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,17 +57,30 @@ protected:
     std::map<std::string, std::string> StoredValues(const std::string& section);
     void StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
+    // Run in two halves, for runs that overlap: Start spawns qzaddin (no whileRunning),
+    // Finish waits for it (up to `timeout`) and reads what it printed.
+    struct Running {
+        pid_t pid = -1;
+        std::filesystem::path outFile, errFile;
+        int master = -1, slave = -1; // the terminal of a stdinTty run
+        std::optional<std::string> typeAtQuestion; // under a launcher: typed when the question shows
+    };
+    Running Start(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
+    Result Finish(Running& running);
+
     std::filesystem::path dir;    // the test's folder, the working folder of every run
     // XDG_CONFIG_HOME of every run; under a launcher, the %APPDATA% of its Windows user.
     std::filesystem::path config;
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
+    std::filesystem::path stdinFrom;           // when set (and stdin is no terminal), the file stdin reads
     // Called with the child's pid as soon as it runs, before waiting for it.
     std::function<void(pid_t)> whileRunning;
 
 private:
     std::string StoreKey() const;
     std::string m_registryKey; // under a launcher: the registry key of this test's settings
+    int m_started = 0;         // runs started, which name their output files
 };
 
 // A module file of CR LF lines with its VB_Name.

@@ -9,6 +9,7 @@
 
 #include "cli_harness.h"
 #include "generated_projects.h"
+#include "qz_version.h"
 #include "ui/frm_qzaddin.h"
 
 namespace {
@@ -18,6 +19,20 @@ using json = nlohmann::ordered_json;
 using qzcli::ReadFile;
 using qzcli::Result;
 using qzcli::Snapshot;
+
+// Line `n` (from 1) of a file, without its line end.
+std::string LineOf(const fs::path& file, int n) {
+    const std::string text = ReadFile(file);
+    size_t start = 0;
+    for (int i = 1; i < n && start != std::string::npos; ++i) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return {};
+    std::string line = text.substr(start, text.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
 
 class Commands : public qzcli::CliTest {
 protected:
@@ -62,7 +77,9 @@ TEST_F(Commands, StatusJsonHasEveryModuleAndRoutine) {
     EXPECT_EQ(account["readOnly"], false);
     EXPECT_EQ(std::vector<int>({account["good"], account["some"], account["error"], account["none"]}),
               (std::vector<int>{2, 0, 0, 4}));
-    EXPECT_EQ(account["routines"][0], (json{{"name", "(Declarations)"}, {"kind", ""}, {"status", ""}}));
+    EXPECT_EQ(status["version"], QZ_VERSION_TEXT) << "every JSON document says which tool wrote it";
+    EXPECT_EQ(account["routines"][0],
+              (json{{"name", "(Declarations)"}, {"kind", ""}, {"status", ""}, {"line", 14}}));
     EXPECT_EQ(RoutineStatus(account, "Balance", "Get"), "OK");
     EXPECT_EQ(RoutineStatus(account, "Balance", "Let"), "MISSING");
     EXPECT_EQ(RoutineStatus(account, "Class_Terminate"), "OK"); // a class's terminator needs no handling
@@ -79,7 +96,9 @@ TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
                          "  modMain  Module     1     0      0     5  ex/modMain.bas\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("  AddToTotal            MISSING\n"), std::string::npos) << r.out;
+    // The line is the file's, where the routine is declared (line 1 is the hidden VB_Name attribute).
+    EXPECT_NE(r.out.find("  AddToTotal            MISSING    45\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(LineOf(ex / "modMain.bas", 45).starts_with("Public Function AddToTotal"));
     EXPECT_EQ(r.out.find("clsAccount"), std::string::npos);
     EXPECT_EQ(r.out.find("\033["), std::string::npos) << "no colour off a terminal";
 }
@@ -217,7 +236,7 @@ TEST_F(Commands, LineOfTheHiddenHeaderOrPastTheEndIsBadInput) {
         std::string message;
     };
     const Case cases[] = {
-        {{"add-error-handling", "--line", "1", "ex/modMain.bas"}, "ex/modMain.bas: line 1 is not code"},
+        {{"add-error-handling", "--line", "1", "ex/modMain.bas"}, "ex/modMain.bas:1: this line is not code"},
         {{"tidy", "--line", "9999", "ex/modMain.bas"}, "ex/modMain.bas: has no line 9999 (it has 55)"},
     };
     const qzcli::Tree before = Snapshot(ex);
@@ -268,8 +287,11 @@ TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
 
     const Result r = Run({"add-line-numbers", "modHuge.bas", "ex/modMain.bas"});
     EXPECT_EQ(r.exit, 4);
-    EXPECT_NE(r.err.find("qzaddin: modHuge.bas:\nAn error has occurred."), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Error Source: \n\t\tfrmQZAddIn.ADD_Line_MOD("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qzaddin: modHuge.bas: cannot number Huge: it has 10,000 lines or more to number, and a "
+                         "line number holds four digits at most (1 to 9999)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("An error has occurred."), std::string::npos) << "the add-in's internal-error report";
     EXPECT_NE(r.err.find("qzaddin: modHuge.bas: not written; the file is left as it was"), std::string::npos);
     EXPECT_EQ(ReadFile(dir / "modHuge.bas"), huge);
     EXPECT_NE(ReadFile(ex / "modMain.bas"), small) << "the other module's result still counts";
@@ -296,12 +318,16 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
         {{"settings", "set", "colour", "1"}, 2, "no setting named colour"},
         {{"settings", "set", "include", "yes"}, 2, "the value is 1 (yes) or 0 (no)"},
         {{"status", "ex/missing.vbp"}, 3, "ex/missing.vbp: no such file"},
-        {{"tidy", "broken.bas"}, 3, "broken.bas, line 1: not a VB6 module"},
+        {{"tidy", "broken.bas"}, 3, "broken.bas:1: not a VB6 module"},
         {{"tidy", "notes.txt"}, 3, "notes.txt: not a VB6 project"},
         {{"tidy", "ex"}, 3, "ex: is a folder"},
         {{"tidy", "--module", "modNope", vbp}, 3, "no module named modNope"},
-        {{"tidy", "--routine", "Nope", vbp}, 3, "no routine Nope in modules modMain, clsAccount, frmMain, ucMeter"},
-        {{"tidy", "--routine", "Deposit(Get)", "--module", "clsAccount", vbp}, 3, "no routine Deposit(Get) in module clsAccount"},
+        {{"tidy", "--routine", "Nope", vbp},
+         3,
+         "no routine Nope in modules modMain, clsAccount, frmMain, ucMeter"},
+        {{"tidy", "--routine", "Deposit(Get)", "--module", "clsAccount", vbp},
+         3,
+         "no routine Deposit(Get) in module clsAccount"},
         {{"stats", "--module", "nope", vbp}, 3, "no module named nope"},
     };
     const qzcli::Tree before = Snapshot(ex);
@@ -332,6 +358,36 @@ TEST_F(Commands, ModuleNamedWithItsProjectIsLoadedOnce) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
 }
 
+// A project that names a module the checkout lacks: a warning, and the rest is
+// worked on; --strict refuses it, status --check reports it.
+TEST_F(Commands, MissingModuleOfAProjectIsLeftOutWithAWarning) {
+    std::string project = ReadFile(ex / "Example.vbp");
+    project.insert(project.find("Class=clsAccount"), "Class=clsOld; ..\\Old\\x.cls\r\nRelatedDoc=readme.txt\r\n");
+    qzcli::WriteFile(ex / "Example.vbp", project);
+    const std::string warning = "qzaddin: warning: ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; left out\n";
+
+    const qzcli::Tree before = Snapshot(ex);
+    Result r = Run({"tidy", "--strict", vbp});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_NE(r.err.find("ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; with --strict"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Snapshot(ex), before);
+
+    r = Run({"status", vbp});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, warning);
+    EXPECT_NE(r.out.find("clsAccount"), std::string::npos);
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+
+    r = Run({"add-error-handling", vbp});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
+    EXPECT_NE(ReadFile(ex / "modMain.bas"), before.at("modMain.bas"));
+    EXPECT_EQ(ReadFile(ex / "Example.vbp"), project);
+    // Every routine is handled now, but the checkout is still incomplete.
+    EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+}
+
 TEST_F(Commands, UnreadableFileIsBadInput) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     fs::permissions(ex / "modMain.bas", fs::perms::owner_read, fs::perm_options::remove);
@@ -354,10 +410,12 @@ TEST_F(Commands, HelpOfEveryCommandHasAnExample) {
 // ---------------------------------------------------------------- stats, settings, register
 
 TEST_F(Commands, StatsJsonTotalsAreTheSumOfTheModules) {
-    const Result r = Run({"stats", "--format", "json", "--module", "clsAccount", vbp});
+    Result r = Run({"stats", "--format", "json", vbp});
     ASSERT_EQ(r.exit, 0) << r.err;
-    const json stats = json::parse(r.out);
+    json stats = json::parse(r.out);
+    EXPECT_EQ(stats["version"], QZ_VERSION_TEXT);
     EXPECT_EQ(stats["project"], "Example");
+    EXPECT_EQ(stats["file"], vbp);
     ASSERT_EQ(stats["modules"].size(), 4u);
     EXPECT_EQ(stats["total"]["modules"], 4);
     for (const char* figure : {"routines", "total", "declaration", "blank", "comments", "code"}) {
@@ -365,11 +423,22 @@ TEST_F(Commands, StatsJsonTotalsAreTheSumOfTheModules) {
         for (const json& m : stats["modules"]) sum += m[figure].get<long>();
         EXPECT_EQ(stats["total"][figure], sum) << figure;
     }
-    const json& account = stats["modules"][1];
+    const json account = stats["modules"][1];
     EXPECT_EQ(account["name"], "clsAccount");
+    EXPECT_EQ(account["file"], "ex/clsAccount.cls");
     EXPECT_EQ(account["routines"], 4); // Balance and Owner count once each
     EXPECT_EQ(account["total"].get<long>(), account["declaration"].get<long>() + account["blank"].get<long>() +
                                                 account["comments"].get<long>() + account["code"].get<long>());
+    EXPECT_TRUE(stats["routines"].empty());
+
+    // --module filters the rows as status does, and the total is theirs; the routines come with them.
+    r = Run({"stats", "--format", "json", "--module", "clsAccount", vbp});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    stats = json::parse(r.out);
+    ASSERT_EQ(stats["modules"].size(), 1u);
+    EXPECT_EQ(stats["modules"][0], account);
+    EXPECT_EQ(stats["total"]["modules"], 1);
+    EXPECT_EQ(stats["total"]["code"], account["code"]);
     std::vector<std::string> rows;
     for (const json& routine : stats["routines"]) {
         EXPECT_EQ(routine["module"], "clsAccount");
@@ -379,10 +448,28 @@ TEST_F(Commands, StatsJsonTotalsAreTheSumOfTheModules) {
                                               "Owner/Get", "Deposit/", "Class_Terminate/"}));
 }
 
+TEST_F(Commands, StatsCoverEveryProjectNamed) {
+    qzcli::WriteFile(dir / "Other.vbp", "Type=Exe\r\nModule=modMain; ex/modMain.bas\r\nName=\"Other\"\r\n");
+    const Result r = Run({"stats", "--format", "json", vbp, "Other.vbp"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json stats = json::parse(r.out);
+    EXPECT_EQ(stats["project"], "Example") << "the first project stays at the top, as before";
+    ASSERT_EQ(stats["projects"].size(), 2u);
+    EXPECT_EQ(stats["projects"][1]["project"], "Other");
+    EXPECT_EQ(stats["projects"][1]["file"], "Other.vbp");
+    ASSERT_EQ(stats["projects"][1]["modules"].size(), 1u);
+    EXPECT_EQ(stats["projects"][1]["modules"][0]["file"], "ex/modMain.bas");
+    const Result text = Run({"stats", "--module", "modMain", vbp, "Other.vbp"});
+    EXPECT_NE(text.out.find("Statistics for Example  ex/Example.vbp\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Statistics for Other  Other.vbp\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  Total (1 modules)"), std::string::npos) << text.out;
+}
+
 TEST_F(Commands, StatsTextHasATotalRow) {
     const Result r = Run({"stats", vbp});
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find("Statistics for Example\n  Module             Routines  Total  Declaration  Blank  "
+    EXPECT_NE(r.out.find("Statistics for Example  ex/Example.vbp\n  Module             Routines  Total  "
+                         "Declaration  Blank  "
                          "Comments  Code\n"),
               std::string::npos)
         << r.out;
@@ -393,8 +480,9 @@ TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     const json defaults = json::parse(Run({"settings", "--format", "json"}).out);
     std::vector<std::string> keys;
     for (const auto& [key, value] : defaults.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"routine", "error", "add", "include", "line", "debug", "print", "menu",
-                                              "select", "insert", "comment", "after", "forms"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"version", "routine", "error", "add", "include", "line", "debug",
+                                        "print", "menu", "select", "insert", "comment", "after", "forms"}));
     EXPECT_EQ(defaults["routine"], "ErrorLog");
     EXPECT_EQ(defaults["insert"], "' %d %u:");
     EXPECT_EQ(defaults["include"], 1);
@@ -422,12 +510,21 @@ TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     EXPECT_EQ(StoredValues("ErrorHandling"), (std::map<std::string, std::string>{{"Version", "3.6.0"}}));
 }
 
-TEST_F(Commands, ExampleModuleIsTheWindowsText) {
+TEST_F(Commands, ExampleModuleIsAModuleFileTheToolTakes) {
     const Result r = Run({"example-module"});
     ASSERT_EQ(r.exit, 0) << r.err;
-    std::string expected = frmQZAddIn::ExampleModuleText();
-    if (expected.back() != '\n') expected += "\r\n";
-    EXPECT_EQ(r.out, expected);
+    ASSERT_TRUE(r.out.starts_with("Attribute VB_Name = \"modErrorLog\"\r\n")) << r.out.substr(0, 80);
+    std::string text = frmQZAddIn::ExampleModuleText();
+    if (text.back() != '\n') text += "\r\n";
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), text);
+    size_t lineEnds = 0, crlf = 0;
+    for (size_t i = 0; i < r.out.size(); ++i)
+        if (r.out[i] == '\n') ++lineEnds, crlf += i > 0 && r.out[i - 1] == '\r';
+    EXPECT_EQ(crlf, lineEnds) << "every line ends in CR LF";
+    qzcli::WriteFile(dir / "modErrorLog.bas", r.out);
+    const Result status = Run({"status", "--format", "json", "modErrorLog.bas"});
+    ASSERT_EQ(status.exit, 0) << status.err;
+    EXPECT_EQ(json::parse(status.out)["projects"][0]["modules"][0]["name"], "modErrorLog");
 }
 
 TEST_F(Commands, RegisterWritesOnlyTheAddInList) {

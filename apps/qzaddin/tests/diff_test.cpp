@@ -40,6 +40,30 @@ TEST_F(DiffTest, AppliedDiffGivesTheNewBytes) {
     for (const Case& c : cases) EXPECT_EQ(Applied(c.before, c.after), c.after) << c.what;
 }
 
+// A module of many routines re-indented throughout, with lines that repeat
+// (End Sub, blank lines) and a run of changes too long to diff exactly: the
+// diff is cut at the lines found once on each side, and still applies.
+TEST_F(DiffTest, LargeFileChangedThroughoutStillApplies) {
+    std::string before, after;
+    for (int r = 0; r < 3000; ++r) {
+        const std::string name = "Routine" + std::to_string(r);
+        before += "Public Sub " + name + "()\r\n";
+        after += "Public Sub " + name + "()\r\n";
+        for (int l = 0; l < 4; ++l) {
+            const std::string statement = "x = " + std::to_string(l) + "\r\n";
+            before += (r % 3 ? "    " : "  ") + statement;
+            after += (r % 5 ? "    " : "\t") + statement;
+            if (r % 7 == 0) after += "\r\n";
+        }
+        before += "End Sub\r\n\r\n";
+        after += "End Sub\r\n\r\n";
+    }
+    // Long stretches with no line that stands once: replaced whole, still right.
+    for (int i = 0; i < 3000; ++i)
+        before += "    Debug.Print\r\n", after += "\tDebug.Print\r\n";
+    EXPECT_EQ(Applied(before, after), after);
+}
+
 TEST_F(DiffTest, HunkHeadersCountEachSide) {
     EXPECT_EQ(cli::UnifiedDiff("m.bas", "a\nb\nc\n", "a\nB\nc\n"),
               "--- m.bas\n+++ m.bas\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n");

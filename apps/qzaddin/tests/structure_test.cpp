@@ -18,7 +18,8 @@ bool ParsedOpensOrCloses(std::string_view statement) {
     const std::string_view text = vb::TrimView(statement);
     return vb::StartsWith(text, "#If ", vb::Compare::Text) ||
            vb::StartsWith(text, "#End If", vb::Compare::Text) ||
-           syntax::ParseProcHeader(statement).has_value() || syntax::IsProcEnd(statement);
+           syntax::ParseProcHeader(statement).has_value() || syntax::IsProcEnd(statement) ||
+           syntax::OpensMemberBlock(statement) || syntax::ClosesMemberBlock(statement);
 }
 
 TEST(MayOpenOrClose, PassesOverOnlyWhatParsingWouldIgnore) {
@@ -55,6 +56,10 @@ TEST(MayOpenOrClose, PassesOverOnlyWhatParsingWouldIgnore) {
         {"\tProperty Get G()", true},
         {"#If X Then", true},
         {"  #End If", true},
+        {"Type T", true},
+        {"Global Enum E", true},
+        {"Enum E", true},
+        {"Typed = 1", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cli::MayOpenOrClose(c.statement), c.mayMatter) << c.statement;

@@ -2,6 +2,7 @@
 // The screen (size, scale, mouse pointer, system metrics) and the running
 // application as the windows see them.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -39,7 +40,12 @@ public:
     }
 
     int32_t MousePointer() const { return m_mousePointer; }
-    void SetMousePointer(int32_t shape) { m_mousePointer = shape; }
+    void SetMousePointer(int32_t shape) {
+        m_mousePointer = shape;
+        if (pointerChanged) pointerChanged(shape);
+    }
+    // Told of every pointer set, so that a desktop host can show it.
+    std::function<void(int32_t shape)> pointerChanged;
 
     // System metrics in pixels: a vertical scroll bar's width, a 3-D edge's width.
     int32_t VScrollWidth() const { return m_vScroll; }

@@ -1,10 +1,16 @@
 #pragma once
-// Module text is Windows-1252; the terminal, the arguments and JSON are UTF-8.
+// Module text is Windows-1252; terminals, arguments, JSON and the desktop
+// toolkit speak Unicode. Shared by both programs.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace apptext {
+
+// One character: a byte's code point, and a code point's byte (nullopt when
+// Windows-1252 has no form of it).
+char32_t CodePointOfCp1252(char byte);
+std::optional<char> Cp1252OfCodePoint(char32_t codePoint);
 
 bool IsValidUtf8(std::string_view text);
 std::string Cp1252ToUtf8(std::string_view text);
@@ -18,4 +24,12 @@ std::string DisplayText(std::string_view text);
 // it can be, else kept as typed.
 std::string ArgumentText(std::string_view text);
 
+} // namespace apptext
+
+namespace cli {
+using apptext::ArgumentText;
+using apptext::Cp1252ToUtf8;
+using apptext::DisplayText;
+using apptext::IsValidUtf8;
+using apptext::Utf8ToCp1252;
 } // namespace cli

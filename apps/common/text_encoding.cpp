@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace cli {
+namespace apptext {
 namespace {
 
 // Code points of 0x80..0x9F; the five bytes Windows-1252 leaves undefined map to the C1 controls.
@@ -70,6 +70,18 @@ bool IsAscii(std::string_view text) {
 
 } // namespace
 
+char32_t CodePointOfCp1252(char byte) {
+    const auto b = static_cast<uint8_t>(byte);
+    return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+}
+
+std::optional<char> Cp1252OfCodePoint(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (size_t pos = 0; pos < text.size();)
         if (!Decode(text, pos)) return false;
@@ -82,8 +94,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
     for (char c : text) {
         const auto b = static_cast<uint8_t>(c);
         if (b < 0x80) out += c;
-        else if (b < 0xA0) AppendUtf8(out, kHigh[b - 0x80]);
-        else AppendUtf8(out, b);
+        else AppendUtf8(out, CodePointOfCp1252(c));
     }
     return out;
 }
@@ -94,19 +105,9 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         const std::optional<char32_t> cp = Decode(text, pos);
         if (!cp) return std::nullopt;
-        if (*cp < 0x80 || (*cp >= 0xA0 && *cp <= 0xFF)) {
-            out += static_cast<char>(*cp);
-            continue;
-        }
-        bool found = false;
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] == *cp) {
-                out += static_cast<char>(0x80 + i);
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
+        const std::optional<char> byte = Cp1252OfCodePoint(*cp);
+        if (!byte) return std::nullopt;
+        out += *byte;
     }
     return out;
 }
@@ -122,4 +123,4 @@ std::string ArgumentText(std::string_view text) {
     return std::string(text);
 }
 
-} // namespace cli
+} // namespace apptext

@@ -1,0 +1,394 @@
+// qzaddin as a CI job and an editor use it: --check on every command that
+// changes code, diagnostics as FILE:LINE, project settings, stdin mode, and
+// the faults a new user met (reading that wrote settings, a damaged store
+// reported as reset, --line's message, replace run twice, example-module).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_harness.h"
+#include "qz_version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+using qzcli::ReadFile;
+using qzcli::Result;
+using qzcli::Snapshot;
+using qzcli::WriteFile;
+
+class Ci : public qzcli::CliTest {
+protected:
+    fs::path ex = Examples();
+    std::string vbp = "ex/Example.vbp";
+    fs::path store = config / "qzAddIn2" / "settings.ini";
+
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+};
+
+// ---------------------------------------------------------------- --check
+
+TEST_F(Ci, CheckOnEveryEditCommandWritesNothingAndExitsOneWhileAFileWouldChange) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file; // the one that would change
+        bool settles;     // after a real run, --check finds nothing more
+    };
+    const Case cases[] = {
+        {{"add-error-handling", vbp}, "ex/modMain.bas", true},
+        {{"replace-error-handling", "--yes", vbp}, "ex/modMain.bas", true},
+        {{"remove-error-handling", vbp}, "ex/modMain.bas", true},
+        {{"add-line-numbers", vbp}, "ex/modMain.bas", true},
+        {{"remove-line-numbers", vbp}, "ex/modMain.bas", true},
+        {{"tidy", vbp}, "ex/modMain.bas", true},
+        {{"delete-routine", "--routine", "Elapsed", "ex/modMain.bas"}, "ex/modMain.bas", false},
+        {{"comment", "--line", "17", "ex/modMain.bas"}, "ex/modMain.bas", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        fs::remove_all(ex);
+        ex = Examples();
+        const qzcli::Tree before = Snapshot(ex);
+        std::vector<std::string> check = c.args;
+        check.insert(check.begin() + 1, "--check");
+        Result r = Run(check);
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_TRUE(Has(r.out, c.file + ": would change (")) << r.out;
+        EXPECT_EQ(Snapshot(ex), before);
+
+        // With --dry-run the diff comes too, and the exit code stays.
+        check.insert(check.begin() + 1, "--dry-run");
+        r = Run(check);
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_TRUE(Has(r.out, "--- " + c.file + "\n+++ " + c.file + "\n@@ ")) << r.out;
+        EXPECT_EQ(Snapshot(ex), before);
+        if (!c.settles) continue;
+
+        std::vector<std::string> real = c.args;
+        if (c.args.front() != "replace-error-handling") real.insert(real.begin() + 1, "--yes");
+        ASSERT_EQ(Run(real).exit, 0);
+        r = Run({check.front(), "--check", vbp});
+        EXPECT_EQ(r.exit, 0) << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Ci, StatusCheckListsTheRoutinesToFixAsFileAndLine) {
+    const Result r = Run({"status", "--check", vbp});
+    EXPECT_EQ(r.exit, 1);
+    // After the table, one line per routine that needs work; the line is the file's declaration line.
+    EXPECT_TRUE(Has(r.out, "\nex/modMain.bas:45: AddToTotal: MISSING\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\nex/ucMeter.ctl:27: Value(Get): MISSING\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, ": Main: ")) << "an OK routine is no finding";
+    EXPECT_LT(r.out.find("  Routine "), r.out.find("ex/modMain.bas:45:"));
+    const std::string ctl = ReadFile(ex / "ucMeter.ctl");
+    size_t at = 0;
+    for (int line = 1; line < 27; ++line)
+        at = ctl.find('\n', at) + 1;
+    EXPECT_EQ(ctl.compare(at, 20, "Public Property Get "), 0) << ctl.substr(at, 40);
+
+    const Result quiet = Run({"status", "--check", "--quiet", vbp});
+    EXPECT_EQ(quiet.exit, 1);
+    EXPECT_TRUE(quiet.out.starts_with("ex/modMain.bas:")) << "--quiet keeps only the findings: " << quiet.out;
+}
+
+// ---------------------------------------------------------------- faults
+
+TEST_F(Ci, LineNeedsALineNumberFromOne) {
+    for (const char* bad : {"0", "-3", "abc", "2x"}) {
+        const Result r = Run({"tidy", "--line", bad, "ex/modMain.bas"});
+        EXPECT_EQ(r.exit, 2) << bad;
+        EXPECT_TRUE(Has(r.err, "--line needs a line number from 1")) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
+}
+
+TEST_F(Ci, ReadingWritesNothingToTheConfigFolder) {
+    const std::vector<std::vector<std::string>> reads = {
+        {"status", vbp},
+        {"status", "--format", "json", vbp},
+        {"stats", vbp},
+        {"settings"},
+        {"settings", "--format", "json"},
+        {"settings", "--effective", vbp},
+        {"tidy", "--dry-run", vbp},
+        {"add-error-handling", "--check", vbp},
+    };
+    for (const auto& args : reads) {
+        const Result r = Run(args);
+        EXPECT_LE(r.exit, 1) << args.front() << r.err;
+        EXPECT_TRUE(fs::is_empty(config)) << args.front() << " left something in " << config;
+    }
+}
+
+TEST_F(Ci, DamagedStoreIsReportedAndChangedOnlyByResetForce) {
+    fs::create_directories(store.parent_path());
+    const std::string damaged = "[ErrorHandling]\nroutine=Mine\nthis is no entry\n";
+    WriteFile(store, damaged);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"settings", "reset"},
+          std::vector<std::string>{"settings", "set", "include", "0"}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 3) << r.out << r.err;
+        EXPECT_TRUE(Has(r.err, "the settings store is damaged (" + store.string() + ":3: ")) << r.err;
+        EXPECT_TRUE(Has(r.err, "qzaddin settings reset --force")) << r.err;
+        EXPECT_FALSE(Has(r.err, "An error has occurred")) << "no crash report: " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadFile(store), damaged);
+    }
+    const Result r = Run({"settings", "reset", "--force"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadFile(fs::path(store.string() + ".damaged")), damaged) << "the damaged file is kept";
+    EXPECT_EQ(ReadFile(store), "[ErrorHandling]\nVersion=" QZ_VERSION_TEXT "\n");
+    EXPECT_EQ(Run({"settings", "set", "include", "0"}).exit, 0);
+}
+
+TEST_F(Ci, ReplacingTwiceGivesWhatReplacingOnceGives) {
+    WriteFile(
+        dir / "modTask.bas",
+        qzcli::BasModule("modTask", {"Option Explicit", "", "Public Function TaskSum(a As Long) As Long",
+                                     "    ' adds one", "  ", "    TaskSum = a + 1", "End Function", "",
+                                     "Public Sub Pause()", "", "    DoEvents", "End Sub"}));
+    ASSERT_EQ(Run({"replace-error-handling", "--yes", "modTask.bas"}).exit, 0);
+    const std::string once = ReadFile(dir / "modTask.bas");
+    const Result again = Run({"replace-error-handling", "--yes", "modTask.bas"});
+    ASSERT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(ReadFile(dir / "modTask.bas"), once);
+    EXPECT_TRUE(Has(again.err, "no file changed")) << again.err;
+    EXPECT_EQ(Run({"remove-error-handling", "--yes", "modTask.bas"}).exit, 0);
+    EXPECT_TRUE(Has(ReadFile(dir / "modTask.bas"), "    ' adds one\r\n  \r\n    TaskSum"))
+        << "the user's blank line stays";
+}
+
+// ---------------------------------------------------------------- project settings
+
+TEST_F(Ci, ProjectSettingsAreFoundUpToTheRepositoryRootAndWinOverTheUsersOwn) {
+    // repo/.git, repo/qzaddin.ini, repo/src/ex/Example.vbp
+    const fs::path repo = dir / "repo";
+    fs::create_directories(repo / ".git");
+    fs::create_directories(repo / "src");
+    fs::rename(ex, repo / "src" / "ex");
+    const std::string project = "repo/src/ex/Example.vbp";
+    ASSERT_EQ(Run({"settings", "set", "routine", "UserLog"}).exit, 0);
+    WriteFile(repo / "qzaddin.ini", "[ErrorHandling]\nroutine=TeamLog\nVersion=1.0.0\n");
+    WriteFile(dir / "qzaddin.ini", "[ErrorHandling]\nroutine=AboveTheRepository\n");
+
+    Result r = Run({"add-error-handling", "--module", "frmMain", "--dry-run", project});
+    EXPECT_TRUE(Has(r.out, "+    TeamLog \"frmMain.cmdDigit_Click\"")) << r.out << r.err;
+
+    r = Run({"settings", "--effective", project, "--format", "json"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    json effective = json::parse(r.out);
+    EXPECT_EQ(effective["version"], QZ_VERSION_TEXT);
+    EXPECT_EQ(effective["routine"], "TeamLog");
+    EXPECT_EQ(effective["sources"]["routine"],
+              "the project settings " + fs::absolute(repo / "qzaddin.ini").string());
+    EXPECT_EQ(effective["sources"]["include"], "the user's settings " + store.string())
+        << "Save stores every key";
+    r = Run({"settings", "--effective", project});
+    EXPECT_TRUE(Has(r.out, "routine  TeamLog ")) << r.out;
+    r = Run({"settings", "--effective", "repo/src", "--format", "json"});
+    EXPECT_EQ(json::parse(r.out)["routine"], "TeamLog") << "a folder is looked at itself: " << r.out << r.err;
+
+    // --settings names the file; the project's stamp never wipes the user's store.
+    WriteFile(dir / "ci.ini", "[ErrorHandling]\nroutine=CiLog\n");
+    r = Run({"add-error-handling", "--module", "frmMain", "--settings", "ci.ini", project});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(Has(ReadFile(repo / "src" / "ex" / "frmMain.frm"), "    CiLog \"frmMain.cmdDigit_Click\""));
+    EXPECT_EQ(json::parse(Run({"settings", "--format", "json"}).out)["routine"], "UserLog");
+
+    // Outside a repository only the project's own folder counts.
+    fs::remove_all(repo / ".git");
+    r = Run({"settings", "--effective", project, "--format", "json"});
+    EXPECT_EQ(json::parse(r.out)["routine"], "UserLog") << r.out;
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    WriteFile(dir / "broken.ini", "[ErrorHandling]\nno entry here\n");
+    const Bad bad[] = {
+        {{"status", "--settings", "missing.ini", project}, "missing.ini: no such file"},
+        {{"tidy", "--settings", "broken.ini", project}, "the project settings are damaged (broken.ini:2: "},
+    };
+    const qzcli::Tree before = Snapshot(repo);
+    for (const Bad& b : bad) {
+        r = Run(b.args);
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_TRUE(Has(r.err, b.message)) << r.err;
+    }
+    EXPECT_EQ(Snapshot(repo), before);
+}
+
+// ---------------------------------------------------------------- stdin
+
+TEST_F(Ci, StdinModuleGoesToStdoutAsTheFileWouldBeWritten) {
+    const std::string original = ReadFile(ex / "modMain.bas");
+    stdinFrom = ex / "modMain.bas";
+    Result piped = Run({"tidy", "-"});
+    ASSERT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_TRUE(fs::is_empty(config)) << "a formatter's run writes no settings";
+    stdinFrom.clear();
+    ASSERT_EQ(Run({"tidy", "--yes", "ex/modMain.bas"}).exit, 0);
+    const std::string tidied = ReadFile(ex / "modMain.bas");
+    EXPECT_NE(tidied, original);
+    EXPECT_EQ(piped.out, tidied);
+
+    // An unchanged module comes back as it was; --check says whether it would change.
+    WriteFile(dir / "in.bas", tidied);
+    stdinFrom = dir / "in.bas";
+    piped = Run({"tidy", "-"});
+    EXPECT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_EQ(piped.out, tidied);
+    WriteFile(dir / "in.bas", original);
+    piped = Run({"tidy", "--check", "-", "--stdin-filename", "src/modMain.bas"});
+    EXPECT_EQ(piped.exit, 1);
+    EXPECT_EQ(piped.out, "src/modMain.bas: would change (55 -> 55 lines)\n");
+
+    // The name tells the module's type, and names it in messages.
+    WriteFile(dir / "in.bas", ReadFile(ex / "clsAccount.cls"));
+    piped = Run({"add-error-handling", "-", "--stdin-filename", "clsAccount.cls"});
+    EXPECT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("VERSION 1.0 CLASS\r\n")) << piped.out;
+    EXPECT_TRUE(Has(piped.out, "Public Sub Deposit(")) << piped.out;
+    EXPECT_NE(piped.out, ReadFile(ex / "clsAccount.cls"));
+    WriteFile(dir / "in.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    piped = Run({"tidy", "-", "--stdin-filename", "mine.bas"});
+    EXPECT_EQ(piped.exit, 3);
+    EXPECT_TRUE(Has(piped.err, "qzaddin: mine.bas:1: not a VB6 module")) << piped.err;
+    EXPECT_EQ(piped.out, "");
+}
+
+// ---------------------------------------------------------------- output
+
+TEST_F(Ci, QuestionsNameTheirRoutineAndAnswersTakeOneLine) {
+    WriteFile(
+        dir / "clsTask.cls",
+        "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsTask\"\r\n" +
+            std::string("Option Explicit\r\n\r\nPublic Sub TaskSum()\r\n    On Error GoTo Error_Routine\r\n"
+                        "    x = 1\r\nExit_Routine:\r\n    Exit Sub\r\nError_Routine:\r\n    MsgBox 1\r\n"
+                        "    Debug.Assert False\r\n    Err.Raise Err.Number, \"clsTask.TaskSum(\" & Erl & "
+                        "\"):\" & Err.Source, Err.Description\r\nEnd Sub\r\n"));
+    Result r = Run({"remove-error-handling", "clsTask.cls"});
+    EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: TaskSum:\nAre you sure?")) << r.err;
+    r = Run({"remove-error-handling", "--dry-run", "clsTask.cls"});
+    EXPECT_TRUE(Has(r.err,
+                    "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes: a dry run "
+                    "writes nothing)\n"))
+        << r.err;
+    EXPECT_TRUE(Has(r.out, "-Exit_Routine:")) << "the diff shows the Yes: " << r.out;
+    r = Run({"remove-error-handling", "--yes", "clsTask.cls"});
+    EXPECT_TRUE(Has(r.err, "qzaddin: clsTask.cls:8: existing handling of TaskSum removed (answered Yes)\n"))
+        << r.err;
+    EXPECT_FALSE(Has(r.err, "Are you sure")) << r.err;
+
+    r = Run({"delete-routine", "--yes", "--routine", "Elapsed", "--routine", "AddToTotal", "ex/modMain.bas"});
+    EXPECT_TRUE(Has(r.err, "qzaddin: ex/modMain.bas:45: AddToTotal, Elapsed deleted (answered Yes)\n"))
+        << r.err;
+}
+
+TEST_F(Ci, DryRunOfAReadOnlyModuleShowsItsDiffAndExitsAsTheRealRun) {
+    fs::permissions(ex / "modMain.bas", fs::perms::owner_write, fs::perm_options::remove);
+    const Result real = Run({"add-error-handling", "--module", "modMain", vbp});
+    const Result dry = Run({"add-error-handling", "--dry-run", "--module", "modMain", vbp});
+    EXPECT_EQ(real.exit, 4);
+    EXPECT_EQ(dry.exit, real.exit);
+    EXPECT_TRUE(Has(dry.out, "+++ ex/modMain.bas")) << dry.out;
+    EXPECT_TRUE(Has(dry.err, "ex/modMain.bas: the file is read-only; the real run refuses this module"))
+        << dry.err;
+    // --check alone asks whether the code conforms, read-only or not.
+    const Result check = Run({"add-error-handling", "--check", "--module", "modMain", vbp});
+    EXPECT_EQ(check.exit, 1) << check.err;
+    EXPECT_EQ(check.out, "ex/modMain.bas: would change (55 -> 90 lines)\n");
+    fs::permissions(ex / "frmMain.frm", fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_EQ(Run({"tidy", "--yes", "--module", "frmMain", vbp}).exit, 4);
+    EXPECT_EQ(Run({"tidy", "--check", "--module", "frmMain", vbp}).exit, 1);
+}
+
+TEST_F(Ci, DeclarationsWithACommandThatHasNothingToDoThereSaysSo) {
+    const Result r = Run({"add-line-numbers", "--routine", "(Declarations)", "ex/modMain.bas"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "--routine (Declarations): add-line-numbers has nothing to do in the declarations "
+                           "section"))
+        << r.err;
+    EXPECT_FALSE(Has(Run({"tidy", "--routine", "(Declarations)", "ex/modMain.bas"}).err, "nothing to do"));
+}
+
+TEST_F(Ci, QuietAndColorAreOursToChoose) {
+    Result r = Run({"add-line-numbers", "--quiet", vbp});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    r = Run({"status", "--color", "always", vbp});
+    EXPECT_TRUE(Has(r.out, "\033[1mProject Example\033[0m")) << r.out;
+    extraEnv = {"NO_COLOR="};
+    EXPECT_FALSE(Has(Run({"status", "--color", "never", vbp}).out, "\033["));
+    r = Run({"status", "--color", "purple", vbp});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_TRUE(Has(r.err, "--color is auto, always or never")) << r.err;
+}
+
+TEST_F(Ci, VersionAndHelpSpeakPlainly) {
+    for (const char* flag : {"-V", "--version"})
+        EXPECT_EQ(Run({flag}).out, "qzaddin " QZ_VERSION_TEXT "\n");
+    for (const char* command : {"status", "tidy", "add-error-handling", "stats", "settings", "comment"}) {
+        const Result r = Run({command, "--help"});
+        for (const char* artefact : {"REQUIRED", ":{", ":POSITIVE", "PATH PATH", "Excludes:"})
+            EXPECT_FALSE(Has(r.out, artefact)) << command << " help shows " << artefact << "\n" << r.out;
+    }
+    // Each command lists its own exit codes.
+    EXPECT_TRUE(Has(Run({"tidy", "--help"}).out, "1 (--check) a file would change"));
+    EXPECT_TRUE(Has(Run({"status", "--help"}).out, "1 (--check) a routine is MISSING"));
+    EXPECT_FALSE(Has(Run({"stats", "--help"}).out, "--check"));
+    const std::string settings = Run({"settings", "--help"}).out;
+    for (const char* key : {"routine", "error", "add", "include", "line", "debug", "print", "menu", "select",
+                            "insert", "comment", "after", "forms"})
+        EXPECT_TRUE(Has(settings, std::string("\n  ") + key + " ")) << key << "\n" << settings;
+}
+
+TEST_F(Ci, CompletionAndManPageAreMadeFromTheCommands) {
+    for (const char* shell : {"bash", "zsh"}) {
+        const Result r = Run({"completion", shell});
+        ASSERT_EQ(r.exit, 0) << r.err;
+        for (const char* word : {"add-error-handling", "--stdin-filename", "--check", "completion"})
+            EXPECT_TRUE(Has(r.out, word)) << shell << ": " << word;
+        WriteFile(dir / (std::string("completion.") + shell), r.out);
+        const std::string syntax =
+            std::string(shell) + " -n " + (dir / (std::string("completion.") + shell)).string();
+        if (std::system((std::string("command -v ") + shell + " >/dev/null").c_str()) == 0) {
+            EXPECT_EQ(std::system(syntax.c_str()), 0) << r.out;
+        }
+    }
+    EXPECT_EQ(Run({"completion", "fish"}).exit, 2);
+    const Result man = Run({"man-page"});
+    ASSERT_EQ(man.exit, 0);
+    EXPECT_TRUE(man.out.starts_with(".TH QZADDIN 1")) << man.out.substr(0, 80);
+    for (const char* section : {".SS status\n", ".SS tidy\n", ".SS settings set\n", ".SH FILES\n"})
+        EXPECT_TRUE(Has(man.out, section)) << section;
+    EXPECT_FALSE(Has(Run({"--help"}).out, "man-page")) << "the install's own command stays out of the help";
+}
+
+// What `cmake --install` puts in place: the program stripped, the man page and
+// the completions made from its help.
+TEST_F(Ci, InstallPutsAStrippedProgramWithItsManPageAndCompletions) {
+    const fs::path prefix = dir / "prefix";
+    const std::string install = std::string("\"") + QZ_CMAKE_COMMAND + "\" --install \"" + QZ_BINARY_DIR +
+                                "\" --prefix \"" + prefix.string() + "\" > \"" +
+                                (dir / "install.log").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(dir / "install.log");
+    const std::string program = ReadFile(prefix / "bin" / "qzaddin");
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.find(".debug_info"), std::string::npos) << "installed with its debug information";
+    EXPECT_LT(program.size(), ReadFile(QZADDIN_BINARY).size());
+    EXPECT_EQ(ReadFile(prefix / "share" / "man" / "man1" / "qzaddin.1"), Run({"man-page"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "bash-completion" / "completions" / "qzaddin"),
+              Run({"completion", "bash"}).out);
+    EXPECT_EQ(ReadFile(prefix / "share" / "zsh" / "site-functions" / "_qzaddin"),
+              Run({"completion", "zsh"}).out);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 # listed in QZ_POSIX_ONLY_SOURCES) every other build.
 set(QZ_POSIX_ONLY_SOURCES
     src/platform/posix.cpp
+    src/platform/posix_folder_lock.cpp
+    src/platform/posix_interruptions.cpp
     tests/errors/crash_filter_test.cpp
     tests/platform/profile_file_test.cpp
     tests/ide/files_test.cpp)

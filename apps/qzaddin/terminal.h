@@ -21,7 +21,7 @@ struct Terminal {
     static Terminal Detect(ColorMode mode = ColorMode::Auto);
 };
 
-// Before the first output. On Windows: stdout and stderr pass bytes as they are
+// Before the first input or output. On Windows: stdin, stdout and stderr pass bytes as they are
 // (no CR added before LF), and a console shows them as UTF-8. Elsewhere nothing.
 void PrepareConsole();
 

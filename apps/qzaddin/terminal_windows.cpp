@@ -49,6 +49,9 @@ Terminal Terminal::Detect(ColorMode mode) {
 }
 
 void PrepareConsole() {
+    // A module read from stdin keeps its CR LF and any byte 0x1A (a text-mode
+    // read would end there); a console's answer is looked at by its first letter.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     // The C runtime leaves stdout unbuffered on a character device (NUL among

@@ -246,7 +246,8 @@ bool ProcessEnded(DWORD pid) {
 
 } // namespace
 
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> removed;
     // The prefixes of the temporaries wanted, by folder, each folder listed once.
     std::map<std::filesystem::path, std::set<std::wstring>> byFolder;
     for (const auto& path : paths)
@@ -263,9 +264,10 @@ void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
             if (pidText.empty() || pidText.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
             if (!ProcessEnded(static_cast<DWORD>(std::wcstoul(pidText.c_str(), nullptr, 10)))) continue;
             std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
+            if (std::filesystem::remove(it->path(), ignored)) removed.push_back(it->path());
         }
     }
+    return removed;
 }
 
 } // namespace platform

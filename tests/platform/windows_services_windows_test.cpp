@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ide/file_access.h"
+#include "platform/folder_lock.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "platform/wide.h"
@@ -207,6 +208,31 @@ TEST_F(AtomicReplace, AFileHeldOpenIsWaitedForThenRefusedLeavingItAsItWas) {
     platform::WriteFileAtomically(target, "new");
     release.join();
     EXPECT_EQ(Read(target), "new");
+}
+
+using FolderLocks = TempDir;
+
+TEST_F(FolderLocks, OneRunAtATimeWhileTheFolderStaysWritable) {
+    std::optional<platform::FolderLock> held = platform::FolderLock::TryTake(dir);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(platform::FolderLock::TryTake(dir)) << "a second run is turned away";
+    EXPECT_EQ(platform::FolderLock::Holder(dir), "another process");
+    // The holder writes its files in the folder it holds, as other programs may.
+    platform::WriteFileAtomically(dir / "mod.bas", "new");
+    platform::WriteFileAtomically(dir / "mod.bas", "newer");
+    Write(dir / "theirs.bas", "theirs");
+    EXPECT_EQ(Read(dir / "mod.bas"), "newer");
+    EXPECT_EQ(Entries(), "mod.bas\ntheirs.bas\n");
+    // One that waits gets it once the holder lets go.
+    std::thread release([&] {
+        std::this_thread::sleep_for(200ms);
+        held.reset();
+    });
+    const platform::FolderLock taken = platform::FolderLock::Take(dir);
+    release.join();
+    EXPECT_FALSE(platform::FolderLock::TryTake(dir));
+    EXPECT_THROW(platform::FolderLock::TryTake(dir / "missing"), std::system_error);
+    EXPECT_THROW(platform::FolderLock::TryTake(dir / "mod.bas"), std::system_error) << "a file is no folder";
 }
 
 using ReadOnly = TempDir;

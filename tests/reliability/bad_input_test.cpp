@@ -150,9 +150,12 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     timeout = std::chrono::seconds(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        // Windows has no pipes in folders, and "nul" (any extension) is its null device.
+        // Windows has no pipes in folders, and "nul" (any extension) is its null device; a
+        // loop of links is a file not found there.
         const std::string& named = c.args.back();
-        if (qzcli::UnderLauncher() && (named.find("pipe") != std::string::npos || named == "in/nul.bas")) continue;
+        if (qzcli::UnderLauncher() &&
+            (named.find("pipe") != std::string::npos || named == "in/nul.bas" || named.starts_with("loops/")))
+            continue;
         const Result r = Run(c.args);
         ASSERT_FALSE(r.timedOut) << "no answer within a minute";
         EXPECT_EQ(r.exit, c.exit) << r.err;
@@ -259,6 +262,7 @@ TEST_F(BadInput, InsertedLinesTakeTheUsualLineEndOfTheirFile) {
 // A result beyond the file size limit (ulimit -f) fails its write instead of
 // ending the run by SIGXFSZ: exit 4, the file as it was, no temporary left.
 TEST_F(BadInput, ResultBeyondTheFileSizeLimitIsRefused) {
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "a file size limit per process (ulimit -f) is POSIX's";
     std::vector<std::string> lines;
     for (int i = 0; i < 200; ++i) {
         lines.push_back("Public Sub Work" + std::to_string(i) + "()");

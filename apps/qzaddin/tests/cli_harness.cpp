@@ -135,6 +135,18 @@ fs::path LauncherAppData() {
 
 std::string CliTest::StoreKey() const { return "HKCU\\" + m_registryKey + "\\qzAddIn2"; }
 
+std::string CliTest::StoreName() const {
+    if (!UnderLauncher()) return (config / "qzAddIn2" / "settings.ini").string();
+    return "HKEY_CURRENT_USER\\" + m_registryKey + "\\qzAddIn2";
+}
+
+bool CliTest::NothingStored() {
+    if (!UnderLauncher()) return fs::is_empty(config);
+    for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"})
+        if (fs::exists(config / ours)) return false;
+    return !StoreExists();
+}
+
 bool CliTest::StoreExists() {
     if (!UnderLauncher()) return fs::exists(config / "qzAddIn2" / "settings.ini");
     return RunBeside("reg query '" + StoreKey() + "'").first == 0;
@@ -185,7 +197,7 @@ CliTest::CliTest() {
     if (UnderLauncher()) {
         // One Windows user for every test: each starts with no settings and no add-in list.
         config = LauncherAppData();
-        fs::remove(config / "vbaddin.ini");
+        for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"}) fs::remove_all(config / ours);
         m_registryKey = std::string(kTestKeys) + "\\" + std::to_string(::getpid()) + "-" + std::to_string(serial);
     }
     fs::create_directories(config);
@@ -218,6 +230,13 @@ std::vector<std::string> Launcher() {
 }
 
 bool UnderLauncher() { return !Launcher().empty(); }
+
+std::string NativePath(const fs::path& absolute) {
+    if (!UnderLauncher()) return absolute.string();
+    std::string path = "Z:" + absolute.string(); // Wine's drive of the whole file system
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 
 Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
     Running running = Start(args, stdinTty, input);
@@ -270,6 +289,27 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
     return running;
+}
+
+bool CliTest::AwaitStop(pid_t pid) {
+    if (!UnderLauncher()) {
+        int status = 0;
+        return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!fs::exists(dir / kStopFile)) {
+        siginfo_t info{};
+        const bool ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                           info.si_pid != 0;
+        if (ended || std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void CliTest::Resume(pid_t pid) {
+    if (UnderLauncher()) fs::remove(dir / kStopFile);
+    else ::kill(pid, SIGCONT);
 }
 
 Result CliTest::Finish(Running& running) {

@@ -37,6 +37,8 @@ std::string Binary();
 // Windows build's qzaddin.exe); empty when it runs on its own.
 std::vector<std::string> Launcher();
 bool UnderLauncher();
+// An absolute path as the program under test prints it (under Wine: Z:\ and backslashes).
+std::string NativePath(const std::filesystem::path& absolute);
 
 class CliTest : public ::testing::Test {
 protected:
@@ -54,6 +56,11 @@ protected:
     // The settings store of the runs (a file under `config`, or the registry of the
     // launcher's Windows): whether it holds anything, one section's values, and values put there.
     bool StoreExists();
+    // The store as the program names it: its file, or its registry key.
+    std::string StoreName() const;
+    // No run has left settings of ours anywhere: no store, nothing in `config`
+    // (under a launcher, whose %APPDATA% holds the system's files too: none of ours there).
+    bool NothingStored();
     std::map<std::string, std::string> StoredValues(const std::string& section);
     void StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
@@ -67,6 +74,12 @@ protected:
     };
     Running Start(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
     Result Finish(Running& running);
+    // A run started with QZADDIN_TEST_STOP_AT: waits until it stops there (false when it
+    // ended first), and lets it go on. A POSIX run stops (SIGSTOP); one under a
+    // launcher makes the file kStopFile in the working folder and waits for it to go.
+    bool AwaitStop(pid_t pid);
+    void Resume(pid_t pid);
+    static constexpr const char* kStopFile = "qzaddin-stopped";
 
     std::filesystem::path dir;    // the test's folder, the working folder of every run
     // XDG_CONFIG_HOME of every run; under a launcher, the %APPDATA% of its Windows user.

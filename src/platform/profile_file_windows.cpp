@@ -136,9 +136,10 @@ AtomicWrites::~AtomicWrites() {
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
-    std::error_code ec;
-    const std::filesystem::path target =
-        std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path) : path;
+    // A link is a reparse point; the attributes come without opening the file (is_symlink opens it).
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const std::filesystem::path target = link ? std::filesystem::canonical(path) : path;
     const std::filesystem::path temp = TemporaryOf(target, m_pid);
     // Hidden while it is ours; Commit gives it the attributes of the file it replaces.
     HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
@@ -218,8 +219,12 @@ void AtomicWrites::Commit(size_t index) {
             error = ERROR_ACCESS_DENIED;
         else
             error = WithSharingRetry([&] {
-                if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES && !MayReplace(target)) return false;
-                return ::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                if (::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+                // Looked into only when refused (each open is a round trip to the server under Wine).
+                const DWORD refused = ::GetLastError();
+                if (refused == ERROR_ACCESS_DENIED && !MayReplace(target)) return false;
+                ::SetLastError(refused);
+                return false;
             });
     }
     if (error != ERROR_SUCCESS) {

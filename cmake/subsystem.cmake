@@ -1,3 +1,27 @@
+# qz_platform_sources(LIST)
+# Keeps the sources of the platform being built for: a file named *_windows.cpp
+# (or *_windows_test.cpp) serves the Windows build only, *_posix.cpp (and those
+# listed in QZ_POSIX_ONLY_SOURCES) every other build.
+set(QZ_POSIX_ONLY_SOURCES
+    src/platform/posix.cpp
+    src/platform/posix_folder_lock.cpp
+    src/platform/posix_interruptions.cpp
+    tests/errors/crash_filter_test.cpp
+    tests/platform/profile_file_test.cpp
+    tests/ide/files_test.cpp)
+function(qz_platform_sources list)
+  set(kept ${${list}})
+  if(WIN32)
+    list(FILTER kept EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+    foreach(file ${QZ_POSIX_ONLY_SOURCES})
+      list(REMOVE_ITEM kept ${CMAKE_SOURCE_DIR}/${file})
+    endforeach()
+  else()
+    list(FILTER kept EXCLUDE REGEX "_windows(_test)?\\.cpp$")
+  endif()
+  set(${list} ${kept} PARENT_SCOPE)
+endfunction()
+
 # qz_subsystem(NAME [DEPENDS dep...])
 # One static library per folder of src/, from the sources found there, and one
 # test program from tests/NAME when that folder holds tests. Static libraries
@@ -6,6 +30,7 @@ function(qz_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp
                                       ${CMAKE_SOURCE_DIR}/src/${name}/*/*.cpp)
+  qz_platform_sources(sources)
   if(sources)
     add_library(qz_${name} STATIC ${sources})
     set(scope PUBLIC)
@@ -20,6 +45,7 @@ function(qz_subsystem name)
 
   if(QZ_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+    qz_platform_sources(tests)
     if(tests)
       add_executable(test_${name} ${tests})
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -3,6 +3,7 @@
 // realistic code. Each (seed, lines) is generated once per build folder.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -53,7 +54,7 @@ inline std::optional<std::filesystem::path> GeneratedProject(int seed, int lines
     const std::string cmd = "python3 '" + script->string() + "' --quiet --out '" + temp.string() +
                             "' --seed " + std::to_string(seed) + " --lines " + std::to_string(lines);
     if (std::system(cmd.c_str()) != 0) return std::nullopt;
-    { std::FILE* f = std::fopen((temp / ".done").c_str(), "w"); if (f) std::fclose(f); }
+    std::ofstream(temp / ".done").flush();
     std::error_code ec;
     fs::rename(temp, dir, ec);
     if (ec) fs::remove_all(temp); // another program got there first

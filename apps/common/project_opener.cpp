@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "errors/vb_error.h"
+#include "platform/utf8_path.h"
 #include "text_encoding.h"
 #include "util/vbstring.h"
 
@@ -34,7 +36,8 @@ bool IsModuleFile(const std::string& ext) {
 
 void CheckReadable(const std::string& name, const std::string& what) {
     std::error_code ec;
-    const fs::file_status status = fs::status(name, ec);
+    const fs::path path = platform::PathFromUtf8(name);
+    const fs::file_status status = fs::status(path, ec);
     if (ec == std::errc::too_many_symbolic_link_levels)
         Fail(name + ": is a loop of symbolic links (following them leads back to one of them)");
     if (!fs::exists(status)) Fail(name + ": no such file");
@@ -42,11 +45,9 @@ void CheckReadable(const std::string& name, const std::string& what) {
     // Opening a pipe would wait for a writer for ever.
     if (!fs::is_regular_file(status))
         Fail(name + ": is not a regular file (a pipe, device or socket), not " + what);
-    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        Fail(name + ": cannot be read (" + std::strerror(errno) + ")");
-    }
+    errno = 0;
+    if (std::ifstream file(path, std::ios::binary); !file)
+        Fail(name + ": cannot be read (" + std::strerror(errno ? errno : EACCES) + ")");
 }
 
 void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
@@ -56,21 +57,22 @@ void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
     bool modulesFirst = false;
     for (const std::string& name : paths) {
         CheckReadable(name);
+        const fs::path path = platform::PathFromUtf8(name);
         std::error_code ec;
-        fs::path canonical = fs::weakly_canonical(name, ec);
-        if (!seen.insert(ec ? fs::path(name) : canonical).second) continue; // named twice
-        const std::string ext = Lower(fs::path(name).extension().string());
+        fs::path canonical = fs::weakly_canonical(path, ec);
+        if (!seen.insert(ec ? path : canonical).second) continue; // named twice
+        const std::string ext = Lower(path.extension().string());
         if (IsProjectFile(ext)) {
             const int32_t before = ide.ProjectCount();
             try {
-                ide.Load(name);
+                ide.Load(path);
             } catch (const vb::Error& e) {
                 Fail(apptext::DisplayText(e.Description()));
             }
             if (!firstProject && ide.ProjectCount() > before) firstProject = &ide.Project(static_cast<size_t>(before));
         } else if (IsModuleFile(ext)) {
             if (modules.empty() && !firstProject) modulesFirst = true;
-            modules.push_back(name);
+            modules.push_back(path);
         } else {
             Fail(name + ": not a VB6 project (.vbp .vbg) or module file (.bas .cls .frm .ctl .pag .dob)");
         }
@@ -101,7 +103,7 @@ void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
     std::map<std::string, std::string> byName;
     for (int32_t p = 0; p < ide.ProjectCount(); ++p) {
         ide::ProjectImpl& project = ide.Project(static_cast<size_t>(p));
-        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().string();
+        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().generic_string();
         auto [it, fresh] = byName.emplace(vb::UCase(project.Name()), file);
         if (!fresh)
             Fail("two projects are named " + apptext::DisplayText(project.Name()) + " (" + it->second + " and " +

@@ -16,6 +16,13 @@
 #include "test_stops.h"
 #include "text_encoding.h"
 
+#if defined(_WIN32)
+#include <string>
+#include <vector>
+
+#include "platform/wide.h"
+#endif
+
 namespace {
 
 int Run(const cli::Options& options, const cli::Terminal& terminal) {
@@ -41,11 +48,10 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     platform::InstallInterruptionHandling();
     cli::InstallTestStopsFromEnvironment();
+    cli::PrepareConsole();
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const cli::Terminal terminal = cli::Terminal::Detect(parsed.options->color);
@@ -67,3 +73,19 @@ int main(int argc, char** argv) {
         return cli::exitcode::Refused;
     }
 }
+
+} // namespace
+
+#if defined(_WIN32)
+// The arguments as the system holds them (UTF-16), passed on in UTF-8.
+int wmain(int argc, wchar_t** wargv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(platform::Narrow(wargv[i]));
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return Main(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

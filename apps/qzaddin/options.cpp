@@ -161,6 +161,8 @@ struct Parser {
         app.set_help_flag("-h,--help", "Show this help and exit");
         app.require_subcommand(1);
         app.fallthrough(false);
+        // Options are "--name" on every platform: on Windows "/folder/x.vbp" stays a path.
+        app.allow_windows_style_options(false);
         app.footer(std::string("\nRun 'qzaddin COMMAND --help' for a command's options, exit codes and an "
                                "example.\n\n") +
                    ExitCodes({"1 --check found something to fix", kExitUsage, kExitBadInput, kExitRefused}) +

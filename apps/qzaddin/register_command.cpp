@@ -23,7 +23,7 @@ int RunRegister(const Terminal& terminal, bool quiet) {
     }
     if (!entry) Fail(exitcode::Refused, list.string() + ": the add-in could not be entered there");
     if (!quiet)
-        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.c_str(), AddIn::kAddInListSection);
+        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(), AddIn::kAddInListSection);
     return exitcode::Done;
 }
 

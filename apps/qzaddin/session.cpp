@@ -11,6 +11,7 @@
 #include "errors/vb_error.h"
 #include "host/registration.h"
 #include "platform/profile_file.h"
+#include "platform/utf8_path.h"
 #include "project_opener.h"
 #include "settings/settings.h"
 #include "text_encoding.h"
@@ -36,7 +37,7 @@ platform::Application ToolApplication(int startMode) { return apps::AddInApplica
 
 int32_t CliSystem::FileAttributes(const std::string& path) {
     if (auto known = m_attributes.find(path); known != m_attributes.end()) return known->second;
-    const int32_t attributes = platform::PosixSystem::FileAttributes(path);
+    const int32_t attributes = platform::NativeSystem::FileAttributes(path);
     m_attributes.emplace(path, attributes);
     return attributes;
 }
@@ -45,8 +46,7 @@ Session::Session(const Terminal& terminal, bool assumeYes, int startMode, bool q
     : m_terminal(terminal), m_progress(terminal.stderrTty && !quiet, terminal.stderrEscapes),
       m_box({assumeYes, terminal.stdinTty, terminal.stderrColor, quiet, writesNothing},
             [this] { m_progress.Clear(); }),
-      m_layers(m_store, "the user's settings " +
-                            platform::FileSettingsStore::FileOf(platform::App().exeName).string()),
+      m_layers(m_store, "the user's settings " + platform::SettingsLocation(platform::App().exeName)),
       m_system(platform::ConfigHome(), m_progress) {
     m_store.warn = [this](const std::string& text) {
         m_progress.Clear();
@@ -118,7 +118,7 @@ void Session::RemoveLeftTemporaries() {
         else if (names.size() > 2) shown += " and " + std::to_string(names.size() - 1) + " more";
         std::fprintf(stderr,
                      "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
-                     folder.empty() ? "." : folder.c_str(), names.size(), names.size() == 1 ? "" : "s",
+                     folder.empty() ? "." : folder.generic_string().c_str(), names.size(), names.size() == 1 ? "" : "s",
                      DisplayText(shown).c_str());
     }
 }
@@ -135,7 +135,7 @@ void Session::Connect() {
     } catch (const vb::Error& e) {
         Fail(exitcode::BadInput, "the add-in cannot start: " + DisplayText(e.Description()) + " (" +
                                      DisplayText(e.Source()) + "); check the settings in " +
-                                     platform::FileSettingsStore::FileOf(platform::App().exeName).string() +
+                                     platform::SettingsLocation(platform::App().exeName) +
                                      " or run: qzaddin settings reset");
     }
     try {
@@ -152,7 +152,7 @@ std::vector<ide::ComponentImpl*> Session::CodeComponents() { return apps::CodeCo
 std::string Session::FileLabel(const ide::ComponentImpl& component) {
     const fs::path path = component.SourcePath();
     if (!s_stdinFile.empty() && path == s_stdinFile) return s_stdinName;
-    return path.string();
+    return path.generic_string();
 }
 
 namespace {
@@ -187,14 +187,14 @@ fs::path FindProjectSettings(const fs::path& start) {
 fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named) {
     if (!named.empty()) {
         CheckReadable(named, "a settings file");
-        return named;
+        return platform::PathFromUtf8(named);
     }
     fs::path found;
     std::string foundFor;
     bool first = true;
     for (const std::string& name : paths) {
         std::error_code ec;
-        const fs::path absolute = fs::absolute(name, ec);
+        const fs::path absolute = fs::absolute(platform::PathFromUtf8(name), ec);
         // A folder is looked at itself; a file, from its folder.
         const fs::path file =
             FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());

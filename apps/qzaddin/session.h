@@ -13,21 +13,21 @@
 #include "host/error_handle.h"
 #include "ide/ide.h"
 #include "platform/layered_store.h"
-#include "platform/posix.h"
+#include "platform/native.h"
 #include "progress.h"
 #include "terminal.h"
 
 namespace cli {
 
-// Linux services, with the add-in's progress reports going to the progress line.
-class CliSystem : public platform::PosixSystem {
+// The platform's services, with the add-in's progress reports going to the progress line.
+class CliSystem : public platform::NativeSystem {
 public:
     CliSystem(std::filesystem::path profileFolder, Progress& progress)
-        : platform::PosixSystem(std::move(profileFolder)), m_progress(progress) {}
+        : platform::NativeSystem(std::move(profileFolder)), m_progress(progress) {}
     void DoEvents() override { m_progress.Tick(); }
     // Asked for every handler written; the user does not change during a run.
     std::optional<std::string> UserName() override {
-        if (!m_userName) m_userName = platform::PosixSystem::UserName();
+        if (!m_userName) m_userName = platform::NativeSystem::UserName();
         return *m_userName;
     }
 
@@ -106,7 +106,8 @@ public:
 
     // Every component with code of every project, in the IDE's order.
     std::vector<ide::ComponentImpl*> CodeComponents();
-    // The path of the component's file as the user named it ("" when it has none).
+    // The path of the component's file as the user named it, with "/" between folders on every
+    // platform (as diffs and JSON take it); "" when it has none.
     static std::string FileLabel(const ide::ComponentImpl& component);
     // A module read from stdin is told by this name instead of its temporary file's.
     static void LabelStdin(std::filesystem::path temporary, std::string name) {
@@ -126,7 +127,7 @@ private:
     Terminal m_terminal;
     cli::Progress m_progress;
     CliMessageBox m_box;
-    platform::FileSettingsStore m_store;
+    platform::NativeSettingsStore m_store;
     platform::LayeredSettingsStore m_layers;
     NoClipboard m_clipboard;
     CliSystem m_system;

@@ -10,7 +10,7 @@
 #include "cli_error.h"
 #include "host/registration.h"
 #include "json_output.h"
-#include "platform/posix.h"
+#include "platform/native.h"
 #include "session.h"
 #include "settings/globals.h"
 #include "settings/settings.h"
@@ -75,9 +75,11 @@ std::string OneLine(const std::string& value) {
     return DisplayText(out);
 }
 
+#if !defined(_WIN32)
 std::filesystem::path UserStoreFile() {
     return platform::FileSettingsStore::FileOf(platform::App().exeName);
 }
+#endif
 
 // Where the effective value of `key` comes from.
 std::string SourceOf(Session& session, const SettingSpec& s) {
@@ -108,13 +110,19 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
         if (sources) row.push_back({DisplayText(SourceOf(session, s))});
         table.AddRow(std::move(row));
     }
-    std::string out = table.Render(terminal.stdoutColor) + "\nStored in " + UserStoreFile().string() + "\n";
+    std::string out = table.Render(terminal.stdoutColor) + "\nStored in " +
+                      platform::SettingsLocation(platform::App().exeName) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 // Exit 3 when the user's store is damaged, unless `force` (settings reset
 // --force) may replace it: then a copy is kept beside it and the store starts afresh.
 void RefuseDamagedStore(bool force) {
+#if defined(_WIN32)
+    // The registry has no damaged whole: a value that is not a string reads as
+    // the default (with a warning), and saving the key replaces it.
+    (void)force;
+#else
     const std::filesystem::path file = UserStoreFile();
     std::string damage;
     try {
@@ -141,6 +149,7 @@ void RefuseDamagedStore(bool force) {
         Fail(exitcode::Refused,
              file.string() + ": cannot be moved aside (" + ec.message() + "); nothing changed");
     std::fprintf(stderr, "qzaddin: the damaged settings store was kept as %s\n", copy.c_str());
+#endif
 }
 
 const SettingSpec& SpecOf(const std::string& key) {

@@ -171,7 +171,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
             ide::ProjectImpl& project = session.Ide().Project(static_cast<size_t>(p));
             ProjectReport report;
             report.name = DisplayText(project.Name());
-            report.file = DisplayText(project.FilePath().string());
+            report.file = DisplayText(project.FilePath().generic_string());
             const int failuresBefore = session.Box().Failures();
             window.ChooseProject(p);
             failed = failed || session.Box().Failures() != failuresBefore;

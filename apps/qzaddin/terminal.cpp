@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 namespace cli {
 
+// The console's side: POSIX here, Windows in terminal_windows.cpp.
+#if !defined(_WIN32)
 Terminal Terminal::Detect(ColorMode mode) {
     const char* term = std::getenv("TERM");
     const char* noColor = std::getenv("NO_COLOR");
@@ -21,6 +25,9 @@ Terminal Terminal::Detect(ColorMode mode) {
     t.stderrColor = mode == ColorMode::Always || (mode == ColorMode::Auto && colorWanted && t.stderrTty);
     return t;
 }
+
+void PrepareConsole() {}
+#endif // !_WIN32
 
 std::string Paint(std::string_view text, Color color, bool enabled) {
     if (!enabled || color == Color::None || text.empty()) return std::string(text);

@@ -16,9 +16,14 @@ struct Terminal {
     bool stderrTty = false;     // the progress bar goes there
     bool stderrEscapes = false; // the terminal takes escape sequences (not TERM=dumb)
 
-    // From isatty, NO_COLOR and TERM=dumb; --color always and never override them.
+    // From isatty, NO_COLOR and TERM=dumb (on Windows: a console, and one that takes VT
+    // sequences); --color always and never override them.
     static Terminal Detect(ColorMode mode = ColorMode::Auto);
 };
+
+// Before the first input or output. On Windows: stdin, stdout and stderr pass bytes as they are
+// (no CR added before LF), and a console shows them as UTF-8. Elsewhere nothing.
+void PrepareConsole();
 
 // `text` wrapped in the colour's escape codes when `enabled`.
 std::string Paint(std::string_view text, Color color, bool enabled);

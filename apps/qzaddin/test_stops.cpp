@@ -1,6 +1,5 @@
 #include "test_stops.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -26,7 +25,7 @@ void InstallTestStopsFromEnvironment() {
 }
 
 void TestStop(StopPoint point) {
-    if (g_stops & Bit(point)) std::raise(SIGSTOP);
+    if (g_stops & Bit(point)) StopForTest();
 }
 
 } // namespace cli

@@ -18,5 +18,9 @@ enum class StopPoint {
 void InstallTestStopsFromEnvironment();
 // Stops the process here when the tests asked for this point.
 void TestStop(StopPoint point);
+// The stop itself: SIGSTOP on POSIX (test_stops_posix.cpp); on Windows, which
+// has no stopped state, a file QZADDIN_TEST_STOP_FILE names is made (holding the pid) and the
+// run waits until the test removes it (test_stops_windows.cpp).
+void StopForTest();
 
 } // namespace cli

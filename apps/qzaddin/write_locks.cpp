@@ -12,12 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder a file is written in: its target's when it is a symlink; "" when it cannot be told.
-fs::path WriteFolder(const fs::path& file) {
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    return ec ? fs::path() : target.parent_path();
-}
 
 std::string LabelOf(const fs::path& file) {
     const fs::path folder = file.parent_path();
@@ -25,6 +19,24 @@ std::string LabelOf(const fs::path& file) {
 }
 
 } // namespace
+
+fs::path WriteLocks::WriteFolder(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    if (ec) return {};
+    if (fs::is_symlink(absolute, ec)) {
+        const fs::path target = fs::weakly_canonical(absolute, ec);
+        return ec ? fs::path() : target.parent_path();
+    }
+    // A project's modules mostly share a folder, which is made canonical once (a walk
+    // along every folder of the path, slow where each look is a round trip to a server).
+    auto known = m_folders.find(absolute.parent_path());
+    if (known == m_folders.end()) {
+        fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+        known = m_folders.emplace(absolute.parent_path(), ec ? fs::path() : std::move(folder)).first;
+    }
+    return known->second;
+}
 
 void WriteLocks::LockFoldersOf(const std::vector<std::string>& paths) {
     std::map<fs::path, std::string> folders;

@@ -28,6 +28,8 @@ public:
     bool Cover(const std::vector<ide::ComponentImpl*>& modules);
 
 private:
+    // The folder a file is written in: its target's when it is a symlink; "" when it cannot be told.
+    std::filesystem::path WriteFolder(const std::filesystem::path& file);
     // Waits for the lock when the run waits; fails with exit 4 when it does not.
     void Take(const std::filesystem::path& folder, const std::string& label);
     // Without waiting; false when another process holds the folder.
@@ -40,6 +42,7 @@ private:
     // In the order the folders are taken: one order for every run, so that no
     // two runs each wait for a folder the other holds. nullopt: it cannot be locked.
     std::map<std::filesystem::path, std::optional<platform::FolderLock>> m_held;
+    std::map<std::filesystem::path, std::filesystem::path> m_folders; // canonical, by folder as named
 };
 
 } // namespace cli

@@ -1,7 +1,9 @@
 #include "errors/crash_filter.h"
 
+#if !defined(_WIN32)
 #include <pthread.h>
 #include <signal.h>
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -12,6 +14,13 @@
 namespace modException {
 namespace {
 
+constexpr const char* kWarning = "An EXCEPTION has been encountered\r\n"
+                                 "\tthere is every chance that something will will crash:\r\n"
+                                 "\t\tif you are running the DLL version then it will be VB,\r\n"
+                                 "\t\tif you are running the EXE version then it should only be the add-in";
+
+// The fatal signals of POSIX; on Windows the filter is the system's own (crash_filter_windows.cpp).
+#if !defined(_WIN32)
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
@@ -19,11 +28,6 @@ constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 // (a routine with a large frame jumps well past the guard page).
 constexpr uintptr_t kGuardZoneBelow = uintptr_t{1} << 20;
 constexpr uintptr_t kGuardZoneAbove = 4096;
-
-constexpr const char* kWarning = "An EXCEPTION has been encountered\r\n"
-                                 "\tthere is every chance that something will will crash:\r\n"
-                                 "\t\tif you are running the DLL version then it will be VB,\r\n"
-                                 "\t\tif you are running the EXE version then it should only be the add-in";
 
 // What was there before the filter, put back when it goes.
 struct Installation {
@@ -75,6 +79,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     sigaction(sig, &byDefault, nullptr);
     raise(sig);
 }
+#endif // !_WIN32
 
 } // namespace
 
@@ -167,6 +172,7 @@ int32_t MyExceptionFilter(const ExceptionPointers& pointers) {
     return 0;
 }
 
+#if !defined(_WIN32)
 uint32_t ExceptionCodeOfSignal(int sig, int sigCode, bool inStackGuard) {
     switch (sig) {
     case SIGSEGV:
@@ -242,5 +248,6 @@ void RemoveExceptionFilter() {
 bool ExceptionFilterInstalled() {
     return g_installation.installed;
 }
+#endif // !_WIN32
 
 } // namespace modException

@@ -1,8 +1,10 @@
 #include "ide/file_access.h"
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,8 @@ namespace ide {
 
 namespace fs = std::filesystem;
 
+// Looking at and reading files: POSIX here, Windows in file_access_windows.cpp.
+#if !defined(_WIN32)
 namespace {
 
 int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
@@ -95,6 +99,7 @@ std::optional<FileStamp> LookAt(const fs::path& path) {
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return StampOf(st, now);
 }
+#endif // !_WIN32
 
 bool SameAsLoaded(const FileStamp& loaded, const FileStamp& now) {
     const bool settled =
@@ -103,6 +108,7 @@ bool SameAsLoaded(const FileStamp& loaded, const FileStamp& now) {
            loaded.mtimeNs == now.mtimeNs && loaded.ctimeNs == now.ctimeNs;
 }
 
+#if !defined(_WIN32)
 namespace {
 
 // The file open for reading, `st` what fstat told of it at `lookedNs`; the errors of ReadFileBytes.
@@ -142,6 +148,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
     if (stamp) *stamp = StampOf(st, lookedNs);
     return bytes;
 }
+#endif // !_WIN32
 
 const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
     auto [it, fresh] = m_names.try_emplace(folder);
@@ -209,7 +216,7 @@ std::optional<fs::path> FindProjectPath(const fs::path& base, std::string_view w
         if (!part.empty() && part != ".") parts.push_back(part.string());
     fs::path found;
     // The walk may end on a listed entry that leads nowhere (a dangling link).
-    if (Walk(absolute ? fs::path("/") : base, parts, 0, found) && fs::exists(found, ec)) return found;
+    if (Walk(absolute ? fs::path(text).root_path() : base, parts, 0, found) && fs::exists(found, ec)) return found;
     return std::nullopt;
 }
 

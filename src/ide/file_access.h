@@ -18,7 +18,7 @@ struct FileStamp {
     int64_t size = -1;
     int64_t mtimeNs = 0; // nanoseconds since 1970
     int64_t ctimeNs = 0;
-    uint32_t mode = 0;
+    uint32_t mode = 0; // st_mode; on Windows the file attributes
     int64_t lookedNs = 0; // when the look was taken; 0: never
 
     bool ReadOnly() const; // the owner has no write permission

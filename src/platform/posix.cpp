@@ -104,18 +104,9 @@ int32_t PosixSystem::FileAttributes(const std::string& path) {
 
 bool PosixSystem::WritePrivateProfileString(std::string_view section, std::string_view key,
                                             std::string_view value, std::string_view fileName) {
-    try {
-        std::filesystem::path path(fileName);
-        if (!path.has_parent_path()) path = m_profileFolder / path;
-        ProfileLock lock(path);
-        auto file = ProfileFile::Load(path);
-        if (file.Get(section, key) == std::optional<std::string>(std::string(value))) return true;
-        file.Set(section, key, value);
-        file.Save();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    std::filesystem::path path(fileName);
+    if (!path.has_parent_path()) path = m_profileFolder / path;
+    return WriteProfileEntry(path, section, key, value);
 }
 
 bool PosixSystem::ShellOpen(std::string_view address) {

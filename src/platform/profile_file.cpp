@@ -5,17 +5,19 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <utility>
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
-#include <utility>
+#endif
 
 #include "platform/run_at_once.h"
 
@@ -49,10 +51,6 @@ std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_v
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return std::pair{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1)};
-}
-
-[[noreturn]] void ThrowErrno(const std::filesystem::path& path) {
-    throw std::filesystem::filesystem_error("cannot write", path, std::error_code(errno, std::generic_category()));
 }
 
 } // namespace
@@ -158,6 +156,28 @@ std::string ProfileFile::Damage() const {
     }
     return {};
 }
+
+bool WriteProfileEntry(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    try {
+        ProfileLock lock(path);
+        auto file = ProfileFile::Load(path);
+        if (file.Get(section, key) == std::optional<std::string>(std::string(value))) return true;
+        file.Set(section, key, value);
+        file.Save();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The file system's side: POSIX here, Windows in profile_file_windows.cpp.
+#if !defined(_WIN32)
+namespace {
+[[noreturn]] void ThrowErrno(const std::filesystem::path& path) {
+    throw std::filesystem::filesystem_error("cannot write", path, std::error_code(errno, std::generic_category()));
+}
+} // namespace
 
 std::filesystem::path ConfigHome() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
@@ -391,5 +411,7 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
     }
     return removed;
 }
+
+#endif // !_WIN32
 
 } // namespace platform

@@ -41,7 +41,12 @@ private:
     std::vector<Line> m_lines;
 };
 
-// $XDG_CONFIG_HOME, or ~/.config: where the add-in list lives.
+// Key=Value in [section] of the profile file at `path`, under its lock, written
+// only when it changes; false on failure (as the platform's profile call reports).
+bool WriteProfileEntry(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                       std::string_view value);
+
+// $XDG_CONFIG_HOME, or ~/.config (on Windows %APPDATA%): where the add-in list lives.
 std::filesystem::path ConfigHome();
 // The folder of an application's per-user store: <ConfigHome>/<app>.
 std::filesystem::path ConfigFolder(std::string_view app);
@@ -56,7 +61,11 @@ public:
     ProfileLock& operator=(const ProfileLock&) = delete;
 
 private:
+#if defined(_WIN32)
+    void* m_handle = nullptr; // the lock file's HANDLE
+#else
     int m_fd = -1;
+#endif
 };
 
 // Writes `data` to `path` atomically, keeping the permissions and owner of a
@@ -90,6 +99,16 @@ public:
     void Commit(size_t staged);
 
 private:
+#if defined(_WIN32)
+    // The temporary's HANDLE stands in `handle`; the flush's error is a Win32 error code.
+    struct Staged {
+        std::filesystem::path temp;
+        std::filesystem::path target;
+        void* handle = nullptr;
+        bool flushed = false;
+        unsigned long flushError = 0;
+    };
+#else
     struct Staged {
         std::filesystem::path temp;
         std::filesystem::path target;
@@ -98,16 +117,24 @@ private:
         bool committed = false;
         int flushError = 0; // errno of the flush; 0: none
     };
+#endif
     // The flush under way: the staged files it covers and, when it is done, their errno.
     struct Flushing {
         std::vector<size_t> files;
+#if defined(_WIN32)
+        std::future<std::vector<unsigned long>> errors;
+#else
         std::future<std::vector<int>> errors;
+#endif
     };
     // Waits for the flush under way, if any, and notes what it found.
     void AwaitFlush();
 
     std::vector<Staged> m_staged;
     std::optional<Flushing> m_flushing;
+#if defined(_WIN32)
+    unsigned long m_pid; // ours, asked once for the batch
+#else
     // A file replaced by a rename is freed when its last descriptor closes, which
     // can wait on the disk (a discard); these are held to be closed beside the next flush.
     std::vector<int> m_replaced;
@@ -115,6 +142,7 @@ private:
     pid_t m_pid;
     uid_t m_uid;
     gid_t m_gid;
+#endif
 };
 
 // Removes the temporary files that writers of these files left behind when

@@ -1,11 +1,14 @@
 #pragma once
 // Temporary folders with module files, for the loading and saving tests.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -16,9 +19,14 @@ namespace fs = std::filesystem;
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qz-ide-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
+        // A fresh folder of our own: create_directory tells whether it was there already.
+        static std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; m_path.empty(); ++attempt) {
+            const fs::path candidate = fs::temp_directory_path() / ("qz-ide-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) m_path = candidate;
+            else if (attempt > 100) throw std::runtime_error("no temporary folder could be made");
+        }
     }
     ~TempFolder() {
         std::error_code ec;

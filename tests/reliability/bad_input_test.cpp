@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,10 +150,19 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     timeout = std::chrono::seconds(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
+        // Windows has no pipes in folders, and "nul" (any extension) is its null device; a
+        // loop of links is a file not found there.
+        const std::string& named = c.args.back();
+        if (qzcli::UnderLauncher() &&
+            (named.find("pipe") != std::string::npos || named == "in/nul.bas" || named.starts_with("loops/")))
+            continue;
         const Result r = Run(c.args);
         ASSERT_FALSE(r.timedOut) << "no answer within a minute";
         EXPECT_EQ(r.exit, c.exit) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
+        // The IDE names a module's file as the platform writes paths.
+        std::string err = r.err;
+        if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
+        EXPECT_NE(err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
         EXPECT_LT(r.err.size(), 2000u) << "the message quotes the input at length";
         EXPECT_EQ(qzcli::Snapshot(in), before);
         EXPECT_FALSE(HasTemporaries(in));
@@ -201,7 +211,8 @@ TEST_F(BadInput, ProjectNamedWithoutAFolderFindsItsFilesInAnyLetterCase) {
     qzcli::WriteFile(dir / "Case.vbp", "Type=Exe\r\nModule=modA; MODA.BAS\r\n" + kVbpTail);
     const Result r = Run({"status", "Case.vbp"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find("  modA.bas\n"), std::string::npos) << r.out;
+    // Windows finds the file by the name as the project writes it, as VB6 does.
+    EXPECT_NE(r.out.find(qzcli::UnderLauncher() ? "  MODA.BAS\n" : "  modA.bas\n"), std::string::npos) << r.out;
 }
 
 // The lines a command inserts end as most of the file's lines do (CR LF on a
@@ -251,6 +262,7 @@ TEST_F(BadInput, InsertedLinesTakeTheUsualLineEndOfTheirFile) {
 // A result beyond the file size limit (ulimit -f) fails its write instead of
 // ending the run by SIGXFSZ: exit 4, the file as it was, no temporary left.
 TEST_F(BadInput, ResultBeyondTheFileSizeLimitIsRefused) {
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "a file size limit per process (ulimit -f) is POSIX's";
     std::vector<std::string> lines;
     for (int i = 0; i < 200; ++i) {
         lines.push_back("Public Sub Work" + std::to_string(i) + "()");

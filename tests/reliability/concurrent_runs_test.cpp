@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -27,9 +28,7 @@ protected:
         extraEnv = {"QZADDIN_TEST_STOP_AT=" + point};
         Running running = Start(args);
         extraEnv.clear();
-        int status = 0;
-        EXPECT_EQ(::waitpid(running.pid, &status, WUNTRACED), running.pid);
-        EXPECT_TRUE(WIFSTOPPED(status)) << "the run ended before " << point;
+        EXPECT_TRUE(AwaitStop(running.pid)) << "the run ended before " << point;
         return running;
     }
     static bool StillRunning(pid_t pid) {
@@ -73,7 +72,9 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     Running second = Start({"add-line-numbers", vbp});
     const Result refused = Run({"tidy", "--no-wait", vbp});
     EXPECT_EQ(refused.exit, 4) << refused.err;
-    EXPECT_NE(refused.err.find("process " + std::to_string(first.pid) + " ("), std::string::npos) << refused.err;
+    // Windows tells no holder of a folder's share; the Linux pid of a run under a launcher is not its own.
+    const std::string holder = qzcli::UnderLauncher() ? "another process" : "process " + std::to_string(first.pid) + " (";
+    EXPECT_NE(refused.err.find(holder), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("is writing in this folder; not waiting (--no-wait), nothing written"),
               std::string::npos)
         << refused.err;
@@ -81,7 +82,7 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     EXPECT_TRUE(StillRunning(second.pid)) << "the second run did not wait for the first";
     EXPECT_EQ(Files(proj), original) << "a run wrote while another held the project";
 
-    ::kill(first.pid, SIGCONT);
+    Resume(first.pid);
     const Result a = Finish(first), b = Finish(second);
     EXPECT_EQ(a.exit, 0) << a.err;
     EXPECT_EQ(b.exit, 0) << b.err;
@@ -111,7 +112,7 @@ TEST_F(ConcurrentRuns, ModuleTwoProjectsShareIsWrittenInTurn) {
     Running second = Start({"add-line-numbers", "at-once/Two/Two.vbp"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(StillRunning(second.pid)) << "the second run did not wait for the shared folder";
-    ::kill(first.pid, SIGCONT);
+    Resume(first.pid);
     const Result a = Finish(first), b = Finish(second);
     EXPECT_EQ(a.exit, 0) << a.err;
     EXPECT_EQ(b.exit, 0) << b.err;
@@ -124,10 +125,13 @@ TEST_F(ConcurrentRuns, ModuleAnEditorSavesWhileTheRunWritesIsNotReplaced) {
     const std::string account = ReadFile(ex / "clsAccount.cls");
     Running run = StartStopped({"add-error-handling", "ex/Example.vbp"}, "before-rename");
     EditorSave(ex / "modMain.bas", theirs);
-    ::kill(run.pid, SIGCONT);
+    Resume(run.pid);
     const Result r = Finish(run);
     EXPECT_EQ(r.exit, 4) << r.err;
-    EXPECT_NE(r.err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
+    // The IDE names a module's file as the platform writes paths.
+    std::string err = r.err;
+    if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
+    EXPECT_NE(err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("written ex/modMain.bas"), std::string::npos) << r.out;

@@ -5,9 +5,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <csignal>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -27,11 +26,9 @@ protected:
     Result RunMeddling(const std::vector<std::string>& args, const std::function<void()>& meddle) {
         extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
         whileRunning = [&](pid_t pid) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-            ASSERT_TRUE(WIFSTOPPED(status)) << "the tool ended before it came to write";
+            ASSERT_TRUE(AwaitStop(pid)) << "the tool ended before it came to write";
             meddle();
-            ::kill(pid, SIGCONT);
+            Resume(pid);
         };
         timeout = std::chrono::seconds(60);
         return Run(args);
@@ -75,7 +72,10 @@ TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
         const Result r = RunMeddling({"add-error-handling", "ex/Example.vbp"}, c.meddle);
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exit, 4) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // The IDE names a module's file as the platform writes paths.
+        std::string err = r.err;
+        if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
+        EXPECT_NE(err.find(c.message), std::string::npos) << r.err;
         if (c.left) EXPECT_EQ(ReadFile(file), *c.left);
         else EXPECT_FALSE(fs::exists(file)) << "a removed file is not made again";
         // The modules nobody touched are still written.

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "cli_harness.h"
 
@@ -37,6 +39,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
         bool written;
         std::string message;
     };
+    // Under Wine only SIGINT reaches the program, as Ctrl+C; Windows ends the run as it would (STATUS_CONTROL_C_EXIT).
+    const bool windows = qzcli::UnderLauncher();
     const Case cases[] = {
         {"before-write", SIGHUP, false, "qzaddin: interrupted (SIGHUP) before writing; nothing written"},
         {"before-rename", SIGINT, false, "qzaddin: interrupted (SIGINT) before writing; nothing written"},
@@ -46,19 +50,23 @@ TEST_F(Interruption, WritesAllOrNothing) {
          "qzaddin: interrupted (SIGINT) while writing; every file was written first"},
     };
     for (const Case& c : cases) {
+        if (windows && c.signal != SIGINT) continue;
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.signal));
         for (const auto& [name, bytes] : before) qzcli::WriteFile(ex / name, bytes);
         extraEnv = {std::string("QZADDIN_TEST_STOP_AT=") + c.point};
         whileRunning = [&](pid_t pid) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-            ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it came to " << c.point;
+            ASSERT_TRUE(AwaitStop(pid)) << "the run ended before it came to " << c.point;
             ::kill(pid, c.signal);
-            ::kill(pid, SIGCONT);
+            // Wine hands the signal to a thread it starts for the console's handler: let it run first.
+            if (windows) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Resume(pid);
         };
         const Result r = Run({"add-error-handling", "ex/Example.vbp"});
-        EXPECT_EQ(r.exit, 128 + c.signal) << "the run ends by the signal, as the shell expects\n" << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        std::string message = c.message;
+        if (windows) message.replace(message.find("SIGINT"), 6, "Ctrl+C");
+        EXPECT_EQ(r.exit, windows ? 0xC000013A & 0xFF : 128 + c.signal)
+            << "the run ends by the signal, as the shell expects\n" << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_EQ(qzcli::Snapshot(ex), c.written ? after : before);
         EXPECT_FALSE(HasTemporaries(ex));
     }
@@ -67,10 +75,25 @@ TEST_F(Interruption, WritesAllOrNothing) {
 TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
     const fs::path ex = Examples();
     const std::string dead = ".modMain.bas.qztmp-999999999";
-    const std::string alive = ".clsAccount.cls.qztmp-" + std::to_string(::getpid());
+    // A writer that runs: this test, or (its pid being no Windows pid) a run stopped on another project.
+    std::string writer = std::to_string(::getpid());
+    Running other;
+    if (qzcli::UnderLauncher()) {
+        CopyOf(ex, "other");
+        extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
+        other = Start({"add-error-handling", "other/Example.vbp"});
+        extraEnv.clear();
+        ASSERT_TRUE(AwaitStop(other.pid));
+        writer = ReadFile(dir / kStopFile);
+    }
+    const std::string alive = ".clsAccount.cls.qztmp-" + writer;
     qzcli::WriteFile(ex / dead, "half a module");
     qzcli::WriteFile(ex / alive, "being written");
     const Result r = Run({"status", "ex/Example.vbp"});
+    if (other.pid > 0) {
+        Resume(other.pid);
+        EXPECT_EQ(Finish(other).exit, 0);
+    }
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_NE(r.err.find("qzaddin: ex: removed 1 temporary file that an earlier run left when it was killed (" + dead +
                          ")"),

@@ -54,6 +54,8 @@ protected:
 };
 
 TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
+    // The Windows build's replace is tested where it is made (tests/platform).
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "POSIX stop hook, modes, owners and symlinks";
     const auto generated = qztest::GeneratedProject(11, 200000);
     QZ_REQUIRE_GENERATED(generated);
     proj = CopyOf(*generated, "proj");

@@ -122,11 +122,13 @@ TEST_F(Ci, ReadingWritesNothingToTheConfigFolder) {
     for (const auto& args : reads) {
         const Result r = Run(args);
         EXPECT_LE(r.exit, 1) << args.front() << r.err;
-        EXPECT_TRUE(fs::is_empty(config)) << args.front() << " left something in " << config;
+        EXPECT_TRUE(NothingStored()) << args.front() << " left settings behind";
     }
 }
 
 TEST_F(Ci, DamagedStoreIsReportedAndChangedOnlyByResetForce) {
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "the registry has no damaged file (a value that is no string reads as "
+                                                "the default: tests/platform)";
     fs::create_directories(store.parent_path());
     const std::string damaged = "[ErrorHandling]\nroutine=Mine\nthis is no entry\n";
     WriteFile(store, damaged);
@@ -187,8 +189,8 @@ TEST_F(Ci, ProjectSettingsAreFoundUpToTheRepositoryRootAndWinOverTheUsersOwn) {
     EXPECT_EQ(effective["version"], QZ_VERSION_TEXT);
     EXPECT_EQ(effective["routine"], "TeamLog");
     EXPECT_EQ(effective["sources"]["routine"],
-              "the project settings " + fs::absolute(repo / "qzaddin.ini").string());
-    EXPECT_EQ(effective["sources"]["include"], "the user's settings " + store.string())
+              "the project settings " + qzcli::NativePath(fs::absolute(repo / "qzaddin.ini")));
+    EXPECT_EQ(effective["sources"]["include"], "the user's settings " + StoreName())
         << "Save stores every key";
     r = Run({"settings", "--effective", project});
     EXPECT_TRUE(Has(r.out, "routine  TeamLog ")) << r.out;
@@ -232,7 +234,7 @@ TEST_F(Ci, StdinModuleGoesToStdoutAsTheFileWouldBeWritten) {
     stdinFrom = ex / "modMain.bas";
     Result piped = Run({"tidy", "-"});
     ASSERT_EQ(piped.exit, 0) << piped.err;
-    EXPECT_TRUE(fs::is_empty(config)) << "a formatter's run writes no settings";
+    EXPECT_TRUE(NothingStored()) << "a formatter's run writes no settings";
     stdinFrom.clear();
     ASSERT_EQ(Run({"tidy", "--yes", "ex/modMain.bas"}).exit, 0);
     const std::string tidied = ReadFile(ex / "modMain.bas");

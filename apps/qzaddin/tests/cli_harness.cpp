@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -99,12 +101,105 @@ std::string BasModule(const std::string& name, const std::vector<std::string>& l
     return text;
 }
 
+namespace {
+
+// Under a launcher each test keeps its settings under a registry key of its own
+// (QZADDIN_TEST_REGISTRY_KEY), so that no test sees another's and none has to empty the store.
+constexpr const char* kTestKeys = "Software\\qzaddin-tests";
+
+// A program of the launcher's system (`reg` under Wine), its output and exit code.
+std::pair<int, std::string> RunBeside(const std::string& arguments) {
+    std::string command;
+    for (const std::string& word : Launcher()) command += "'" + word + "' ";
+    command += arguments + " 2>/dev/null";
+    std::string out;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The %APPDATA% of the launcher's Windows user: Wine sets it from its prefix,
+// whatever the environment says.
+fs::path LauncherAppData() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const char* home = std::getenv("HOME");
+    const fs::path root = prefix && *prefix ? fs::path(prefix) : fs::path(home ? home : "/") / ".wine";
+    const char* user = std::getenv("USER");
+    return root / "drive_c" / "users" / (user && *user ? user : "root") / "AppData" / "Roaming";
+}
+
+} // namespace
+
+std::string CliTest::StoreKey() const { return "HKCU\\" + m_registryKey + "\\qzAddIn2"; }
+
+std::string CliTest::StoreName() const {
+    if (!UnderLauncher()) return (config / "qzAddIn2" / "settings.ini").string();
+    return "HKEY_CURRENT_USER\\" + m_registryKey + "\\qzAddIn2";
+}
+
+bool CliTest::NothingStored() {
+    if (!UnderLauncher()) return fs::is_empty(config);
+    for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"})
+        if (fs::exists(config / ours)) return false;
+    return !StoreExists();
+}
+
+bool CliTest::StoreExists() {
+    if (!UnderLauncher()) return fs::exists(config / "qzAddIn2" / "settings.ini");
+    return RunBeside("reg query '" + StoreKey() + "'").first == 0;
+}
+
+std::map<std::string, std::string> CliTest::StoredValues(const std::string& section) {
+    std::map<std::string, std::string> values;
+    if (!UnderLauncher()) {
+        std::istringstream in(ReadFile(config / "qzAddIn2" / "settings.ini"));
+        std::string current;
+        for (std::string line; std::getline(in, line);) {
+            if (line.size() > 1 && line.front() == '[') current = line.substr(1, line.size() - 2);
+            else if (const size_t eq = line.find('='); current == section && eq != std::string::npos)
+                values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return values;
+    }
+    // "    Name    REG_SZ    value" lines.
+    std::istringstream in(RunBeside("reg query '" + StoreKey() + "\\" + section + "'").second);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t type = line.find("    REG_SZ    ");
+        if (type == std::string::npos || line.rfind("    ", 0) != 0) continue;
+        values[line.substr(4, type - 4)] = line.substr(type + 14);
+    }
+    return values;
+}
+
+void CliTest::StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!UnderLauncher()) {
+        std::string text = "[" + section + "]\n";
+        for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+        fs::create_directories(config / "qzAddIn2");
+        WriteFile(config / "qzAddIn2" / "settings.ini", text);
+        return;
+    }
+    for (const auto& [key, value] : values)
+        ASSERT_EQ(RunBeside("reg add '" + StoreKey() + "\\" + section + "' /v '" + key + "' /d '" + value + "' /f").first,
+                  0);
+}
+
 CliTest::CliTest() {
     static int serial = 0;
     dir = fs::temp_directory_path() / ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir);
     config = dir / "config";
+    if (UnderLauncher()) {
+        // One Windows user for every test: each starts with no settings and no add-in list.
+        config = LauncherAppData();
+        for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"}) fs::remove_all(config / ours);
+        m_registryKey = std::string(kTestKeys) + "\\" + std::to_string(::getpid()) + "-" + std::to_string(serial);
+    }
     fs::create_directories(config);
 }
 
@@ -122,6 +217,27 @@ fs::path CliTest::CopyOf(const fs::path& source, const std::string& name) {
     return target;
 }
 
+std::string Binary() {
+    const char* binary = std::getenv("QZADDIN_BINARY");
+    return binary && *binary ? binary : QZADDIN_BINARY;
+}
+
+std::vector<std::string> Launcher() {
+    std::vector<std::string> words;
+    std::istringstream in(std::getenv("QZADDIN_LAUNCHER") ? std::getenv("QZADDIN_LAUNCHER") : "");
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+bool UnderLauncher() { return !Launcher().empty(); }
+
+std::string NativePath(const fs::path& absolute) {
+    if (!UnderLauncher()) return absolute.string();
+    std::string path = "Z:" + absolute.string(); // Wine's drive of the whole file system
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
     Running running = Start(args, stdinTty, input);
     if (running.pid > 0 && whileRunning) whileRunning(running.pid);
@@ -129,13 +245,15 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
 }
 
 CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
-    std::vector<std::string> argv{QZADDIN_BINARY};
+    std::vector<std::string> argv = Launcher();
+    argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
+    if (!m_registryKey.empty()) env.push_back("QZADDIN_TEST_REGISTRY_KEY=" + m_registryKey);
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -149,9 +267,14 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
     running.errFile = dir / (".stderr" + n);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // Wine makes a terminal its console, which drops what was typed before it
+    // started and takes CR for Enter: there the input is typed at the question.
+    if (stdinTty && UnderLauncher()) running.typeAtQuestion = input;
     if (stdinTty) {
         EXPECT_EQ(::openpty(&running.master, &running.slave, nullptr, nullptr, nullptr), 0);
-        EXPECT_EQ(::write(running.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        if (!running.typeAtQuestion) {
+            EXPECT_EQ(::write(running.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        }
         posix_spawn_file_actions_adddup2(&actions, running.slave, 0);
     } else {
         const std::string input = stdinFrom.empty() ? std::string("/dev/null") : stdinFrom.string();
@@ -162,10 +285,31 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
     // The child starts in the test's folder, so that paths stay short and relative.
     const fs::path before = fs::current_path();
     fs::current_path(dir);
-    if (posix_spawn(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) running.pid = -1;
+    if (posix_spawnp(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) running.pid = -1;
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
     return running;
+}
+
+bool CliTest::AwaitStop(pid_t pid) {
+    if (!UnderLauncher()) {
+        int status = 0;
+        return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!fs::exists(dir / kStopFile)) {
+        siginfo_t info{};
+        const bool ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                           info.si_pid != 0;
+        if (ended || std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void CliTest::Resume(pid_t pid) {
+    if (UnderLauncher()) fs::remove(dir / kStopFile);
+    else ::kill(pid, SIGCONT);
 }
 
 Result CliTest::Finish(Running& running) {
@@ -174,7 +318,20 @@ Result CliTest::Finish(Running& running) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         auto pause = std::chrono::microseconds(100);
+        // Typed again while the question stands unanswered: the console may still
+        // drop what comes before it reads (it empties the terminal's input as it starts).
+        auto lastTyped = std::chrono::steady_clock::time_point{};
         while (::waitpid(running.pid, &status, WNOHANG) == 0) {
+            if (running.typeAtQuestion &&
+                std::chrono::steady_clock::now() - lastTyped > std::chrono::milliseconds(500)) {
+                const std::string told = ReadFile(running.errFile);
+                if (told.ends_with("[y/N] ") || told.ends_with("[Y/n] ")) {
+                    std::string keys = *running.typeAtQuestion;
+                    std::replace(keys.begin(), keys.end(), '\n', '\r');
+                    EXPECT_EQ(::write(running.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+                    lastTyped = std::chrono::steady_clock::now();
+                }
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(running.pid, SIGKILL);
                 ::waitpid(running.pid, &status, 0);

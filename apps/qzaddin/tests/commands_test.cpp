@@ -338,12 +338,11 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
         EXPECT_EQ(r.out, "") << c.message;
     }
     EXPECT_EQ(Snapshot(ex), before);
-    EXPECT_FALSE(fs::exists(config / "qzAddIn2" / "settings.ini")) << "a refused command stamps nothing";
+    EXPECT_FALSE(StoreExists()) << "a refused command stamps nothing";
 }
 
 TEST_F(Commands, DamagedSettingsStopTheAddInUntilReset) {
-    fs::create_directories(config / "qzAddIn2");
-    qzcli::WriteFile(config / "qzAddIn2" / "settings.ini", "[ErrorHandling]\nVersion=3.6.0\ninclude=abc\n");
+    StoreValues("ErrorHandling", {{"Version", "3.6.0"}, {"include", "abc"}});
     Result r = Run({"add-error-handling", vbp});
     EXPECT_EQ(r.exit, 3);
     EXPECT_NE(r.err.find("the add-in cannot start: Type mismatch"), std::string::npos) << r.err;
@@ -505,7 +504,10 @@ TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     r = Run({"settings", "reset"});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(json::parse(Run({"settings", "--format", "json"}).out), defaults);
-    EXPECT_EQ(ReadFile(config / "qzAddIn2" / "settings.ini"), "[ErrorHandling]\nVersion=3.6.0\n");
+    if (!qzcli::UnderLauncher()) {
+        EXPECT_EQ(ReadFile(config / "qzAddIn2" / "settings.ini"), "[ErrorHandling]\nVersion=3.6.0\n");
+    }
+    EXPECT_EQ(StoredValues("ErrorHandling"), (std::map<std::string, std::string>{{"Version", "3.6.0"}}));
 }
 
 TEST_F(Commands, ExampleModuleIsAModuleFileTheToolTakes) {
@@ -529,7 +531,7 @@ TEST_F(Commands, RegisterWritesOnlyTheAddInList) {
     const Result r = Run({"register"});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(ReadFile(config / "vbaddin.ini"), "[Add-Ins32]\nqzAddIn2.ErrorHandle=0\n");
-    EXPECT_FALSE(fs::exists(config / "qzAddIn2")) << "started on its own, the add-in leaves its settings alone";
+    EXPECT_FALSE(StoreExists()) << "started on its own, the add-in leaves its settings alone";
 }
 
 } // namespace

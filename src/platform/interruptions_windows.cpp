@@ -1,0 +1,78 @@
+// Interruptions on Windows: the console's control events (Ctrl+C, Ctrl+Break,
+// the console closing, logoff, shutdown) end the process at once unless held;
+// a held one is noted, and the process ends when the last hold does. The
+// handler runs on a thread of its own; a lock keeps it and the holds in step.
+#include "platform/interruptions.h"
+
+#include "platform/win32_api.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// What Windows ends a process with when it is interrupted from its console.
+constexpr UINT kInterruptedExit = 0xC000013A; // STATUS_CONTROL_C_EXIT
+
+SRWLOCK g_lock = SRWLOCK_INIT;
+int g_holds = 0;          // under g_lock
+DWORD g_pending = MAXDWORD; // the event noted while held (under g_lock); MAXDWORD: none
+
+[[noreturn]] void End() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::ExitProcess(kInterruptedExit);
+}
+
+BOOL WINAPI OnControlEvent(DWORD event) {
+    ::AcquireSRWLockExclusive(&g_lock);
+    if (g_holds == 0) End(); // the other threads are stopped before they could take the lock
+    if (g_pending == MAXDWORD) g_pending = event;
+    ::ReleaseSRWLockExclusive(&g_lock);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // The console closing, a logoff or a shutdown end the process once the
+    // handler returns: it waits instead, for the hold to end the process.
+    ::Sleep(INFINITE);
+    return TRUE;
+}
+
+} // namespace
+
+void InstallInterruptionHandling() {
+    // A process started with Ctrl+C ignored (as a background job is) is not called for it either.
+    ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
+
+InterruptionHold::InterruptionHold() {
+    ::AcquireSRWLockExclusive(&g_lock);
+    ++g_holds;
+    ::ReleaseSRWLockExclusive(&g_lock);
+}
+
+InterruptionHold::~InterruptionHold() {
+    ::AcquireSRWLockExclusive(&g_lock);
+    const bool last = --g_holds == 0;
+    ::ReleaseSRWLockExclusive(&g_lock);
+    if (last) EndIfInterrupted();
+}
+
+std::string InterruptionHold::Pending() const {
+    ::AcquireSRWLockShared(&g_lock);
+    const DWORD event = g_pending;
+    ::ReleaseSRWLockShared(&g_lock);
+    switch (event) {
+    case MAXDWORD: return {};
+    case CTRL_C_EVENT: return "Ctrl+C";
+    case CTRL_BREAK_EVENT: return "Ctrl+Break";
+    case CTRL_CLOSE_EVENT: return "the console closed";
+    case CTRL_LOGOFF_EVENT: return "logoff";
+    case CTRL_SHUTDOWN_EVENT: return "shutdown";
+    default: return "console event " + std::to_string(event);
+    }
+}
+
+void InterruptionHold::EndIfInterrupted() {
+    if (!Pending().empty()) End();
+}
+
+} // namespace platform

@@ -15,7 +15,7 @@
 #include "codemodel/enumeration.h"
 #include "ide/ide.h"
 #include "linenumbers/engine.h"
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <utility>
 
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "numbering_limit.h"
 #include "terminal.h"
 #include "text_encoding.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "platform/profile_file.h"
 #include "session.h"
 #include "ui/frm_qzaddin.h"

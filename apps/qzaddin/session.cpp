@@ -9,7 +9,7 @@
 #include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "platform/profile_file.h"
 #include "project_opener.h"
 #include "settings/settings.h"

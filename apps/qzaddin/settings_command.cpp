@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "json_output.h"
 #include "platform/posix.h"
 #include "session.h"

@@ -7,7 +7,7 @@
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
+#include "codemodel/handler_tail.h"
 #include "settings/globals.h"
 #include "util/common32.h"
 #include "util/like.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "commands/code_window.h"
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"

@@ -4,10 +4,10 @@
 
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
-#include "generator/routine_rules.h"
+#include "codemodel/handler_tail.h"
+#include "codemodel/routine_rules.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "util/common32.h"

@@ -2,7 +2,7 @@
 
 #include "commands/code_window.h"
 #include "errors/crash_filter.h"
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/settings.h"

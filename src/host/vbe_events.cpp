@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands/code_window.h"
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "host/window_commands.h"
 #include "settings/globals.h"

@@ -2,7 +2,7 @@
 // into a project, and "&Copy to Clipboard"), and the contact labels.
 #include "ui/example_page.h"
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "qz_version.h"

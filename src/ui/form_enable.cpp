@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ui/frm_qzaddin.h"
 
 #include "codemodel/enumeration.h"
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "ui/example_page.h"
 
 namespace {

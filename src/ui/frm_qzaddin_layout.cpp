@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/settings.h"

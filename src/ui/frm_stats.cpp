@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "codemodel/enumeration.h"
-#include "commands/messages.h"
-#include "errors/error_log.h"
+#include "util/messages.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"

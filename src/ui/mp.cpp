@@ -1,6 +1,6 @@
 #include "ui/mp.h"
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "ui/controls/screen.h"
 

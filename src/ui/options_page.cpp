@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "settings/globals.h"
 #include "settings/settings.h"
 #include "ui/frm_qzaddin.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "test_support.h"
 
 namespace {

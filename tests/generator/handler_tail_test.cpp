@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codemodel/ide_fixture.h"
-#include "generator/handler_tail.h"
+#include "codemodel/handler_tail.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "codemodel/ide_fixture.h"
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "generator/insertion.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "codemodel/ide_fixture.h"
 #include "generator/insertion.h"
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "cli_harness.h"
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "generated_projects.h"
 #include "ide/ide.h"

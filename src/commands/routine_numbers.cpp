@@ -1,4 +1,4 @@
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 
 #include <string>
 

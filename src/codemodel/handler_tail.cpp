@@ -1,8 +1,8 @@
-#include "generator/handler_tail.h"
+#include "codemodel/handler_tail.h"
 
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
-#include "generator/routine_rules.h"
+#include "codemodel/routine_rules.h"
 #include "platform/services.h"
 #include "util/common32.h"
 #include "util/vbstring.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "test_support.h"
 

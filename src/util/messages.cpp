@@ -1,4 +1,4 @@
-#include "commands/messages.h"
+#include "util/messages.h"
 
 #include <vector>
 

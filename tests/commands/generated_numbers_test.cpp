@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codemodel/routine.h"
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"

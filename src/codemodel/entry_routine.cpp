@@ -4,7 +4,7 @@
 
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
+#include "codemodel/handler_tail.h"
 #include "util/common32.h"
 #include "util/like.h"
 #include "util/vbstring.h"

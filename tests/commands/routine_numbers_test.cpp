@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ide/ide.h"
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"

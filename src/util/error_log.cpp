@@ -1,4 +1,4 @@
-#include "errors/error_log.h"
+#include "util/error_log.h"
 
 #include "errors/vb_error.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "test_support.h"
 
 namespace {

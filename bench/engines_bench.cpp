@@ -29,12 +29,7 @@ using Common32::List;
 constexpr int kSeed = 11;
 constexpr int kLines = 200000;
 
-fs::path GeneratorScript() {
-    const fs::path here = fs::path(__FILE__).parent_path();
-    for (const auto& base : {here / ".." / ".." / "shared", here / ".." / "shared"})
-        if (fs::exists(base / "bench" / "gen_vb6_project.py")) return base / "bench" / "gen_vb6_project.py";
-    return {};
-}
+fs::path GeneratorScript() { return fs::path(QZ_GENERATOR); }
 
 fs::path Project() {
     const fs::path dir = fs::temp_directory_path() /

@@ -32,9 +32,9 @@ function(qz_subsystem name)
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
       target_compile_definitions(test_${name} PRIVATE QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                       QZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      target_link_libraries(test_${name} PRIVATE qz_${name} ${tests_use} qz_settings qz_ide GTest::gtest GTest::gtest_main GTest::gmock)
-      add_test(NAME ${name} COMMAND test_${name})
-      set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+      target_link_libraries(test_${name} PRIVATE qz_${name} ${tests_use} qz_settings qz_ide qz_test_generator
+                                                  GTest::gtest GTest::gtest_main)
+      gtest_discover_tests(test_${name} TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     endif()
   endif()
 endfunction()

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     const auto generated = qztest::GeneratedProject(5, 20000);
-    QZ_REQUIRE_GENERATED(generated);
+    ASSERT_TRUE(generated);
     const fs::path proj = CopyOf(*generated, "proj"), alone = CopyOf(*generated, "alone");
     const std::string vbp = fs::relative(ProjectFile(proj), dir).string();
     const std::string aloneVbp = fs::relative(ProjectFile(alone), dir).string();

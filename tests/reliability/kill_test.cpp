@@ -55,7 +55,7 @@ protected:
 
 TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     const auto generated = qztest::GeneratedProject(11, 200000);
-    QZ_REQUIRE_GENERATED(generated);
+    ASSERT_TRUE(generated);
     proj = CopyOf(*generated, "proj");
     fs::path vbp;
     std::vector<fs::path> modules;

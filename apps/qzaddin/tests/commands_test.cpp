@@ -105,7 +105,7 @@ TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
 
 TEST_F(Commands, StatusCountsAgreeWithTheRoutinesOfAGeneratedProject) {
     const auto project = qztest::GeneratedProject(9, 3000);
-    if (!project) GTEST_SKIP() << "the project generator is not available";
+    ASSERT_TRUE(project);
     const fs::path copy = CopyOf(*project, "gen");
     std::string vbpFile;
     for (const auto& entry : fs::directory_iterator(copy))

@@ -135,7 +135,7 @@ TEST_F(WindowEquivalence, RoutineToolbarOnMarkedRows) {
 
 TEST_F(WindowEquivalence, ModuleToolbarOnAGeneratedProject) {
     const auto project = qztest::GeneratedProject(5, 4000);
-    if (!project) GTEST_SKIP() << "the project generator is not available";
+    ASSERT_TRUE(project);
     for (const Action& a : kModuleActions) ExpectSameBytes(*project, a.command, a.image);
 }
 

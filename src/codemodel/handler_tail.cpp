@@ -1,5 +1,6 @@
 #include "codemodel/handler_tail.h"
 
+#include "codemodel/handler_texts.h"
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
 #include "codemodel/routine_rules.h"
@@ -77,15 +78,15 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routin
 
     frame.Step(5);
     if (classTerminate) {
-        tail.ActionLine = "ErrorRestore";
-        tail.Text = "\tErrorRestore";
+        tail.ActionLine = kClassTerminateAction;
+        tail.Text = "\t" + tail.ActionLine;
         return tail;
     }
 
     frame.Step(6);
-    tail.ExitLabel = "Exit_Routine:";
+    tail.ExitLabel = kExitLabel;
     tail.ExitLine = "Exit " + routineType;
-    tail.ErrorLabel = "Error_Routine:";
+    tail.ErrorLabel = kErrorLabel;
     if (print || patternMode)
         tail.PrintLine = "Debug.Print \"" + qualified + "\", Err.Number, Err.Source, Err.Description";
     if (debug || patternMode) tail.AssertLine = "Debug.Assert False";
@@ -113,7 +114,7 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routin
                           " & Err.Source, Err.Description";
     } else {
         tail.ActionLine = std::move(logCall);
-        tail.ResumeLine = "Resume Exit_Routine";
+        tail.ResumeLine = kResumeLine;
     }
 
     frame.Step(10);

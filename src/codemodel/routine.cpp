@@ -238,7 +238,7 @@ std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int
     for (int32_t line = body; line <= final; ++line) {
         if (line > body) declLines += "\r\n";
         declLines += module.Lines(line, 1);
-        if (!declLines.ends_with('_')) break;
+        if (!EndsWithUnderscore(declLines)) break;
     }
     std::optional<std::string> decl = DeclarationBeforeParen(declLines);
     if (!decl && final > body) decl = DeclarationBeforeParen(module.Lines(body, final - body + 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codemodel/handler_texts.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
 #include "util/messages.h"
@@ -14,22 +15,14 @@
 #include "util/vbstring.h"
 
 namespace AddIn {
-namespace {
-
-std::string MarkerLine(const char* marker) {
-    return "'" + std::string(120, '-') + marker + " don't delete or change this line";
-}
-
-} // namespace
-
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate) {
     if (classTerminate)
-        return "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
+        return std::string(kClassTerminateHeader);
     std::string standardBlock;
     if (!standardText.empty())
         standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
                         MarkerLine(kEndMarker) + "\r\n";
-    const std::string statement = "\tOn Error GoTo Error_Routine\r\n";
+    const std::string statement = "\t" + std::string(kOnErrorStatement) + "\r\n";
     return after ? statement + standardBlock : standardBlock + statement;
 }
 
@@ -63,11 +56,11 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
     }
 
     frame.Step(5);
-    if (modSearchText::StringInRoutine(codeText, "On Error GoTo Error_Routine")) {
+    if (modSearchText::StringInRoutine(codeText, kOnErrorStatement)) {
         message = GetMessage(msg::AlreadyHandled);
         return false;
     }
-    if (modSearchBin::StringInRoutine(codeText, "On Error ")) {
+    if (modSearchBin::StringInRoutine(codeText, kAnyOnError)) {
         message = GetMessage(msg::SomeHandling);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codemodel/line_class.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "util/vbstring.h"
@@ -20,17 +21,10 @@ constexpr std::string_view kDeclOpeners =
     "Type,Public Type,Private Type,Enum,Public Enum,Private Enum,#If,#ElseIf,#Else";
 constexpr std::string_view kDeclClosers = "End Type,End Enum,#ElseIf,#Else,#End If";
 
-bool IsCommentText(std::string_view t) {
-    return t.starts_with('\'') || t.starts_with("Rem ");
-}
-
-// The text trimmed of blanks, then stripped of its leading tabs.
-std::string_view LineText(std::string_view raw) {
-    std::string_view t = vb::TrimView(raw);
-    while (!t.empty() && t.front() == '\t')
-        t.remove_prefix(1);
-    return t;
-}
+// The line model (codemodel/line_class.h). The indenter tests its input
+// Untabbed, since it may be lines it indented itself, tabs first.
+using AddIn::IsCommentText;
+using AddIn::Untabbed;
 
 // vb::UCaseChar with the common ASCII case inline: this runs for every keyword of every line.
 inline char Upper(char c) {
@@ -120,7 +114,7 @@ public:
             out.clear();
             return;
         }
-        const std::string_view lineText = LineText(raw);
+        const std::string_view lineText = Untabbed(raw);
         if (m_commentFlag || IsCommentText(lineText)) {
             Comment(raw, lineText, out);
             return;
@@ -141,7 +135,7 @@ private:
         m_text.clear();
         if (m_commentFlag) {
             m_text.append(static_cast<size_t>(m_commentWidth), ' ');
-        } else if (lineText.ends_with(" _")) {
+        } else if (AddIn::ContinuesOnNextLine(lineText)) {
             // Continuation lines line up under the comment's first word.
             size_t pos = lineText.starts_with("Rem ") ? 4 : 1;
             while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\''))
@@ -149,7 +143,7 @@ private:
             m_commentWidth = Checked(static_cast<int32_t>(pos));
         }
         m_text.append(lineText);
-        m_commentFlag = std::string_view(m_text).ends_with(" _");
+        m_commentFlag = AddIn::ContinuesOnNextLine(m_text);
         // 0 leaves comments alone, 1 indents them with the code, 2 keeps those
         // in column 1 and indents the others, 3 puts them all in column 1.
         const bool keepRaw = g_iComment == 0 || (g_iComment == 2 && IsCommentText(raw));

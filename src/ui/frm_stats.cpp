@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codemodel/enumeration.h"
+#include "codemodel/line_class.h"
 #include "util/messages.h"
 #include "util/error_log.h"
 #include "errors/vb_error.h"
@@ -183,12 +184,12 @@ void frmStats::CountLines(vbide::CodeModule& cm, int32_t startLine, int32_t endL
             isComment = true;
         } else if (line.empty()) {
             ++blank;
-        } else if (line.front() == '\'' || line.substr(0, 4) == "Rem ") {
+        } else if (AddIn::IsCommentText(line)) {
             isComment = true;
         }
         if (isComment) ++comment;
         previousComment = isComment;
-        previousContinues = line.size() >= 2 && line.substr(line.size() - 2) == " _";
+        previousContinues = AddIn::ContinuesOnNextLine(line);
         if (lineEnd == std::string::npos) break;
         from = lineEnd + 2;
     }

@@ -196,6 +196,8 @@ void frmQZAddIn::DeleteRoutine() {
         int32_t start = module.ProcStartLine(row.Text(), kind);
         m_text1->SetText("");
         // The comments and blank lines just above go with the routine, never the declarations.
+        // Only comments that begin in column 1 ("'"), not AddIn::IsCommentText: an indented
+        // comment or a Rem line belongs to what stands above it.
         while (start > 1 && start > module.CountOfDeclarationLines() + 1) {
             const std::string above = module.Lines(start - 1, 1);
             if (!vb::TrimView(above).empty() && above.front() != '\'') break;

@@ -28,6 +28,8 @@ using Common32::List;
 
 constexpr int kSeed = 11;
 constexpr int kLines = 200000;
+// Comments indented with the code, as the settings' default has it.
+constexpr AddIn::FormatStyle kStyle{false, 1};
 
 fs::path GeneratorScript() { return fs::path(QZ_GENERATOR); }
 
@@ -94,7 +96,7 @@ struct Corpus {
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
         Tidy::ReadInTidy();
-        g_iComment = 1;
+        g_iComment = kStyle.commentPlacement; // for the routine-level benchmarks, which read the setting
         Corpus c;
         c.raw = RoutineBodies();
         for (const auto& body : c.raw)
@@ -102,7 +104,7 @@ const Corpus& TheCorpus() {
         c.tidied = c.raw;
         for (auto& body : c.tidied) {
             modLine::RemoveLineNumbers(body);
-            Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1);
+            Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle);
         }
         c.numbered = c.tidied;
         for (auto& body : c.numbered)
@@ -135,11 +137,11 @@ template <class Engine> void Run(benchmark::State& state, const std::vector<List
 }
 
 void BM_TidyUpCode(benchmark::State& state) {
-    Run(state, TheCorpus().raw, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1); });
+    Run(state, TheCorpus().raw, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_TidyUpCodeAlreadyTidy(benchmark::State& state) {
-    Run(state, TheCorpus().tidied, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1); });
+    Run(state, TheCorpus().tidied, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_AddLineNumbers(benchmark::State& state) {

@@ -37,7 +37,7 @@ void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
     frame.Step(4);
     modLine::RemoveLineNumbers(lines);
     frame.Step(5);
-    Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1);
+    Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, AddIn::CurrentFormatStyle());
     if (lines.empty()) return;
     // The closing line stays in the module as it is, and is no line to number:
     // a body of comments alone would otherwise get filler without a number.

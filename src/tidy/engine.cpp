@@ -98,9 +98,10 @@ void MakeCutText(std::string_view lineText, std::string& cut) {
 // The state of one run over a line list.
 class Indenter {
 public:
-    Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel)
+    Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel,
+             int16_t commentPlacement, bool selectIndent)
         : m_openers(openers), m_closers(closers), m_routine(startLevel == 1),
-          m_selectRule(m_routine && g_iSelect != 0) {
+          m_selectRule(m_routine && selectIndent), m_commentPlacement(commentPlacement) {
         m_level = Checked(startLevel);
     }
 
@@ -146,10 +147,10 @@ private:
         m_commentFlag = AddIn::ContinuesOnNextLine(m_text);
         // 0 leaves comments alone, 1 indents them with the code, 2 keeps those
         // in column 1 and indents the others, 3 puts them all in column 1.
-        const bool keepRaw = g_iComment == 0 || (g_iComment == 2 && IsCommentText(raw));
+        const bool keepRaw = m_commentPlacement == 0 || (m_commentPlacement == 2 && IsCommentText(raw));
         if (keepRaw) {
             out.assign(raw);
-        } else if (g_iComment == 1 || g_iComment == 2) {
+        } else if (m_commentPlacement == 1 || m_commentPlacement == 2) {
             Tabs(out);
             out += m_text;
         } else {
@@ -240,6 +241,7 @@ private:
     Keywords m_closers;
     bool m_routine;
     bool m_selectRule;
+    int16_t m_commentPlacement;
     int16_t m_level = 0;
     bool m_continued = false;
     bool m_ifFlag = false;
@@ -262,10 +264,10 @@ void ReadInTidy() {
 }
 
 void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,
-                int32_t startLevel) {
+                int32_t startLevel, const AddIn::FormatStyle& style) {
     vb::Frame frame("Tidy.TidyUpCode");
     frame.Step(1);
-    Indenter indenter(openers, closers, startLevel);
+    Indenter indenter(openers, closers, startLevel, style.commentPlacement, style.selectIndent);
     frame.Step(2);
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -50,7 +50,7 @@ void Tidy_Routine(vbide::Member& member, int32_t kind) {
     frame.Step(4);
     modLine::RemoveLineNumbers(lines);
     frame.Step(5);
-    TidyUpCode(lines, g_sOpeners, g_sClosers, 1);
+    TidyUpCode(lines, g_sOpeners, g_sClosers, 1, AddIn::CurrentFormatStyle());
     if (lines.empty()) return;
     WriteBack(module, bodyStartLine, count, lines, WithoutBlankTail(text), frame);
 }
@@ -63,7 +63,7 @@ void Tidy_Declarations(vbide::CodeModule& module) {
     Common32::List lines = Common32::GetList(text, "\r\n", true);
     const auto count = static_cast<int32_t>(lines.size());
     frame.Step(2);
-    TidyUpCode(lines, g_sDeclOpeners, g_sDeclClosers, 0);
+    TidyUpCode(lines, g_sDeclOpeners, g_sDeclClosers, 0, AddIn::CurrentFormatStyle());
     if (lines.empty()) return;
     WriteBack(module, 1, count, lines, WithoutBlankTail(text), frame);
 }

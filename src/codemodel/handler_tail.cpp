@@ -51,73 +51,29 @@ bool IsClassTerminate(const std::string& name, int32_t componentType) {
     return componentType == vbide::ct::ClassModule && vb::TextEqual(name, "Class_Terminate");
 }
 
-HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routine, std::string_view error,
-                    bool include, bool line, bool debug, bool print, bool patternMode, bool& entryRoutine) {
-    vb::Frame frame("AddIn.LastBit");
+namespace {
+
+HandlerTail ClassTerminateTail() {
     HandlerTail tail;
-    frame.Step(1);
-    const platform::DateTime now = platform::Sys().Now();
-    entryRoutine = false;
+    tail.ActionLine = kClassTerminateAction;
+    tail.Text = "\t" + tail.ActionLine;
+    return tail;
+}
 
-    frame.Step(2);
-    vbide::CodeModule& module = member.Collection().Parent();
-    const std::string moduleName = module.Name();
-    const std::string name = member.Name();
-    const int32_t memberScope = member.Scope();
-    vbide::VBComponent& component = module.Parent();
-    const int32_t componentType = component.Type();
-
-    frame.Step(3);
-    entryRoutine = IsEntryRoutine(member, name, componentType, component);
-    const bool classTerminate = IsClassTerminate(name, componentType);
-
-    frame.Step(4);
-    const std::string routineType = GetRoutineType(module, name, kind);
-    const std::string qualified = QualifiedRoutineName(moduleName, name + KindSuffix(kind), include,
-                                                       memberScope, routineType, entryRoutine);
-
-    frame.Step(5);
-    if (classTerminate) {
-        tail.ActionLine = kClassTerminateAction;
-        tail.Text = "\t" + tail.ActionLine;
-        return tail;
-    }
-
-    frame.Step(6);
+// The labels and lines around the action, and the text they make.
+HandlerTail Compose(const TailDescription& d, bool withPrint, bool withAssert, std::string action) {
+    HandlerTail tail;
     tail.ExitLabel = kExitLabel;
-    tail.ExitLine = "Exit " + routineType;
+    tail.ExitLine = d.exitLine;
     tail.ErrorLabel = kErrorLabel;
-    if (print || patternMode)
-        tail.PrintLine = "Debug.Print \"" + qualified + "\", Err.Number, Err.Source, Err.Description";
-    if (debug || patternMode) tail.AssertLine = "Debug.Assert False";
-
-    frame.Step(7);
-    using Common32::ReplaceChars;
-    std::string logCall = std::string(routine) + " " + std::string(error);
-    logCall = ReplaceChars(logCall, "%r", qualified, vb::Compare::Text);
-    if (patternMode) {
-        logCall = ReplaceChars(logCall, "\"\"", "\"*\"", vb::Compare::Text);
-        logCall = ReplaceChars(logCall, "%d", "*", vb::Compare::Text);
-        logCall = ReplaceChars(logCall, "%t", "*", vb::Compare::Text);
-        logCall = ReplaceChars(logCall, "%u", "*", vb::Compare::Text);
-    } else {
-        // Formatted only here: the status check asks for the pattern form of every routine.
-        logCall = ReplaceChars(logCall, "%d", platform::FormatGeneralDate(now, false), vb::Compare::Text);
-        logCall = ReplaceChars(logCall, "%t", platform::FormatGeneralDate(now, true), vb::Compare::Text);
-        frame.Step(8);
-        logCall = ReplaceChars(logCall, "%u", Common32::UserName(), vb::Compare::Text);
-    }
-
-    frame.Step(9);
-    if (routineType != "Sub" || !entryRoutine) {
-        tail.ActionLine = "Err.Raise Err.Number, \"" + qualified + (line ? "(\" & Erl & \"):\"" : ":\"") +
-                          " & Err.Source, Err.Description";
-    } else {
-        tail.ActionLine = std::move(logCall);
+    if (withPrint) tail.PrintLine = d.printLine;
+    if (withAssert) tail.AssertLine = "Debug.Assert False";
+    if (d.logs) {
+        tail.ActionLine = std::move(action);
         tail.ResumeLine = kResumeLine;
+    } else {
+        tail.ActionLine = d.raiseLine;
     }
-
-    frame.Step(10);
     std::string& text = tail.Text;
     text = tail.ExitLabel + "\r\n\t" + tail.ExitLine + "\r\n" + tail.ErrorLabel + "\r\n";
     if (!tail.PrintLine.empty()) text += "\t" + tail.PrintLine + "\r\n";
@@ -125,6 +81,88 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, std::string_view routin
     text += "\t" + tail.ActionLine;
     if (!tail.ResumeLine.empty()) text += "\r\n\t" + tail.ResumeLine;
     return tail;
+}
+
+} // namespace
+
+TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& style) {
+    TailDescription d;
+    if (facts.classTerminate) {
+        d.classTerminate = true;
+        return d;
+    }
+    const std::string qualified = QualifiedRoutineName(facts.moduleName, facts.name + KindSuffix(facts.kind),
+                                                       style.include, facts.memberScope, facts.routineType,
+                                                       facts.entryRoutine);
+    d.exitLine = "Exit " + facts.routineType;
+    d.printLine = "Debug.Print \"" + qualified + "\", Err.Number, Err.Source, Err.Description";
+    d.printWanted = style.print;
+    d.assertWanted = style.debug;
+    // The log call is filled in even for a routine that raises: a failure of it shows the same either way.
+    d.logCall = Common32::ReplaceChars(style.routine + " " + style.error, "%r", qualified, vb::Compare::Text);
+    d.logs = facts.routineType == "Sub" && facts.entryRoutine;
+    d.raiseLine = "Err.Raise Err.Number, \"" + qualified + (style.line ? "(\" & Erl & \"):\"" : ":\"") +
+                  " & Err.Source, Err.Description";
+    return d;
+}
+
+HandlerTail TailPattern(const TailDescription& d) {
+    if (d.classTerminate) return ClassTerminateTail();
+    using Common32::ReplaceChars;
+    std::string logCall = ReplaceChars(d.logCall, "\"\"", "\"*\"", vb::Compare::Text);
+    logCall = ReplaceChars(logCall, "%d", "*", vb::Compare::Text);
+    logCall = ReplaceChars(logCall, "%t", "*", vb::Compare::Text);
+    logCall = ReplaceChars(logCall, "%u", "*", vb::Compare::Text);
+    return Compose(d, true, true, std::move(logCall));
+}
+
+HandlerTail WriteTail(const TailDescription& d, std::string_view date, std::string_view dateTime,
+                      const std::function<std::string()>& userName) {
+    if (d.classTerminate) return ClassTerminateTail();
+    using Common32::ReplaceChars;
+    std::string logCall = ReplaceChars(d.logCall, "%d", date, vb::Compare::Text);
+    logCall = ReplaceChars(logCall, "%t", dateTime, vb::Compare::Text);
+    logCall = ReplaceChars(logCall, "%u", userName(), vb::Compare::Text);
+    return Compose(d, d.printWanted, d.assertWanted, std::move(logCall));
+}
+
+HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& style, bool patternMode,
+                    bool& entryRoutine) {
+    vb::Frame frame("AddIn.LastBit");
+    frame.Step(1);
+    const platform::DateTime now = platform::Sys().Now();
+    entryRoutine = false;
+
+    frame.Step(2);
+    RoutineFacts facts;
+    facts.kind = kind;
+    vbide::CodeModule& module = member.Collection().Parent();
+    facts.moduleName = module.Name();
+    facts.name = member.Name();
+    facts.memberScope = member.Scope();
+    vbide::VBComponent& component = module.Parent();
+    const int32_t componentType = component.Type();
+
+    frame.Step(3);
+    entryRoutine = IsEntryRoutine(member, facts.name, componentType, component);
+    facts.entryRoutine = entryRoutine;
+    facts.classTerminate = IsClassTerminate(facts.name, componentType);
+
+    frame.Step(4);
+    facts.routineType = GetRoutineType(module, facts.name, kind);
+
+    frame.Step(5);
+    if (facts.classTerminate) return ClassTerminateTail();
+
+    // Filling in the placeholders can overflow: step 7; the user name is read at step 8, when writing only.
+    frame.Step(7);
+    const TailDescription tail = DescribeTail(facts, style);
+    if (patternMode) return TailPattern(tail);
+    // Formatted only here: the status check asks for the pattern form of every routine.
+    return WriteTail(tail, platform::FormatGeneralDate(now, false), platform::FormatGeneralDate(now, true), [&] {
+        frame.Step(8);
+        return Common32::UserName();
+    });
 }
 
 } // namespace AddIn

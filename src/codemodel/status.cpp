@@ -43,8 +43,7 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 
     frame.Step(3);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(module.Members().Item(name), kind, g_sRoutine, g_sError, g_iInclude != 0,
-                                     g_iLine != 0, g_iDebug != 0, g_iPrint != 0, true, entryRoutine);
+    const HandlerTail tail = LastBit(module.Members().Item(name), kind, CurrentHandlerStyle(), true, entryRoutine);
     const std::string actionPattern = vb::LCase(tail.ActionLine);
 
     frame.Step(4);

@@ -67,17 +67,17 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(6);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(member, kind, g_sRoutine, g_sError, g_iInclude != 0, g_iLine != 0,
-                                     g_iDebug != 0, g_iPrint != 0, false, entryRoutine);
+    const HandlerStyle style = CurrentHandlerStyle();
+    const HandlerTail tail = LastBit(member, kind, style, false, entryRoutine);
 
     frame.Step(7);
     const std::string routineType = GetRoutineType(module, name, kind);
-    const std::string qualified = QualifiedRoutineName(moduleName, displayName, g_iInclude != 0, memberScope,
+    const std::string qualified = QualifiedRoutineName(moduleName, displayName, style.include, memberScope,
                                                        routineType, entryRoutine);
 
     frame.Step(8);
     using Common32::ReplaceChars;
-    std::string standard = ReplaceChars(g_sAdd, "%r", qualified, vb::Compare::Text);
+    std::string standard = ReplaceChars(style.add, "%r", qualified, vb::Compare::Text);
     standard = ReplaceChars(standard, "%t", dateTime, vb::Compare::Text);
     standard = ReplaceChars(standard, "%d", date, vb::Compare::Text);
     frame.Step(9);
@@ -85,7 +85,7 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(11);
     const std::string header =
-        HandlerHeader(standard, g_iAfter != 0, IsClassTerminate(name, module.Parent().Type()));
+        HandlerHeader(standard, style.after, IsClassTerminate(name, module.Parent().Type()));
 
     // The tail goes in first, so the first code line still stands where it was found.
     frame.Step(12);

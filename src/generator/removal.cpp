@@ -77,6 +77,9 @@ template <class Test> size_t FindLine(const RoutineNow& r, size_t from, Test&& t
 
 } // namespace
 
+// Removes the block in up to three deletions, reading the routine afresh after
+// each, rather than as one AddIn::EditLines: the sequence of IDE calls (and the
+// step a failing one reports) stays that of the design.
 void RemoveOld(vbide::Member& member, int32_t kind) {
     vb::Frame frame("AddIn.RemoveOld");
     frame.Step(1);

@@ -45,7 +45,7 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
 
 int main(int argc, char** argv) {
     platform::InstallInterruptionHandling();
-    cli::InstallTestStopsFromEnvironment();
+    cli::Session::StopAt(cli::TestStopsFromEnvironment());
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const cli::Terminal terminal = cli::Terminal::Detect(parsed.options->color);

@@ -18,6 +18,7 @@
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
+#include "ui/browser_rows.h"
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
@@ -29,20 +30,22 @@ namespace {
 
 struct EditSpec {
     Command command;
-    int moduleButton;              // 0: none
-    int routineButton;             // 0: none
+    std::optional<ToolbarAction> moduleButton;
+    std::optional<ToolbarAction> routineButton;
     const char* codeWindowCommand; // the code window button's parameter word, or nullptr
 };
 
 constexpr EditSpec kEdits[] = {
-    {Command::AddErrorHandling, button::AddErrorHandling, button::AddErrorHandling, cmd::CodeAdd},
-    {Command::ReplaceErrorHandling, button::ReplaceErrorHandling, button::ReplaceErrorHandling, nullptr},
-    {Command::RemoveErrorHandling, button::RemoveErrorHandling, button::RemoveErrorHandling, nullptr},
-    {Command::AddLineNumbers, button::AddLineNumbers, button::AddLineNumbers, cmd::CodeLine},
-    {Command::RemoveLineNumbers, button::RemoveLineNumbers, button::RemoveLineNumbers, nullptr},
-    {Command::Tidy, button::Indent, button::Indent, cmd::CodeTidy},
-    {Command::DeleteRoutine, 0, button::DeleteRoutine, nullptr},
-    {Command::Comment, 0, 0, cmd::CodeComment},
+    {Command::AddErrorHandling, ToolbarAction::AddErrorHandling, ToolbarAction::AddErrorHandling, cmd::CodeAdd},
+    {Command::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling,
+     nullptr},
+    {Command::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling,
+     nullptr},
+    {Command::AddLineNumbers, ToolbarAction::AddLineNumbers, ToolbarAction::AddLineNumbers, cmd::CodeLine},
+    {Command::RemoveLineNumbers, ToolbarAction::RemoveLineNumbers, ToolbarAction::RemoveLineNumbers, nullptr},
+    {Command::Tidy, ToolbarAction::Indent, ToolbarAction::Indent, cmd::CodeTidy},
+    {Command::DeleteRoutine, std::nullopt, ToolbarAction::DeleteRoutine, nullptr},
+    {Command::Comment, std::nullopt, std::nullopt, cmd::CodeComment},
 };
 
 const EditSpec& SpecOf(Command command) {
@@ -63,7 +66,8 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
         if (row.Text() == AddIn::kDeclarationsEntry) continue;
         // Removing asks about the routines whose handler holds code of their own; deleting asks once about
         // all.
-        if (removes ? row.SubItem(2) != "EXTRA CODE" : edit.command != Command::DeleteRoutine) continue;
+        if (removes ? RoutineOf(row).status != RoutineStatus::ExtraCode : edit.command != Command::DeleteRoutine)
+            continue;
         subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
     }
     return subjects;
@@ -148,7 +152,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<RoutineSpec> routines = ChooseRoutines(modules, options.routines);
     session.Connect();
     const bool byRoutine = !routines.empty();
-    const int image = byRoutine ? edit.routineButton : edit.moduleButton;
+    const std::optional<ToolbarAction> button = byRoutine ? edit.routineButton : edit.moduleButton;
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
     auto wanted = [&](const ui::ListItem& row) {
         return std::any_of(routines.begin(), routines.end(), [&](const RoutineSpec& r) { return r.Matches(row); });
@@ -182,14 +186,16 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 window.ClickModule(row);
                 // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
-                if (listed && !byRoutine) {
+                if (!button) {
+                    Fail(exitcode::Refused, "the window has no button for this command");
+                } else if (listed && !byRoutine) {
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, false));
-                    window.PressModuleButton(image);
+                    window.PressModuleButton(*button);
                 } else if (listed && window.MarkRoutines(wanted)) {
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, true));
-                    window.PressRoutineButton(image);
+                    window.PressRoutineButton(*button);
                 }
                 outcomes[component] = session.Box().EndModule();
             }

@@ -7,21 +7,12 @@
 #include "errors/vb_error.h"
 #include "session.h"
 #include "text_encoding.h"
+#include "ui/browser_rows.h"
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 
 namespace cli {
 namespace {
-
-// The Type column of the routine list, as the window writes it.
-const char* KindWord(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get: return "Get";
-    case vbide::pk::Let: return "Let";
-    case vbide::pk::Set: return "Set";
-    default: return "";
-    }
-}
 
 RoutineSpec ParseRoutine(const std::string& typed) {
     RoutineSpec routine;
@@ -100,10 +91,10 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
 }
 
 bool RoutineSpec::Matches(const ui::ListItem& row) const {
-    if (row.Text() == AddIn::kDeclarationsEntry) return declarations;
+    const RoutineRecord& routine = RoutineOf(row);
+    if (routine.declarations) return declarations;
     if (declarations || !vb::TextEqual(row.Text(), name)) return false;
-    if (!kind) return true;
-    return row.SubItem(1) == KindWord(*kind);
+    return !kind || routine.kind == *kind;
 }
 
 std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
@@ -129,21 +120,16 @@ ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string
 }
 
 std::string RoutineLabel(const ui::ListItem& row) {
-    const std::string& kind = row.SubItem(1);
-    const bool accessor = kind == "Get" || kind == "Let" || kind == "Set";
-    return DisplayText(row.Text()) + (accessor ? "(" + kind + ")" : "");
+    const std::string kind = KindText(RoutineOf(row).kind);
+    return DisplayText(row.Text()) + (kind.empty() ? "" : "(" + kind + ")");
 }
 
 int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row) {
     const ide::CodeModuleImpl* code = component.Code();
     if (!code || !component.File()) return 0;
-    if (row.Text() == AddIn::kDeclarationsEntry)
-        return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
-    const std::string& kindWord = row.SubItem(1);
-    const int32_t kind = kindWord == "Get"   ? vbide::pk::Get
-                         : kindWord == "Let" ? vbide::pk::Let
-                         : kindWord == "Set" ? vbide::pk::Set
-                                             : vbide::pk::Proc;
+    const RoutineRecord& routine = RoutineOf(row);
+    if (routine.declarations) return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
+    const int32_t kind = routine.kind;
     try {
         return component.FileLineOf(code->ProcBodyLine(row.Text(), kind));
     } catch (const vb::Error&) {

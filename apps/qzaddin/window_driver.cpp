@@ -85,7 +85,8 @@ bool WindowDriver::MarkRoutines(const std::function<bool(const ui::ListItem&)>& 
     return !first;
 }
 
-void WindowDriver::PressButton(const char* toolbar, int image) {
+void WindowDriver::PressButton(const char* toolbar, ToolbarAction action) {
+    const int32_t image = ImageOf(action);
     auto& bar = Get<ui::Toolbar>(toolbar);
     for (int32_t i = 1; i <= bar.ButtonCount(); ++i) {
         if (bar.Button(i).Image() == image) {
@@ -96,8 +97,8 @@ void WindowDriver::PressButton(const char* toolbar, int image) {
     Fail(exitcode::Refused, std::string("the window's ") + toolbar + " has no button " + std::to_string(image));
 }
 
-void WindowDriver::PressModuleButton(int image) { PressButton("Toolbar1", image); }
-void WindowDriver::PressRoutineButton(int image) { PressButton("Toolbar2", image); }
+void WindowDriver::PressModuleButton(ToolbarAction action) { PressButton("Toolbar1", action); }
+void WindowDriver::PressRoutineButton(ToolbarAction action) { PressButton("Toolbar2", action); }
 
 void WindowDriver::OpenStatistics(const std::function<void(frmStats&)>& work) {
     m_statsWork = work;

@@ -11,16 +11,8 @@
 namespace AddIn {
 
 std::string KindSuffix(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get:
-        return "(Get)";
-    case vbide::pk::Let:
-        return "(Let)";
-    case vbide::pk::Set:
-        return "(Set)";
-    default:
-        return {};
-    }
+    const std::string word = KindWord(kind);
+    return word.empty() ? word : "(" + word + ")";
 }
 
 std::string QualifiedRoutineName(const std::string& moduleName, const std::string& displayName, bool include,

@@ -9,6 +9,19 @@
 #include "util/vbstring.h"
 
 namespace AddIn {
+
+const char* KindWord(int32_t kind) {
+    switch (kind) {
+    case vbide::pk::Get:
+        return "Get";
+    case vbide::pk::Let:
+        return "Let";
+    case vbide::pk::Set:
+        return "Set";
+    default:
+        return "";
+    }
+}
 namespace detail {
 
 namespace {

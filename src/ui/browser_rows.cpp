@@ -1,5 +1,6 @@
 #include "ui/browser_rows.h"
 
+#include "codemodel/routine.h"
 #include "codemodel/status.h"
 #include "errors/vb_error.h"
 #include "ui/frm_qzaddin.h"
@@ -40,16 +41,7 @@ const char* StatusText(RoutineStatus status) {
 }
 
 const char* KindText(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get:
-        return "Get";
-    case vbide::pk::Let:
-        return "Let";
-    case vbide::pk::Set:
-        return "Set";
-    default:
-        return "";
-    }
+    return AddIn::KindWord(kind);
 }
 
 bool NeedsWork(RoutineStatus status) {

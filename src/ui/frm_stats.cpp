@@ -7,6 +7,7 @@
 
 #include "codemodel/enumeration.h"
 #include "codemodel/line_class.h"
+#include "codemodel/routine.h"
 #include "util/messages.h"
 #include "util/error_log.h"
 #include "errors/vb_error.h"
@@ -31,16 +32,8 @@ int32_t Number(const std::string& text) {
 }
 
 std::string KindSuffix(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get:
-        return "  (Get)";
-    case vbide::pk::Set:
-        return "  (Set)";
-    case vbide::pk::Let:
-        return "  (Let)";
-    default:
-        return {};
-    }
+    const std::string word = AddIn::KindWord(kind);
+    return word.empty() ? word : "  (" + word + ")";
 }
 
 void FillRoutineRow(ui::ListItem& row, int32_t total, int32_t comment, int32_t blank) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "codemodel/enumeration.h"
+#include "commands/routine_numbers.h"
 #include "ide/ide.h"
 #include "linenumbers/engine.h"
-#include "commands/routine_numbers.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
@@ -31,7 +31,9 @@ constexpr int kLines = 200000;
 // Comments indented with the code, as the settings' default has it.
 constexpr AddIn::FormatStyle kStyle{false, 1};
 
-fs::path GeneratorScript() { return fs::path(QZ_GENERATOR); }
+fs::path GeneratorScript() {
+    return fs::path(QZ_GENERATOR);
+}
 
 fs::path Project() {
     const fs::path dir = fs::temp_directory_path() /
@@ -137,11 +139,13 @@ template <class Engine> void Run(benchmark::State& state, const std::vector<List
 }
 
 void BM_TidyUpCode(benchmark::State& state) {
-    Run(state, TheCorpus().raw, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
+    Run(state, TheCorpus().raw,
+        [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_TidyUpCodeAlreadyTidy(benchmark::State& state) {
-    Run(state, TheCorpus().tidied, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
+    Run(state, TheCorpus().tidied,
+        [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_AddLineNumbers(benchmark::State& state) {

@@ -104,7 +104,8 @@ void Strip(List& lines) {
 AddIn::FormatStyle style;
 
 void Reindent(List& lines) {
-    qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, style); }), "tidy failed");
+    qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, style); }),
+                    "tidy failed");
 }
 
 void ExpectRoundTrip(const List& original, const char* what, bool expand = false) {

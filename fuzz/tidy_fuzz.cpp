@@ -72,7 +72,8 @@ struct Run {
     int32_t startLevel;
     AddIn::FormatStyle style;
     void operator()(Common32::List& lines, const char* what) const {
-        qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, openers, closers, startLevel, style); }), what);
+        qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, openers, closers, startLevel, style); }),
+                        what);
     }
 };
 

@@ -40,7 +40,10 @@ inline std::optional<std::filesystem::path> GeneratedProject(int seed, int lines
         fs::remove_all(temp);
         return std::nullopt;
     }
-    { std::FILE* f = std::fopen((temp / ".done").c_str(), "w"); if (f) std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((temp / ".done").c_str(), "w");
+        if (f) std::fclose(f);
+    }
     std::error_code ec;
     fs::rename(temp, dir, ec);
     if (ec) fs::remove_all(temp); // another program got there first

@@ -36,7 +36,8 @@ struct EditSpec {
 };
 
 constexpr EditSpec kEdits[] = {
-    {Command::AddErrorHandling, ToolbarAction::AddErrorHandling, ToolbarAction::AddErrorHandling, cmd::CodeAdd},
+    {Command::AddErrorHandling, ToolbarAction::AddErrorHandling, ToolbarAction::AddErrorHandling,
+     cmd::CodeAdd},
     {Command::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling,
      nullptr},
     {Command::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling,
@@ -66,7 +67,8 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
         if (row.Text() == AddIn::kDeclarationsEntry) continue;
         // Removing asks about the routines whose handler holds code of their own; deleting asks once about
         // all.
-        if (removes ? RoutineOf(row).status != RoutineStatus::ExtraCode : edit.command != Command::DeleteRoutine)
+        if (removes ? RoutineOf(row).status != RoutineStatus::ExtraCode
+                    : edit.command != Command::DeleteRoutine)
             continue;
         subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
     }
@@ -115,10 +117,12 @@ private:
 int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     if (modules.size() != 1)
-        Fail(exitcode::Usage, "--line needs exactly one module: name one module file, or one module with --module");
+        Fail(exitcode::Usage,
+             "--line needs exactly one module: name one module file, or one module with --module");
     ide::ComponentImpl& component = *modules.front();
     const std::string label = Session::FileLabel(component);
-    if (label.empty()) Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
+    if (label.empty())
+        Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
     const size_t lines = component.OriginalLineCount();
     if (static_cast<size_t>(options.line) > lines)
         Fail(exitcode::BadInput, label + ": has no line " + std::to_string(options.line) + " (it has " +
@@ -155,7 +159,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     const std::optional<ToolbarAction> button = byRoutine ? edit.routineButton : edit.moduleButton;
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
     auto wanted = [&](const ui::ListItem& row) {
-        return std::any_of(routines.begin(), routines.end(), [&](const RoutineSpec& r) { return r.Matches(row); });
+        return std::any_of(routines.begin(), routines.end(),
+                           [&](const RoutineSpec& r) { return r.Matches(row); });
     };
 
     Outcomes outcomes;
@@ -171,7 +176,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
             const int failuresBefore = session.Box().Failures();
             window.ChooseProject(p);
             if (session.Box().Failures() != failuresBefore) {
-                for (ide::ComponentImpl* c : inProject) outcomes[c].failed = true;
+                for (ide::ComponentImpl* c : inProject)
+                    outcomes[c].failed = true;
                 continue;
             }
             ui::ListView& rows = window.Modules();
@@ -180,11 +186,13 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 const std::string label = Session::FileLabel(*component);
-                session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
+                session.Progress().Step(DisplayText(component->Name()), ++done,
+                                        static_cast<int>(modules.size()));
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
-                // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
+                // A module whose listing failed is not acted on; one without a chosen routine has nothing to
+                // do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
                 if (!button) {
                     Fail(exitcode::Refused, "the window has no button for this command");
@@ -245,10 +253,11 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
                 return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
             });
         if (declarations && edit.command != Command::Tidy)
-            std::fprintf(stderr,
-                         "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
-                         "(only tidy works there); it is left as it is\n",
-                         CommandName(edit.command));
+            std::fprintf(
+                stderr,
+                "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
+                "(only tidy works there); it is left as it is\n",
+                CommandName(edit.command));
         // Every name is checked before the add-in starts, so that a slip changes nothing at all.
         if (options.line > 0) return AtLine(session, options, edit);
         return InWindow(session, options, edit);

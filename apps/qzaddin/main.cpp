@@ -21,12 +21,16 @@ namespace {
 int Run(const cli::Options& options, const cli::Terminal& terminal) {
     using cli::Command;
     switch (options.command) {
-    case Command::Status: return cli::RunStatus(options, terminal);
-    case Command::Stats: return cli::RunStats(options, terminal);
-    case Command::Settings: return cli::RunSettings(options, terminal);
+    case Command::Status:
+        return cli::RunStatus(options, terminal);
+    case Command::Stats:
+        return cli::RunStats(options, terminal);
+    case Command::Settings:
+        return cli::RunSettings(options, terminal);
     case Command::Register:
         return cli::RunRegister(terminal, options.quiet);
-    case Command::ExampleModule: return cli::RunExampleModule();
+    case Command::ExampleModule:
+        return cli::RunExampleModule();
     case Command::Completion: {
         const std::string script = cli::CompletionScript(options.shell);
         std::fwrite(script.data(), 1, script.size(), stdout);
@@ -37,7 +41,8 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
         std::fwrite(page.data(), 1, page.size(), stdout);
         return cli::exitcode::Done;
     }
-    default: return cli::RunEditCommand(options, terminal);
+    default:
+        return cli::RunEditCommand(options, terminal);
     }
 }
 
@@ -58,8 +63,8 @@ int main(int argc, char** argv) {
         return e.Code();
     } catch (const vb::Error& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(), e.Number(),
-                     cli::DisplayText(e.Source()).c_str());
+        std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(),
+                     e.Number(), cli::DisplayText(e.Source()).c_str());
         return cli::exitcode::Refused;
     } catch (const std::exception& e) {
         std::fflush(stdout);

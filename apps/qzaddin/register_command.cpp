@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli_error.h"
-#include "settings/registration.h"
 #include "platform/profile_file.h"
 #include "session.h"
+#include "settings/registration.h"
 #include "ui/frm_qzaddin.h"
 
 namespace cli {

@@ -112,8 +112,13 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
     for (const ProjectReport& p : projects) {
         if (!out.empty()) out += "\n";
         out += Paint("Project " + p.name, Color::Bold, color) + (p.file.empty() ? "" : "  " + p.file) + "\n";
-        Table modules({{"Module"}, {"Type"}, {"Good", Table::Align::Right}, {"Some", Table::Align::Right},
-                       {"Error", Table::Align::Right}, {"None", Table::Align::Right}, {"File"}});
+        Table modules({{"Module"},
+                       {"Type"},
+                       {"Good", Table::Align::Right},
+                       {"Some", Table::Align::Right},
+                       {"Error", Table::Align::Right},
+                       {"None", Table::Align::Right},
+                       {"File"}});
         for (const ModuleReport& m : p.modules) {
             modules.AddRow({{m.name},
                             {m.type},
@@ -179,7 +184,8 @@ int RunStatus(const Options& options, const Terminal& terminal) {
                 ui::ListItem& row = rows.Item(i);
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
-                session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
+                session.Progress().Step(DisplayText(component->Name()), ++done,
+                                        static_cast<int>(modules.size()));
                 session.Box().BeginModule(Session::FileLabel(*component));
                 window.ClickModule(row);
                 failed = session.Box().EndModule().failed || failed;

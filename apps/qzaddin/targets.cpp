@@ -27,12 +27,15 @@ RoutineSpec ParseRoutine(const std::string& typed) {
     if (open != std::string::npos) {
         const std::string kind = text.substr(open);
         routine.name = vb::Trim(text.substr(0, open));
-        if (vb::TextEqual(kind, "(Get)")) routine.kind = vbide::pk::Get;
-        else if (vb::TextEqual(kind, "(Let)")) routine.kind = vbide::pk::Let;
-        else if (vb::TextEqual(kind, "(Set)")) routine.kind = vbide::pk::Set;
+        if (vb::TextEqual(kind, "(Get)"))
+            routine.kind = vbide::pk::Get;
+        else if (vb::TextEqual(kind, "(Let)"))
+            routine.kind = vbide::pk::Let;
+        else if (vb::TextEqual(kind, "(Set)"))
+            routine.kind = vbide::pk::Set;
         else
-            Fail(exitcode::Usage, "--routine " + typed +
-                                      ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
+            Fail(exitcode::Usage,
+                 "--routine " + typed + ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
     }
     if (routine.name.empty()) Fail(exitcode::Usage, "--routine " + typed + ": no routine name");
     return routine;
@@ -69,7 +72,8 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
     std::vector<ide::ComponentImpl*> all = session.CodeComponents();
     if (names.empty()) return all;
     std::vector<std::string> wanted;
-    for (const std::string& name : names) wanted.push_back(ArgumentText(vb::Trim(name)));
+    for (const std::string& name : names)
+        wanted.push_back(ArgumentText(vb::Trim(name)));
     std::vector<ide::ComponentImpl*> chosen;
     std::set<size_t> found;
     for (ide::ComponentImpl* component : all) {
@@ -84,8 +88,8 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (found.count(i)) continue;
-        Fail(exitcode::BadInput, "no module named " + names[i] + " (the modules are: " + NameList(all) +
-                                     "); nothing written");
+        Fail(exitcode::BadInput,
+             "no module named " + names[i] + " (the modules are: " + NameList(all) + "); nothing written");
     }
     return chosen;
 }
@@ -100,13 +104,16 @@ bool RoutineSpec::Matches(const ui::ListItem& row) const {
 std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
                                         const std::vector<std::string>& names) {
     std::vector<RoutineSpec> specs;
-    for (const std::string& typed : names) specs.push_back(ParseRoutine(typed));
+    for (const std::string& typed : names)
+        specs.push_back(ParseRoutine(typed));
     for (const RoutineSpec& routine : specs) {
         bool held = false;
-        for (ide::ComponentImpl* component : modules) held = held || Holds(*component, routine);
+        for (ide::ComponentImpl* component : modules)
+            held = held || Holds(*component, routine);
         if (held) continue;
-        Fail(exitcode::BadInput, "no routine " + routine.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
-                                     NameList(modules) + "; nothing written");
+        Fail(exitcode::BadInput, "no routine " + routine.typed + " in " +
+                                     (modules.size() == 1 ? "module " : "modules ") + NameList(modules) +
+                                     "; nothing written");
     }
     return specs;
 }
@@ -139,16 +146,25 @@ int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem&
 
 const char* ComponentTypeWord(int32_t type) {
     switch (type) {
-    case vbide::ct::StdModule: return "Module";
-    case vbide::ct::ClassModule: return "Class";
+    case vbide::ct::StdModule:
+        return "Module";
+    case vbide::ct::ClassModule:
+        return "Class";
     case vbide::ct::MSForm:
-    case vbide::ct::VBForm: return "Form";
-    case vbide::ct::VBMDIForm: return "MDIForm";
-    case vbide::ct::PropPage: return "PropertyPage";
-    case vbide::ct::UserControl: return "UserControl";
-    case vbide::ct::DocObject: return "UserDocument";
-    case vbide::ct::ActiveXDesigner: return "Designer";
-    default: return "Other";
+    case vbide::ct::VBForm:
+        return "Form";
+    case vbide::ct::VBMDIForm:
+        return "MDIForm";
+    case vbide::ct::PropPage:
+        return "PropertyPage";
+    case vbide::ct::UserControl:
+        return "UserControl";
+    case vbide::ct::DocObject:
+        return "UserDocument";
+    case vbide::ct::ActiveXDesigner:
+        return "Designer";
+    default:
+        return "Other";
     }
 }
 

@@ -13,8 +13,8 @@ StopHook TestStopsFromEnvironment() {
     if (const char* list = std::getenv("QZADDIN_TEST_STOP_AT")) {
         const std::string text = "," + std::string(list) + ",";
         const std::pair<const char*, StopPoint> names[] = {{",before-write,", StopPoint::BeforeWrite},
-                                                            {",before-rename,", StopPoint::BeforeRename},
-                                                            {",after-one-rename,", StopPoint::AfterOneRename}};
+                                                           {",before-rename,", StopPoint::BeforeRename},
+                                                           {",after-one-rename,", StopPoint::AfterOneRename}};
         for (const auto& [name, point] : names)
             if (text.find(name) != std::string::npos) stops |= bit(point);
     }

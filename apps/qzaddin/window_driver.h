@@ -5,8 +5,8 @@
 // the window are reported by the window itself, through the message box.
 #include <functional>
 #include <initializer_list>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "ui/controls/controls.h"
 #include "ui/toolbar_actions.h"

@@ -29,7 +29,9 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     return after;
 }
 
-size_t LineCount(std::string_view text) { return ide::CountLines(text); }
+size_t LineCount(std::string_view text) {
+    return ide::CountLines(text);
+}
 
 ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes) {
     ModulePlan plan;
@@ -92,7 +94,8 @@ public:
         if (!m_staged.empty()) Session::Stop(StopPoint::BeforeRename);
         if (const std::string signal = Interruption(); !signal.empty()) {
             std::fflush(stdout);
-            std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n", signal.c_str());
+            std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n",
+                         signal.c_str());
             return false; // the hold ends the process by the signal once the temporaries are gone
         }
         for (const Staged& s : m_staged) {
@@ -135,7 +138,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     int changed = 0;
     for (ide::ComponentImpl* component : modules) {
         ModulePlan plan = PlanModule(*component, outcomes);
-        if (plan.kind == ModulePlan::Kind::Refused) report.Refused(plan, "not written; the file is left as it was");
+        if (plan.kind == ModulePlan::Kind::Refused)
+            report.Refused(plan, "not written; the file is left as it was");
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
         if (!commit.Stage(*component, std::move(plan))) break;

@@ -2,10 +2,10 @@
 // their controls and WithEvents variables.
 #include <utility>
 
-#include "codemodel/routine.h"
-#include "errors/vb_error.h"
 #include "codemodel/handler_tail.h"
 #include "codemodel/line_class.h"
+#include "codemodel/routine.h"
+#include "errors/vb_error.h"
 #include "util/common32.h"
 #include "util/like.h"
 #include "util/vbstring.h"

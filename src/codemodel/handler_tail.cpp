@@ -2,8 +2,8 @@
 
 #include "codemodel/handler_texts.h"
 #include "codemodel/routine.h"
-#include "errors/vb_error.h"
 #include "codemodel/routine_rules.h"
+#include "errors/vb_error.h"
 #include "platform/services.h"
 #include "util/common32.h"
 #include "util/vbstring.h"
@@ -83,9 +83,9 @@ TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& styl
         d.classTerminate = true;
         return d;
     }
-    const std::string qualified = QualifiedRoutineName(facts.moduleName, facts.name + KindSuffix(facts.kind),
-                                                       style.include, facts.memberScope, facts.routineType,
-                                                       facts.entryRoutine);
+    const std::string qualified =
+        QualifiedRoutineName(facts.moduleName, facts.name + KindSuffix(facts.kind), style.include,
+                             facts.memberScope, facts.routineType, facts.entryRoutine);
     d.exitLine = "Exit " + facts.routineType;
     d.printLine = "Debug.Print \"" + qualified + "\", Err.Number, Err.Source, Err.Description";
     d.printWanted = style.print;
@@ -151,10 +151,11 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& sty
     const TailDescription tail = DescribeTail(facts, style);
     if (patternMode) return TailPattern(tail);
     // Formatted only here: the status check asks for the pattern form of every routine.
-    return WriteTail(tail, platform::FormatGeneralDate(now, false), platform::FormatGeneralDate(now, true), [&] {
-        frame.Step(8);
-        return Common32::UserName();
-    });
+    return WriteTail(tail, platform::FormatGeneralDate(now, false), platform::FormatGeneralDate(now, true),
+                     [&] {
+                         frame.Step(8);
+                         return Common32::UserName();
+                     });
 }
 
 } // namespace AddIn

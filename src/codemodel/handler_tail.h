@@ -43,10 +43,10 @@ struct TailDescription {
     std::string exitLine;        // "Exit Sub" ...
     std::string printLine;       // the Debug.Print line, and whether the settings want it
     bool printWanted = false;
-    bool assertWanted = false;   // the Debug.Assert False line
-    bool logs = false;           // the action is the log call (an entry Sub), not Err.Raise
-    std::string raiseLine;       // the Err.Raise line
-    std::string logCall;         // the log call with %r filled in, %d %t %u still in it
+    bool assertWanted = false; // the Debug.Assert False line
+    bool logs = false;         // the action is the log call (an entry Sub), not Err.Raise
+    std::string raiseLine;     // the Err.Raise line
+    std::string logCall;       // the log call with %r filled in, %d %t %u still in it
 };
 
 // Pure: the tail the settings give the routine. Filling in %r can overflow (ReplaceChars).

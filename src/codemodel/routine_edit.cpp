@@ -23,8 +23,8 @@ std::string_view AllButLastLine(std::string_view text) {
 
 } // namespace
 
-bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept, vb::Frame& frame,
-               WriteSteps steps, const std::function<bool(Common32::List&)>& transform) {
+bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept,
+               vb::Frame& frame, WriteSteps steps, const std::function<bool(Common32::List&)>& transform) {
     const std::string text = module.Lines(start, count);
     Common32::List lines = Common32::GetList(text, "\r\n", true);
     const auto replaced = static_cast<int32_t>(lines.size()) - (closingLineKept ? 1 : 0);

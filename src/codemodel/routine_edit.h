@@ -24,7 +24,7 @@ struct WriteSteps {
 // closing line, which stays in the module as it is. The lines read (but that
 // one) are replaced only when the list differs from them in count or text.
 // Returns whether it wrote.
-bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept, vb::Frame& frame,
-               WriteSteps steps, const std::function<bool(Common32::List&)>& transform);
+bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept,
+               vb::Frame& frame, WriteSteps steps, const std::function<bool(Common32::List&)>& transform);
 
 } // namespace AddIn

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/handler_tail.h"
 #include "codemodel/handler_texts.h"
 #include "codemodel/line_class.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
-#include "codemodel/handler_tail.h"
 #include "settings/globals.h"
 #include "util/common32.h"
 #include "util/like.h"
@@ -43,7 +43,8 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 
     frame.Step(3);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(module.Members().Item(name), kind, CurrentHandlerStyle(), true, entryRoutine);
+    const HandlerTail tail =
+        LastBit(module.Members().Item(name), kind, CurrentHandlerStyle(), true, entryRoutine);
     const std::string actionPattern = vb::LCase(tail.ActionLine);
 
     frame.Step(4);

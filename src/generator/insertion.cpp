@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
+#include "codemodel/handler_tail.h"
 #include "codemodel/handler_texts.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
-#include "util/messages.h"
-#include "errors/vb_error.h"
-#include "codemodel/handler_tail.h"
 #include "codemodel/routine_rules.h"
+#include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "util/common32.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate) {
-    if (classTerminate)
-        return std::string(kClassTerminateHeader);
+    if (classTerminate) return std::string(kClassTerminateHeader);
     std::string standardBlock;
     if (!standardText.empty())
         standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
@@ -72,8 +71,8 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(7);
     const std::string routineType = GetRoutineType(module, name, kind);
-    const std::string qualified = QualifiedRoutineName(moduleName, displayName, style.include, memberScope,
-                                                       routineType, entryRoutine);
+    const std::string qualified =
+        QualifiedRoutineName(moduleName, displayName, style.include, memberScope, routineType, entryRoutine);
 
     frame.Step(8);
     using Common32::ReplaceChars;

@@ -10,15 +10,16 @@ namespace AddIn {
 
 // How the indenter lays out code.
 struct FormatStyle {
-    bool selectIndent = false;    // "select": Case lines one level under their Select Case
-    int16_t commentPlacement = 0; // "comment": 0 as they are, 1 with the code, 2 column 1 kept, 3 all in column 1
+    bool selectIndent = false; // "select": Case lines one level under their Select Case
+    int16_t commentPlacement =
+        0; // "comment": 0 as they are, 1 with the code, 2 column 1 kept, 3 all in column 1
 };
 
 // What the standard error-handling block holds.
 struct HandlerStyle {
-    std::string routine; // "routine": the error-logging routine's name
-    std::string error;   // "error": its parameters (%r %d %t %u)
-    std::string add;     // "add": standard text at the top of a routine
+    std::string routine;  // "routine": the error-logging routine's name
+    std::string error;    // "error": its parameters (%r %d %t %u)
+    std::string add;      // "add": standard text at the top of a routine
     bool include = false; // "include": module name for private routines too
     bool line = false;    // "line": Erl in the raised source
     bool debug = false;   // "debug": a Debug.Assert False line
@@ -31,8 +32,8 @@ inline FormatStyle CurrentFormatStyle() {
 }
 
 inline HandlerStyle CurrentHandlerStyle() {
-    return {g_sRoutine,    g_sError,      g_sAdd,        g_iInclude != 0, g_iLine != 0,
-            g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
+    return {g_sRoutine,   g_sError,      g_sAdd,        g_iInclude != 0,
+            g_iLine != 0, g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
 }
 
 } // namespace AddIn

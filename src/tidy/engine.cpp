@@ -39,7 +39,8 @@ class Keywords {
 public:
     explicit Keywords(const Common32::List& list) : m_next(list.size(), 0) {
         m_words.reserve(list.size());
-        for (const auto& k : list) m_words.push_back(vb::UCase(k));
+        for (const auto& k : list)
+            m_words.push_back(vb::UCase(k));
         m_tryAll = m_words.size() >= UINT16_MAX; // beyond what the links can number
         for (size_t i = m_words.size(); !m_tryAll && i-- > 0;) {
             if (m_words[i].empty()) { // would match what begins a text with a blank or a colon: try them all
@@ -52,7 +53,8 @@ public:
         }
     }
     // Calls `match(i)` for every keyword i that `text` begins with, followed by one of `after`.
-    template <class Match> void ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const;
+    template <class Match>
+    void ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const;
 
 private:
     std::vector<std::string> m_words;
@@ -69,7 +71,8 @@ bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std
     return after.find(text[upperKeyword.size()]) != std::string_view::npos;
 }
 
-template <class Match> void Keywords::ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const {
+template <class Match>
+void Keywords::ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const {
     if (m_tryAll) {
         for (size_t i = 0; i < m_words.size(); ++i)
             if (BeginsWithKeyword(text, m_words[i], after)) match(i);
@@ -234,7 +237,8 @@ private:
     }
 
     void Openers(std::string_view statement) {
-        m_openers.ForEachBeginning(statement, " :", [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
+        m_openers.ForEachBeginning(statement, " :",
+                                   [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
     }
 
     Keywords m_openers;

@@ -8,8 +8,6 @@
 #include "codemodel/enumeration.h"
 #include "codemodel/line_class.h"
 #include "codemodel/routine.h"
-#include "util/messages.h"
-#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
@@ -17,6 +15,8 @@
 #include "ui/list_view_sort.h"
 #include "ui/lv_helpers.h"
 #include "ui/window_helpers.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 

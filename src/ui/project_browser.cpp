@@ -8,8 +8,6 @@
 #include "codemodel/routine.h"
 #include "codemodel/status.h"
 #include "commands/code_window.h"
-#include "util/messages.h"
-#include "util/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
@@ -18,6 +16,8 @@
 #include "ui/list_view_sort.h"
 #include "ui/lv_helpers.h"
 #include "ui/mp.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 

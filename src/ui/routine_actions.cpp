@@ -6,16 +6,16 @@
 
 #include "codemodel/enumeration.h"
 #include "commands/code_window.h"
-#include "util/messages.h"
-#include "util/error_log.h"
+#include "commands/routine_numbers.h"
 #include "errors/vb_error.h"
 #include "generator/insertion.h"
 #include "generator/removal.h"
-#include "commands/routine_numbers.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "tidy/routine_tidy.h"
 #include "ui/frm_qzaddin.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 
@@ -138,7 +138,8 @@ void frmQZAddIn::ReplaceEH() {
 }
 
 void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
-                              void (*work)(vbide::CodeModule& module, const ui::ListItem& row, int32_t kind)) {
+                              void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
+                                           int32_t kind)) {
     vb::Frame frame(frameName);
     frame.Step(1);
     ForMarkedRows(true, withDeclarations, [&](ui::ListItem& row, vbide::CodeModule& module) {
@@ -149,24 +150,27 @@ void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
 }
 
 void frmQZAddIn::AddLine() {
-    RunRowAction("frmQZAddIn.AddLine", false, [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
-        AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
-    });
+    RunRowAction("frmQZAddIn.AddLine", false,
+                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
+                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
+                 });
 }
 
 void frmQZAddIn::DelLine() {
-    RunRowAction("frmQZAddIn.DelLine", false, [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
-        AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), kind);
-    });
+    RunRowAction("frmQZAddIn.DelLine", false,
+                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
+                     AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), kind);
+                 });
 }
 
 void frmQZAddIn::TidyRoutine() {
-    RunRowAction("frmQZAddIn.TidyRoutine", true, [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
-        if (RoutineOf(row).declarations)
-            Tidy::Tidy_Declarations(module);
-        else
-            Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
-    });
+    RunRowAction("frmQZAddIn.TidyRoutine", true,
+                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
+                     if (RoutineOf(row).declarations)
+                         Tidy::Tidy_Declarations(module);
+                     else
+                         Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
+                 });
 }
 
 void frmQZAddIn::DeleteRoutine() {
@@ -224,7 +228,8 @@ struct ModuleAction {
 namespace {
 
 const ModuleAction kModuleActions[] = {
-    {ToolbarAction::AddErrorHandling, "frmQZAddIn.AddEH_Mod", StatusMissing, true, false, &frmQZAddIn::InsertEH},
+    {ToolbarAction::AddErrorHandling, "frmQZAddIn.AddEH_Mod", StatusMissing, true, false,
+     &frmQZAddIn::InsertEH},
     {ToolbarAction::ReplaceErrorHandling, "frmQZAddIn.RepEH_Mod", StatusNotSome, true, false,
      &frmQZAddIn::ReplaceEH},
     {ToolbarAction::RemoveErrorHandling, "frmQZAddIn.Remove_EH_MOD", StatusRemovable, false, false,

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "codemodel/ide_fixture.h"
 #include "codemodel/handler_tail.h"
+#include "codemodel/ide_fixture.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ protected:
     }
     AddIn::HandlerTail Tail(vbide::CodeModule& module, const std::string& routine, int32_t kind, bool pattern,
                             bool& entry) {
-        return AddIn::LastBit(module.Members().Item(routine), kind, AddIn::CurrentHandlerStyle(), pattern, entry);
+        return AddIn::LastBit(module.Members().Item(routine), kind, AddIn::CurrentHandlerStyle(), pattern,
+                              entry);
     }
 
 private:
@@ -319,18 +320,21 @@ TEST(TailDescription, OneDescriptionGivesTheTextAndThePattern) {
     } cases[] = {
         {"entry Sub logs",
          {"modMain", "Main", "Sub", vbide::pk::Proc, vbide::scope::Private, true, false},
-         head + "\tErrorLog \"modMain.Main\", \"\", \"1/2/2026 1/2/2026 3:04:05 AM\", \"ann\"\r\n\tResume Exit_Routine",
-         head + print + assertLine + "\tErrorLog \"modMain.Main\", \"*\", \"* *\", \"*\"\r\n\tResume Exit_Routine"},
+         head + "\tErrorLog \"modMain.Main\", \"\", \"1/2/2026 1/2/2026 3:04:05 AM\", \"ann\"\r\n\tResume "
+                "Exit_Routine",
+         head + print + assertLine +
+             "\tErrorLog \"modMain.Main\", \"*\", \"* *\", \"*\"\r\n\tResume Exit_Routine"},
         {"private Function raises without the module's name",
          {"modMain", "Total", "Function", vbide::pk::Proc, vbide::scope::Private, false, false},
          "Exit_Routine:\r\n\tExit Function\r\nError_Routine:\r\n"
          "\tErr.Raise Err.Number, \"Total(\" & Erl & \"):\" & Err.Source, Err.Description",
          "Exit_Routine:\r\n\tExit Function\r\nError_Routine:\r\n"
-         "\tDebug.Print \"Total\", Err.Number, Err.Source, Err.Description\r\n" + assertLine +
-             "\tErr.Raise Err.Number, \"Total(\" & Erl & \"):\" & Err.Source, Err.Description"},
+         "\tDebug.Print \"Total\", Err.Number, Err.Source, Err.Description\r\n" +
+             assertLine + "\tErr.Raise Err.Number, \"Total(\" & Erl & \"):\" & Err.Source, Err.Description"},
         {"Class_Terminate restores",
          {"clsItem", "Class_Terminate", "Sub", vbide::pk::Proc, vbide::scope::Private, false, true},
-         "\tErrorRestore", "\tErrorRestore"},
+         "\tErrorRestore",
+         "\tErrorRestore"},
     };
     for (const auto& c : cases) {
         const AddIn::TailDescription tail = AddIn::DescribeTail(c.facts, style);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ide/ide.h"
 #include "commands/routine_numbers.h"
+#include "ide/ide.h"
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"

@@ -34,7 +34,8 @@ protected:
     }
     static bool StillRunning(pid_t pid) {
         siginfo_t info{};
-        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
     }
     // An editor's save: the new text goes to a file of its own, renamed over the module.
     static void EditorSave(const fs::path& file, const std::string& text) {
@@ -73,7 +74,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     Running second = Start({"add-line-numbers", vbp});
     const Result refused = Run({"tidy", "--no-wait", vbp});
     EXPECT_EQ(refused.exit, 4) << refused.err;
-    EXPECT_NE(refused.err.find("process " + std::to_string(first.pid) + " ("), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("process " + std::to_string(first.pid) + " ("), std::string::npos)
+        << refused.err;
     EXPECT_NE(refused.err.find("is writing in this folder; not waiting (--no-wait), nothing written"),
               std::string::npos)
         << refused.err;
@@ -87,7 +89,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     EXPECT_EQ(b.exit, 0) << b.err;
     const qzcli::Tree after = Files(proj);
     ASSERT_EQ(after.size(), expected.size());
-    for (const auto& [name, bytes] : expected) EXPECT_TRUE(after.at(name) == bytes) << name << " lost a run's work";
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(after.at(name) == bytes) << name << " lost a run's work";
 }
 
 // The second run finds the shared folder held only after it has loaded its
@@ -95,7 +98,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
 TEST_F(ConcurrentRuns, ModuleTwoProjectsShareIsWrittenInTurn) {
     const std::string module = ReadFile(fs::path(QZ_SOURCE_DIR) / "examples" / "modMain.bas");
     auto layout = [&](const fs::path& root) {
-        for (const char* folder : {"shared", "One", "Two"}) fs::create_directories(root / folder);
+        for (const char* folder : {"shared", "One", "Two"})
+            fs::create_directories(root / folder);
         qzcli::WriteFile(root / "shared" / "modMain.bas", module);
         for (const char* name : {"One", "Two"})
             qzcli::WriteFile(root / name / (std::string(name) + ".vbp"),
@@ -127,8 +131,9 @@ TEST_F(ConcurrentRuns, ModuleAnEditorSavesWhileTheRunWritesIsNotReplaced) {
     ::kill(run.pid, SIGCONT);
     const Result r = Finish(run);
     EXPECT_EQ(r.exit, 4) << r.err;
-    EXPECT_NE(r.err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
+        std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("written ex/modMain.bas"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(ex / "modMain.bas"), theirs);

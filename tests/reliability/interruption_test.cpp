@@ -47,7 +47,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.signal));
-        for (const auto& [name, bytes] : before) qzcli::WriteFile(ex / name, bytes);
+        for (const auto& [name, bytes] : before)
+            qzcli::WriteFile(ex / name, bytes);
         extraEnv = {std::string("QZADDIN_TEST_STOP_AT=") + c.point};
         whileRunning = [&](pid_t pid) {
             int status = 0;
@@ -72,9 +73,10 @@ TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
     qzcli::WriteFile(ex / alive, "being written");
     const Result r = Run({"status", "ex/Example.vbp"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("qzaddin: ex: removed 1 temporary file that an earlier run left when it was killed (" + dead +
-                         ")"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("qzaddin: ex: removed 1 temporary file that an earlier run left when it was killed (" +
+                   dead + ")"),
+        std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(ex / dead));
     EXPECT_TRUE(fs::exists(ex / alive)) << "the file of a writer that still runs stays";

@@ -222,7 +222,8 @@ TEST_F(TidyUpCodeTest, DeclarationsIndentTypeEnumAndConditionalBlocks) {
 
 TEST_F(TidyUpCodeTest, LevelIsASixteenBitValue) {
     List lines = {"Do", "Do", "x = 1"};
-    const auto error = qztest::ErrorOf([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 32766, kStyle); });
+    const auto error =
+        qztest::ErrorOf([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 32766, kStyle); });
     EXPECT_EQ(error.number, 6);
     EXPECT_EQ(error.source.rfind("Tidy.TidyUpCode(2):", 0), 0u) << error.source;
 

@@ -16,7 +16,8 @@ TEST_F(ErrorLogTest, ErrorLogShowsAndCopiesTheReport) {
     const std::string expected =
         "An error has occurred.  Contact Varnel with the following information:\r\n\r\n\tFunction: "
         "frmQZAddIn.cmdOK_Click\r\n\r\n\tError Source: \r\n\t\tA.B(3)\r\n\t\tC.D(1)\r\n\t\t\r\n\r\n\tError "
-        "Number: 5\r\n\r\n\tError Description: Invalid procedure call or argument\r\n\r\nTHIS INFORMATION HAS "
+        "Number: 5\r\n\r\n\tError Description: Invalid procedure call or argument\r\n\r\nTHIS INFORMATION "
+        "HAS "
         "BEEN COPIED TO THE CLIPBOARD.";
     ASSERT_EQ(platform.box.shown.size(), 1u);
     EXPECT_EQ(platform.box.shown[0].text, expected);

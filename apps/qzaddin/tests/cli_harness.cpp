@@ -55,9 +55,11 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
     };
     auto finish = [&] {
         if (file.empty()) return;
-        for (; next < old.size(); ++next) out.push_back(old[next]);
+        for (; next < old.size(); ++next)
+            out.push_back(old[next]);
         std::string text;
-        for (const auto& l : out) text += l;
+        for (const auto& l : out)
+            text += l;
         WriteFile(file, text);
         out.clear();
         file.clear();
@@ -74,7 +76,8 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
             const size_t comma = line.find(',', 4), space = line.find(' ', 4);
             const size_t count = comma < space ? std::stoul(line.substr(comma + 1)) : 1;
             if (count > 0) --start;
-            for (; next < start; ++next) out.push_back(old[next]);
+            for (; next < start; ++next)
+                out.push_back(old[next]);
         } else if (line.rfind("\\ No newline", 0) == 0) {
             // An added line without a line end: take back the one put after it.
             if (last == '+' && !out.empty()) out.back().pop_back();
@@ -95,13 +98,15 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
 
 std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
     std::string text = "Attribute VB_Name = \"" + name + "\"\r\n";
-    for (const auto& l : lines) text += l + "\r\n";
+    for (const auto& l : lines)
+        text += l + "\r\n";
     return text;
 }
 
 CliTest::CliTest() {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = fs::temp_directory_path() /
+          ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir);
     config = dir / "config";
@@ -128,11 +133,13 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     return Finish(running);
 }
 
-CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
+CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty,
+                                const std::string& input) {
     std::vector<std::string> argv{QZADDIN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
+    for (auto& a : argv)
+        cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
@@ -140,7 +147,8 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
+    for (auto& e : env)
+        cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
     Running running;
@@ -157,12 +165,15 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
         const std::string input = stdinFrom.empty() ? std::string("/dev/null") : stdinFrom.string();
         posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     // The child starts in the test's folder, so that paths stay short and relative.
     const fs::path before = fs::current_path();
     fs::current_path(dir);
-    if (posix_spawn(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) running.pid = -1;
+    if (posix_spawn(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0)
+        running.pid = -1;
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
     return running;

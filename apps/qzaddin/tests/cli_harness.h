@@ -53,8 +53,8 @@ protected:
     Running Start(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
     Result Finish(Running& running);
 
-    std::filesystem::path dir;    // the test's folder, the working folder of every run
-    std::filesystem::path config; // XDG_CONFIG_HOME of every run
+    std::filesystem::path dir;                 // the test's folder, the working folder of every run
+    std::filesystem::path config;              // XDG_CONFIG_HOME of every run
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
     std::filesystem::path stdinFrom;           // when set (and stdin is no terminal), the file stdin reads

@@ -53,18 +53,18 @@ HandlerTail ClassTerminateTail() {
 }
 
 // The labels and lines around the action, and the text they make.
-HandlerTail Compose(const TailDescription& d, bool withPrint, bool withAssert, std::string action) {
+HandlerTail Compose(TailDescription&& d, bool withPrint, bool withAssert, std::string action) {
     HandlerTail tail;
     tail.ExitLabel = kExitLabel;
-    tail.ExitLine = d.exitLine;
+    tail.ExitLine = std::move(d.exitLine);
     tail.ErrorLabel = kErrorLabel;
-    if (withPrint) tail.PrintLine = d.printLine;
+    if (withPrint) tail.PrintLine = std::move(d.printLine);
     if (withAssert) tail.AssertLine = "Debug.Assert False";
     if (d.logs) {
         tail.ActionLine = std::move(action);
         tail.ResumeLine = kResumeLine;
     } else {
-        tail.ActionLine = d.raiseLine;
+        tail.ActionLine = std::move(d.raiseLine);
     }
     std::string& text = tail.Text;
     text = tail.ExitLabel + "\r\n\t" + tail.ExitLine + "\r\n" + tail.ErrorLabel + "\r\n";
@@ -93,29 +93,31 @@ TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& styl
     // The log call is filled in even for a routine that raises: a failure of it shows the same either way.
     d.logCall = Common32::ReplaceChars(style.routine + " " + style.error, "%r", qualified, vb::Compare::Text);
     d.logs = facts.routineType == "Sub" && facts.entryRoutine;
-    d.raiseLine = "Err.Raise Err.Number, \"" + qualified + (style.line ? "(\" & Erl & \"):\"" : ":\"") +
-                  " & Err.Source, Err.Description";
+    if (!d.logs)
+        d.raiseLine = "Err.Raise Err.Number, \"" + qualified + (style.line ? "(\" & Erl & \"):\"" : ":\"") +
+                      " & Err.Source, Err.Description";
     return d;
 }
 
-HandlerTail TailPattern(const TailDescription& d) {
+HandlerTail TailPattern(TailDescription d) {
     if (d.classTerminate) return ClassTerminateTail();
     using Common32::ReplaceChars;
     std::string logCall = ReplaceChars(d.logCall, "\"\"", "\"*\"", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%d", "*", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%t", "*", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%u", "*", vb::Compare::Text);
-    return Compose(d, true, true, std::move(logCall));
+    return Compose(std::move(d), true, true, std::move(logCall));
 }
 
-HandlerTail WriteTail(const TailDescription& d, std::string_view date, std::string_view dateTime,
+HandlerTail WriteTail(TailDescription d, std::string_view date, std::string_view dateTime,
                       const std::function<std::string()>& userName) {
     if (d.classTerminate) return ClassTerminateTail();
     using Common32::ReplaceChars;
     std::string logCall = ReplaceChars(d.logCall, "%d", date, vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%t", dateTime, vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%u", userName(), vb::Compare::Text);
-    return Compose(d, d.printWanted, d.assertWanted, std::move(logCall));
+    const bool withPrint = d.printWanted, withAssert = d.assertWanted;
+    return Compose(std::move(d), withPrint, withAssert, std::move(logCall));
 }
 
 HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& style, bool patternMode,
@@ -148,11 +150,11 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& sty
 
     // Filling in the placeholders can overflow: step 7; the user name is read at step 8, when writing only.
     frame.Step(7);
-    const TailDescription tail = DescribeTail(facts, style);
-    if (patternMode) return TailPattern(tail);
+    TailDescription tail = DescribeTail(facts, style);
+    if (patternMode) return TailPattern(std::move(tail));
     // Formatted only here: the status check asks for the pattern form of every routine.
-    return WriteTail(tail, platform::FormatGeneralDate(now, false), platform::FormatGeneralDate(now, true),
-                     [&] {
+    return WriteTail(std::move(tail), platform::FormatGeneralDate(now, false),
+                     platform::FormatGeneralDate(now, true), [&] {
                          frame.Step(8);
                          return Common32::UserName();
                      });

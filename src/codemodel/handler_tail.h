@@ -45,7 +45,7 @@ struct TailDescription {
     bool printWanted = false;
     bool assertWanted = false; // the Debug.Assert False line
     bool logs = false;         // the action is the log call (an entry Sub), not Err.Raise
-    std::string raiseLine;     // the Err.Raise line
+    std::string raiseLine;     // the Err.Raise line, when the routine raises
     std::string logCall;       // the log call with %r filled in, %d %t %u still in it
 };
 
@@ -53,10 +53,10 @@ struct TailDescription {
 TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& style);
 // Pure: the pattern TestForOldStuff matches a routine's tail with. It holds the
 // print and assert lines whatever the settings, and "*" for "", %d, %t and %u.
-HandlerTail TailPattern(const TailDescription& tail);
+HandlerTail TailPattern(TailDescription tail);
 // The tail to write: %d and %t become the date and the date with the time,
 // then %u the user name, asked of `userName` only then.
-HandlerTail WriteTail(const TailDescription& tail, std::string_view date, std::string_view dateTime,
+HandlerTail WriteTail(TailDescription tail, std::string_view date, std::string_view dateTime,
                       const std::function<std::string()>& userName);
 
 // The routine's facts, then its tail: the pattern (patternMode) or the text to write.

@@ -253,6 +253,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
 
     frame.Step(4);
     ClearRoutineRows();
+    if (!justGetStatus) m_routineRecords.reserve(entries.size());
     const auto n = static_cast<int32_t>(entries.size()) - 1;
     DoStatus(-1, -1, -1, 2 * n + 2);
     // Rows go in unsorted and are put in the list's order once at the end.

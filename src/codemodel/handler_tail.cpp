@@ -58,13 +58,15 @@ HandlerTail Compose(TailDescription&& d, bool withPrint, bool withAssert, std::s
     tail.ExitLabel = kExitLabel;
     tail.ExitLine = std::move(d.exitLine);
     tail.ErrorLabel = kErrorLabel;
-    if (withPrint) tail.PrintLine = std::move(d.printLine);
+    if (withPrint)
+        tail.PrintLine = "Debug.Print \"" + d.qualified + "\", Err.Number, Err.Source, Err.Description";
     if (withAssert) tail.AssertLine = "Debug.Assert False";
     if (d.logs) {
         tail.ActionLine = std::move(action);
         tail.ResumeLine = kResumeLine;
     } else {
-        tail.ActionLine = std::move(d.raiseLine);
+        tail.ActionLine = "Err.Raise Err.Number, \"" + d.qualified +
+                          (d.raiseWithLine ? "(\" & Erl & \"):\"" : ":\"") + " & Err.Source, Err.Description";
     }
     std::string& text = tail.Text;
     text = tail.ExitLabel + "\r\n\t" + tail.ExitLine + "\r\n" + tail.ErrorLabel + "\r\n";
@@ -83,19 +85,16 @@ TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& styl
         d.classTerminate = true;
         return d;
     }
-    const std::string qualified =
-        QualifiedRoutineName(facts.moduleName, facts.name + KindSuffix(facts.kind), style.include,
-                             facts.memberScope, facts.routineType, facts.entryRoutine);
+    d.qualified = QualifiedRoutineName(facts.moduleName, facts.name + KindSuffix(facts.kind), style.include,
+                                       facts.memberScope, facts.routineType, facts.entryRoutine);
     d.exitLine = "Exit " + facts.routineType;
-    d.printLine = "Debug.Print \"" + qualified + "\", Err.Number, Err.Source, Err.Description";
     d.printWanted = style.print;
     d.assertWanted = style.debug;
     // The log call is filled in even for a routine that raises: a failure of it shows the same either way.
-    d.logCall = Common32::ReplaceChars(style.routine + " " + style.error, "%r", qualified, vb::Compare::Text);
+    d.logCall =
+        Common32::ReplaceChars(style.routine + " " + style.error, "%r", d.qualified, vb::Compare::Text);
     d.logs = facts.routineType == "Sub" && facts.entryRoutine;
-    if (!d.logs)
-        d.raiseLine = "Err.Raise Err.Number, \"" + qualified + (style.line ? "(\" & Erl & \"):\"" : ":\"") +
-                      " & Err.Source, Err.Description";
+    d.raiseWithLine = style.line;
     return d;
 }
 

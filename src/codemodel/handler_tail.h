@@ -41,12 +41,12 @@ struct RoutineFacts {
 struct TailDescription {
     bool classTerminate = false; // the ErrorRestore form; nothing else applies
     std::string exitLine;        // "Exit Sub" ...
-    std::string printLine;       // the Debug.Print line, and whether the settings want it
-    bool printWanted = false;
-    bool assertWanted = false; // the Debug.Assert False line
-    bool logs = false;         // the action is the log call (an entry Sub), not Err.Raise
-    std::string raiseLine;     // the Err.Raise line, when the routine raises
-    std::string logCall;       // the log call with %r filled in, %d %t %u still in it
+    std::string qualified;       // the routine's name as the Debug.Print and Err.Raise lines give it
+    bool printWanted = false;    // the settings want the Debug.Print line
+    bool assertWanted = false;   // and the Debug.Assert False line
+    bool logs = false;           // the action is the log call (an entry Sub), not Err.Raise
+    bool raiseWithLine = false;  // Err.Raise gives Erl in the source
+    std::string logCall;         // the log call with %r filled in, %d %t %u still in it
 };
 
 // Pure: the tail the settings give the routine. Filling in %r can overflow (ReplaceChars).

@@ -164,9 +164,11 @@ private:
     void RunModuleAction(const ModuleAction& action);
     // AddLine, DelLine and TidyRoutine: one engine call per marked row.
     void RunRowAction(const char* frameName, bool withDeclarations,
-                      void (*work)(vbide::CodeModule& module, const ui::ListItem& row, int32_t kind));
+                      void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
+                                   const RoutineRecord& record, int32_t kind));
     // A row's record is set as the row is drawn from it, and goes with the row.
     void ShowRoutine(ui::ListItem& row, RoutineRecord record);
+    void SetRoutineStatus(ui::ListItem& row, RoutineStatus status);
     void ShowModule(ui::ListItem& row, ModuleRecord record);
     void ClearRoutineRows();
     void ClearModuleRows();

@@ -41,6 +41,13 @@ void frmQZAddIn::ShowRoutine(ui::ListItem& row, RoutineRecord record) {
     m_routineRecords[&row] = record;
 }
 
+void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, RoutineStatus status) {
+    const auto found = m_routineRecords.find(&row);
+    if (found == m_routineRecords.end()) vb::Raise(vb::errnum::InvalidCall);
+    found->second.status = status;
+    row.SetSubItem(2, StatusText(status));
+}
+
 void frmQZAddIn::ShowModule(ui::ListItem& row, ModuleRecord record) {
     int32_t icon = 0;
     if (record.counts) {

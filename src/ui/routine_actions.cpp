@@ -24,13 +24,6 @@ namespace {
 constexpr int32_t kConfirmStyle = platform::mb::YesNo | platform::mb::DefaultButton2; // 260
 constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;            // 292
 
-bool IsDeclarations(const ui::ListItem& row) {
-    return RoutineOf(row).declarations;
-}
-RoutineStatus Status(const ui::ListItem& row) {
-    return RoutineOf(row).status;
-}
-
 bool StatusMissing(const RoutineRecord& routine) {
     return routine.status == RoutineStatus::Missing;
 }
@@ -77,7 +70,7 @@ template <class Work> void frmQZAddIn::ForMarkedRows(bool withProgress, bool wit
         DoStatus(-1, i, -1, -1);
         ui::ListItem& row = m_lvRoutines->Item(i);
         if (!row.Selected()) continue;
-        if (IsDeclarations(row) && !withDeclarations) continue;
+        if (RoutineRecordOf(row).declarations && !withDeclarations) continue;
         work(row, module);
     }
 }
@@ -87,10 +80,10 @@ void frmQZAddIn::InsertEH() {
     frame.Step(1);
     bool added = false;
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        if (Status(row) != RoutineStatus::Missing) return;
+        if (RoutineRecordOf(row).status != RoutineStatus::Missing) return;
         std::string message; // a refusal is not shown here
         if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), ProcKind(row), message)) {
-            ShowRoutine(row, {RoutineOf(row).kind, RoutineStatus::Ok, false});
+            SetRoutineStatus(row, RoutineStatus::Ok);
             added = true;
         }
     });
@@ -108,17 +101,16 @@ void frmQZAddIn::RemoveEH() {
         m_text1->SetSelStart(static_cast<int32_t>(m_text1->Text().size()));
     };
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        const RoutineStatus status = Status(row);
-        const RoutineRecord removed{RoutineOf(row).kind, RoutineStatus::Missing, false};
+        const RoutineStatus status = RoutineRecordOf(row).status;
         if (status == RoutineStatus::InError || status == RoutineStatus::Ok) {
             AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-            ShowRoutine(row, removed);
+            SetRoutineStatus(row, RoutineStatus::Missing);
         } else if (status == RoutineStatus::ExtraCode) {
             // The tail holds code of the user's own: show it and ask first.
             showTail(row);
             if (AddIn::MyMsgBox(AddIn::msg::ConfirmRemoveExtra, kQuestionStyle) == platform::mb::AnswerYes) {
                 AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-                ShowRoutine(row, removed);
+                SetRoutineStatus(row, RoutineStatus::Missing);
             }
             showTail(row);
         }
@@ -139,11 +131,12 @@ void frmQZAddIn::ReplaceEH() {
 
 void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
                               void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
-                                           int32_t kind)) {
+                                           const RoutineRecord& record, int32_t kind)) {
     vb::Frame frame(frameName);
     frame.Step(1);
     ForMarkedRows(true, withDeclarations, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        work(module, row, IsDeclarations(row) ? 0 : ProcKind(row));
+        const RoutineRecord& record = RoutineRecordOf(row);
+        work(module, row, record, record.declarations ? 0 : ProcKind(row));
     });
     frame.Step(2);
     lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
@@ -151,26 +144,27 @@ void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
 
 void frmQZAddIn::AddLine() {
     RunRowAction("frmQZAddIn.AddLine", false,
-                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
+                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
                      AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
                  });
 }
 
 void frmQZAddIn::DelLine() {
     RunRowAction("frmQZAddIn.DelLine", false,
-                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
+                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
                      AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), kind);
                  });
 }
 
 void frmQZAddIn::TidyRoutine() {
-    RunRowAction("frmQZAddIn.TidyRoutine", true,
-                 [](vbide::CodeModule& module, const ui::ListItem& row, int32_t kind) {
-                     if (RoutineOf(row).declarations)
-                         Tidy::Tidy_Declarations(module);
-                     else
-                         Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
-                 });
+    RunRowAction(
+        "frmQZAddIn.TidyRoutine", true,
+        [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord& record, int32_t kind) {
+            if (record.declarations)
+                Tidy::Tidy_Declarations(module);
+            else
+                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
+        });
 }
 
 void frmQZAddIn::DeleteRoutine() {
@@ -195,7 +189,7 @@ void frmQZAddIn::DeleteRoutine() {
     frame.Step(2);
     for (int32_t i = m_lvRoutines->ItemCount(); i >= 1; --i) {
         const ui::ListItem& row = m_lvRoutines->Item(i);
-        if (row.Selected() && !IsDeclarations(row)) {
+        if (row.Selected() && !RoutineRecordOf(row).declarations) {
             m_routineRecords.erase(&row);
             m_lvRoutines->RemoveItem(i);
         }
@@ -209,7 +203,7 @@ void frmQZAddIn::DeleteRoutine() {
 void frmQZAddIn::MarkRows(bool (*wanted)(const RoutineRecord& routine), bool unmarkOthers) {
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         ui::ListItem& row = m_lvRoutines->Item(i);
-        if (wanted(RoutineOf(row)))
+        if (wanted(RoutineRecordOf(row)))
             row.SetSelected(true);
         else if (unmarkOthers)
             row.SetSelected(false);

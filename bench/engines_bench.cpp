@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "codemodel/enumeration.h"
+#include "commands/routine_numbers.h"
 #include "ide/ide.h"
 #include "linenumbers/engine.h"
-#include "linenumbers/routine_numbers.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
@@ -28,12 +28,11 @@ using Common32::List;
 
 constexpr int kSeed = 11;
 constexpr int kLines = 200000;
+// Comments indented with the code, as the settings' default has it.
+constexpr AddIn::FormatStyle kStyle{false, 1};
 
 fs::path GeneratorScript() {
-    const fs::path here = fs::path(__FILE__).parent_path();
-    for (const auto& base : {here / ".." / ".." / "shared", here / ".." / "shared"})
-        if (fs::exists(base / "bench" / "gen_vb6_project.py")) return base / "bench" / "gen_vb6_project.py";
-    return {};
+    return fs::path(QZ_GENERATOR);
 }
 
 fs::path Project() {
@@ -99,7 +98,7 @@ struct Corpus {
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
         Tidy::ReadInTidy();
-        g_iComment = 1;
+        g_iComment = kStyle.commentPlacement; // for the routine-level benchmarks, which read the setting
         Corpus c;
         c.raw = RoutineBodies();
         for (const auto& body : c.raw)
@@ -107,7 +106,7 @@ const Corpus& TheCorpus() {
         c.tidied = c.raw;
         for (auto& body : c.tidied) {
             modLine::RemoveLineNumbers(body);
-            Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1);
+            Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle);
         }
         c.numbered = c.tidied;
         for (auto& body : c.numbered)
@@ -140,11 +139,13 @@ template <class Engine> void Run(benchmark::State& state, const std::vector<List
 }
 
 void BM_TidyUpCode(benchmark::State& state) {
-    Run(state, TheCorpus().raw, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1); });
+    Run(state, TheCorpus().raw,
+        [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_TidyUpCodeAlreadyTidy(benchmark::State& state) {
-    Run(state, TheCorpus().tidied, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1); });
+    Run(state, TheCorpus().tidied,
+        [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
 }
 
 void BM_AddLineNumbers(benchmark::State& state) {

@@ -100,8 +100,12 @@ void Strip(List& lines) {
     if (lines.size() != count) qzfuzz::Fail("stripping changed the element count", qzfuzz::Show(lines));
 }
 
+// The indenter's settings for this input.
+AddIn::FormatStyle style;
+
 void Reindent(List& lines) {
-    qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1); }), "tidy failed");
+    qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, style); }),
+                    "tidy failed");
 }
 
 void ExpectRoundTrip(const List& original, const char* what, bool expand = false) {
@@ -140,8 +144,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qzfuzz::Input in;
     if (!qzfuzz::Read(data, size, in)) return 0;
-    g_iComment = static_cast<int16_t>(in.options & 3);
-    g_iSelect = static_cast<int16_t>((in.options >> 2) & 1);
+    style = {((in.options >> 2) & 1) != 0, static_cast<int16_t>(in.options & 3)};
     const List lines = qzfuzz::Lines(in.text);
 
     List stripped = lines;
@@ -152,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reindent(tidied);
     ExpectRoundTrip(tidied, "stripping did not undo numbering of tidied lines");
 
-    bool tidyStable = g_iComment == 0 || g_iComment == 3;
+    bool tidyStable = style.commentPlacement == 0 || style.commentPlacement == 3;
     for (const auto& line : stripped)
         tidyStable = tidyStable && !BlanksBehindTabs(line);
     bool restorable = false;

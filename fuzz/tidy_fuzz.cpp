@@ -70,8 +70,10 @@ struct Run {
     const Common32::List& openers;
     const Common32::List& closers;
     int32_t startLevel;
+    AddIn::FormatStyle style;
     void operator()(Common32::List& lines, const char* what) const {
-        qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, openers, closers, startLevel); }), what);
+        qzfuzz::NoError(qzfuzz::Try([&] { Tidy::TidyUpCode(lines, openers, closers, startLevel, style); }),
+                        what);
     }
 };
 
@@ -95,7 +97,7 @@ void ExpectRawStability(const Run& tidy, const Common32::List& once) {
     Common32::List twice = once;
     tidy(twice, "second tidy failed");
     bool stable = twice.size() == once.size();
-    const bool widthGrows = g_iComment == 1 || g_iComment == 2;
+    const bool widthGrows = tidy.style.commentPlacement == 1 || tidy.style.commentPlacement == 2;
     std::string_view previous; // the last line before this one that is not empty after trimming
     for (size_t i = 0; stable && i < once.size(); ++i) {
         stable = twice[i] == once[i] ||
@@ -115,11 +117,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qzfuzz::Input in;
     if (!qzfuzz::Read(data, size, in)) return 0;
-    g_iComment = static_cast<int16_t>(in.options & 3);
-    g_iSelect = static_cast<int16_t>((in.options >> 2) & 1);
+    const AddIn::FormatStyle style{((in.options >> 2) & 1) != 0, static_cast<int16_t>(in.options & 3)};
     const bool declarations = (in.options & 8) != 0;
     const Run tidy{declarations ? g_sDeclOpeners : g_sOpeners, declarations ? g_sDeclClosers : g_sClosers,
-                   declarations ? 0 : 1};
+                   declarations ? 0 : 1, style};
 
     const Common32::List lines = qzfuzz::Lines(in.text);
     Common32::List once = lines;

@@ -1,49 +1,35 @@
 #pragma once
-// Projects made by the shared VB6 project generator, for property tests over
-// realistic code. Each (seed, lines) is generated once per build folder.
+// Projects made by the project's generator (tools/gen_vb6_project.py), for
+// property tests over realistic code. Each (seed, lines) is generated once per
+// build folder. A test that needs one fails when it cannot be made.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#else
+#define WIFEXITED(status) true
+#define WEXITSTATUS(status) (status)
+#endif
 
 namespace qztest {
 
-// The generator script: $QZ_GENERATOR when set, else beside the checkout (shared/bench), if it is there.
-inline std::optional<std::filesystem::path> GeneratorScript() {
-    if (const char* named = std::getenv("QZ_GENERATOR"); named && *named) {
-        if (std::filesystem::exists(named)) return std::filesystem::path(named);
-        return std::nullopt;
-    }
-    for (auto base : {std::filesystem::path(QZ_SOURCE_DIR) / ".." / "shared",
-                      std::filesystem::path(QZ_SOURCE_DIR) / "shared"}) {
-        auto script = base / "bench" / "gen_vb6_project.py";
-        if (std::filesystem::exists(script)) return script;
-    }
-    return std::nullopt;
+// The generator script: $QZ_GENERATOR when set, else the one in tools/.
+inline std::filesystem::path GeneratorScript() {
+    if (const char* named = std::getenv("QZ_GENERATOR"); named && *named) return named;
+    return QZ_GENERATOR;
 }
 
-inline constexpr const char* kNoGenerator =
-    "the project generator is not available (set QZ_GENERATOR to gen_vb6_project.py)";
-
-// A test that needs a generated project skips without one, but fails in CI
-// (CI set), where a skip would pass unseen.
-#define QZ_REQUIRE_GENERATED(project)                                                            \
-    do {                                                                                         \
-        if (!(project)) {                                                                        \
-            const char* ci = std::getenv("CI");                                                  \
-            if (ci && *ci) FAIL() << qztest::kNoGenerator << "; CI is set, so this is a failure"; \
-            GTEST_SKIP() << qztest::kNoGenerator;                                                \
-        }                                                                                        \
-    } while (false)
-
-// The folder of a generated project (its .vbp inside), or nullopt when the
-// generator is not available. Tests GTEST_SKIP() on nullopt.
+// The folder of a generated project (its .vbp inside), or nullopt after
+// reporting a failure that names the generator's command and exit status.
 inline std::optional<std::filesystem::path> GeneratedProject(int seed, int lines) {
-    auto script = GeneratorScript();
-    if (!script) return std::nullopt;
     namespace fs = std::filesystem;
+    const fs::path script = GeneratorScript();
     const fs::path dir = fs::path(QZ_BINARY_DIR) / "generated-projects" /
                          ("s" + std::to_string(seed) + "-l" + std::to_string(lines));
     if (fs::exists(dir / ".done")) return dir;
@@ -51,9 +37,15 @@ inline std::optional<std::filesystem::path> GeneratedProject(int seed, int lines
     const fs::path temp = dir.string() + ".tmp" + std::to_string(::getpid());
     fs::remove_all(temp);
     fs::create_directories(temp.parent_path());
-    const std::string cmd = "python3 '" + script->string() + "' --quiet --out '" + temp.string() +
-                            "' --seed " + std::to_string(seed) + " --lines " + std::to_string(lines);
-    if (std::system(cmd.c_str()) != 0) return std::nullopt;
+    const std::string cmd = std::string("'") + QZ_PYTHON + "' '" + script.string() + "' --quiet --out '" +
+                            temp.string() + "' --seed " + std::to_string(seed) + " --lines " +
+                            std::to_string(lines);
+    if (const int status = std::system(cmd.c_str()); status != 0) {
+        ADD_FAILURE() << "the project generator failed (exit "
+                      << (WIFEXITED(status) ? WEXITSTATUS(status) : status) << "): " << cmd;
+        fs::remove_all(temp);
+        return std::nullopt;
+    }
     std::ofstream(temp / ".done").flush();
     std::error_code ec;
     fs::rename(temp, dir, ec);

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/scripted.h"
 #include "settings/globals.h"
+#include "util/error_log.h"
 
 namespace qztest {
 

@@ -19,14 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& message) { throw OpenError(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw OpenError(message);
+}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-bool IsProjectFile(const std::string& ext) { return ext == ".vbp" || ext == ".vbg"; }
+bool IsProjectFile(const std::string& ext) {
+    return ext == ".vbp" || ext == ".vbg";
+}
 bool IsModuleFile(const std::string& ext) {
     static const std::set<std::string> kinds = {".bas", ".cls", ".frm", ".ctl", ".pag", ".dob"};
     return kinds.count(ext) != 0;
@@ -69,7 +73,8 @@ void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
             } catch (const vb::Error& e) {
                 Fail(apptext::DisplayText(e.Description()));
             }
-            if (!firstProject && ide.ProjectCount() > before) firstProject = &ide.Project(static_cast<size_t>(before));
+            if (!firstProject && ide.ProjectCount() > before)
+                firstProject = &ide.Project(static_cast<size_t>(before));
         } else if (IsModuleFile(ext)) {
             if (modules.empty() && !firstProject) modulesFirst = true;
             modules.push_back(path);
@@ -103,11 +108,12 @@ void OpenPaths(ide::Ide& ide, const std::vector<std::string>& paths) {
     std::map<std::string, std::string> byName;
     for (int32_t p = 0; p < ide.ProjectCount(); ++p) {
         ide::ProjectImpl& project = ide.Project(static_cast<size_t>(p));
-        const std::string file = project.FilePath().empty() ? "the module files" : project.FilePath().generic_string();
+        const std::string file =
+            project.FilePath().empty() ? "the module files" : project.FilePath().generic_string();
         auto [it, fresh] = byName.emplace(vb::UCase(project.Name()), file);
         if (!fresh)
-            Fail("two projects are named " + apptext::DisplayText(project.Name()) + " (" + it->second + " and " +
-                 file + "); open them one at a time");
+            Fail("two projects are named " + apptext::DisplayText(project.Name()) + " (" + it->second +
+                 " and " + file + "); open them one at a time");
     }
 }
 

@@ -93,8 +93,10 @@ std::string Cp1252ToUtf8(std::string_view text) {
     out.reserve(text.size() + text.size() / 8);
     for (char c : text) {
         const auto b = static_cast<uint8_t>(c);
-        if (b < 0x80) out += c;
-        else AppendUtf8(out, CodePointOfCp1252(c));
+        if (b < 0x80)
+            out += c;
+        else
+            AppendUtf8(out, CodePointOfCp1252(c));
     }
     return out;
 }

@@ -18,6 +18,7 @@
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
+#include "ui/browser_rows.h"
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
@@ -29,20 +30,23 @@ namespace {
 
 struct EditSpec {
     Command command;
-    int moduleButton;              // 0: none
-    int routineButton;             // 0: none
+    std::optional<ToolbarAction> moduleButton;
+    std::optional<ToolbarAction> routineButton;
     const char* codeWindowCommand; // the code window button's parameter word, or nullptr
 };
 
 constexpr EditSpec kEdits[] = {
-    {Command::AddErrorHandling, button::AddErrorHandling, button::AddErrorHandling, cmd::CodeAdd},
-    {Command::ReplaceErrorHandling, button::ReplaceErrorHandling, button::ReplaceErrorHandling, nullptr},
-    {Command::RemoveErrorHandling, button::RemoveErrorHandling, button::RemoveErrorHandling, nullptr},
-    {Command::AddLineNumbers, button::AddLineNumbers, button::AddLineNumbers, cmd::CodeLine},
-    {Command::RemoveLineNumbers, button::RemoveLineNumbers, button::RemoveLineNumbers, nullptr},
-    {Command::Tidy, button::Indent, button::Indent, cmd::CodeTidy},
-    {Command::DeleteRoutine, 0, button::DeleteRoutine, nullptr},
-    {Command::Comment, 0, 0, cmd::CodeComment},
+    {Command::AddErrorHandling, ToolbarAction::AddErrorHandling, ToolbarAction::AddErrorHandling,
+     cmd::CodeAdd},
+    {Command::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling, ToolbarAction::ReplaceErrorHandling,
+     nullptr},
+    {Command::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling, ToolbarAction::RemoveErrorHandling,
+     nullptr},
+    {Command::AddLineNumbers, ToolbarAction::AddLineNumbers, ToolbarAction::AddLineNumbers, cmd::CodeLine},
+    {Command::RemoveLineNumbers, ToolbarAction::RemoveLineNumbers, ToolbarAction::RemoveLineNumbers, nullptr},
+    {Command::Tidy, ToolbarAction::Indent, ToolbarAction::Indent, cmd::CodeTidy},
+    {Command::DeleteRoutine, std::nullopt, ToolbarAction::DeleteRoutine, nullptr},
+    {Command::Comment, std::nullopt, std::nullopt, cmd::CodeComment},
 };
 
 const EditSpec& SpecOf(Command command) {
@@ -63,7 +67,9 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
         if (row.Text() == AddIn::kDeclarationsEntry) continue;
         // Removing asks about the routines whose handler holds code of their own; deleting asks once about
         // all.
-        if (removes ? row.SubItem(2) != "EXTRA CODE" : edit.command != Command::DeleteRoutine) continue;
+        if (removes ? RoutineOf(row).status != RoutineStatus::ExtraCode
+                    : edit.command != Command::DeleteRoutine)
+            continue;
         subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
     }
     return subjects;
@@ -111,10 +117,12 @@ private:
 int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     if (modules.size() != 1)
-        Fail(exitcode::Usage, "--line needs exactly one module: name one module file, or one module with --module");
+        Fail(exitcode::Usage,
+             "--line needs exactly one module: name one module file, or one module with --module");
     ide::ComponentImpl& component = *modules.front();
     const std::string label = Session::FileLabel(component);
-    if (label.empty()) Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
+    if (label.empty())
+        Fail(exitcode::BadInput, DisplayText(component.Name()) + " has no file to number lines by");
     const size_t lines = component.OriginalLineCount();
     if (static_cast<size_t>(options.line) > lines)
         Fail(exitcode::BadInput, label + ": has no line " + std::to_string(options.line) + " (it has " +
@@ -148,10 +156,11 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     const std::vector<RoutineSpec> routines = ChooseRoutines(modules, options.routines);
     session.Connect();
     const bool byRoutine = !routines.empty();
-    const int image = byRoutine ? edit.routineButton : edit.moduleButton;
+    const std::optional<ToolbarAction> button = byRoutine ? edit.routineButton : edit.moduleButton;
     const std::set<const ide::ComponentImpl*> chosen(modules.begin(), modules.end());
     auto wanted = [&](const ui::ListItem& row) {
-        return std::any_of(routines.begin(), routines.end(), [&](const RoutineSpec& r) { return r.Matches(row); });
+        return std::any_of(routines.begin(), routines.end(),
+                           [&](const RoutineSpec& r) { return r.Matches(row); });
     };
 
     Outcomes outcomes;
@@ -167,7 +176,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
             const int failuresBefore = session.Box().Failures();
             window.ChooseProject(p);
             if (session.Box().Failures() != failuresBefore) {
-                for (ide::ComponentImpl* c : inProject) outcomes[c].failed = true;
+                for (ide::ComponentImpl* c : inProject)
+                    outcomes[c].failed = true;
                 continue;
             }
             ui::ListView& rows = window.Modules();
@@ -176,20 +186,24 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 const std::string label = Session::FileLabel(*component);
-                session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
+                session.Progress().Step(DisplayText(component->Name()), ++done,
+                                        static_cast<int>(modules.size()));
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
-                // A module whose listing failed is not acted on; one without a chosen routine has nothing to do.
+                // A module whose listing failed is not acted on; one without a chosen routine has nothing to
+                // do.
                 const bool listed = session.Box().Failures() == failuresBeforeListing;
-                if (listed && !byRoutine) {
+                if (!button) {
+                    Fail(exitcode::Refused, "the window has no button for this command");
+                } else if (listed && !byRoutine) {
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, false));
-                    window.PressModuleButton(image);
+                    window.PressModuleButton(*button);
                 } else if (listed && window.MarkRoutines(wanted)) {
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, true));
-                    window.PressRoutineButton(image);
+                    window.PressRoutineButton(*button);
                 }
                 outcomes[component] = session.Box().EndModule();
             }
@@ -239,10 +253,11 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
                 return vb::TextEqual(ArgumentText(vb::Trim(r)), AddIn::kDeclarationsEntry);
             });
         if (declarations && edit.command != Command::Tidy)
-            std::fprintf(stderr,
-                         "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
-                         "(only tidy works there); it is left as it is\n",
-                         CommandName(edit.command));
+            std::fprintf(
+                stderr,
+                "qzaddin: --routine (Declarations): %s has nothing to do in the declarations section "
+                "(only tidy works there); it is left as it is\n",
+                CommandName(edit.command));
         // Every name is checked before the add-in starts, so that a slip changes nothing at all.
         if (options.line > 0) return AtLine(session, options, edit);
         return InWindow(session, options, edit);

@@ -9,8 +9,9 @@ namespace exitcode {
 inline constexpr int Done = 0;
 inline constexpr int CheckFound = 1; // --check found routines to fix
 inline constexpr int Usage = 2;
-inline constexpr int BadInput = 3; // a file missing, unreadable or malformed; an unknown name; nothing written
-inline constexpr int Refused = 4;  // a read-only module or a failure inside an operation
+inline constexpr int BadInput =
+    3;                            // a file missing, unreadable or malformed; an unknown name; nothing written
+inline constexpr int Refused = 4; // a read-only module or a failure inside an operation
 } // namespace exitcode
 
 // Ends the command: `message` goes to stderr (unless empty), `code` is the exit code.
@@ -23,6 +24,8 @@ private:
     int m_code;
 };
 
-[[noreturn]] inline void Fail(int code, const std::string& message) { throw CliError(code, message); }
+[[noreturn]] inline void Fail(int code, const std::string& message) {
+    throw CliError(code, message);
+}
 
 } // namespace cli

@@ -4,18 +4,22 @@
 #include <iostream>
 #include <utility>
 
-#include "commands/messages.h"
 #include "numbering_limit.h"
 #include "terminal.h"
 #include "text_encoding.h"
+#include "util/messages.h"
 
 namespace cli {
 namespace {
 
 namespace mb = platform::mb;
 
-bool IsYesNo(int32_t style) { return (style & 0x0F) == mb::YesNo; }
-int32_t Icon(int32_t style) { return style & 0x70; }
+bool IsYesNo(int32_t style) {
+    return (style & 0x0F) == mb::YesNo;
+}
+int32_t Icon(int32_t style) {
+    return style & 0x70;
+}
 
 // CR LF and lone CRs become the terminal's line ends.
 std::string TerminalLines(std::string_view text) {

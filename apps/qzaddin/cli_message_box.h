@@ -16,11 +16,11 @@ namespace cli {
 class CliMessageBox : public platform::MessageBox {
 public:
     struct Options {
-        bool assumeYes = false; // --yes
+        bool assumeYes = false;     // --yes
         bool askOnTerminal = false; // stdin is a terminal
-        bool color = false; // stderr takes colour
-        bool quiet = false; // --quiet: answers given without asking are not told
-        bool dryRun = false; // nothing is written, so every question is answered Yes
+        bool color = false;         // stderr takes colour
+        bool quiet = false;         // --quiet: answers given without asking are not told
+        bool dryRun = false;        // nothing is written, so every question is answered Yes
     };
     // `beforeOutput` runs before anything is written (the progress line clears itself).
     CliMessageBox(Options options, std::function<void()> beforeOutput)
@@ -30,8 +30,8 @@ public:
 
     // What the boxes shown while one module was worked on said about it.
     struct Outcome {
-        bool failed = false;  // an error report
-        bool refused = false; // "A read-only module cannot be updated."
+        bool failed = false;          // an error report
+        bool refused = false;         // "A read-only module cannot be updated."
         bool numberFieldFull = false; // the error report was of a routine too long to number (not shown)
         bool Ok() const { return !failed && !refused; }
     };

@@ -189,7 +189,8 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
     for (size_t c = 0; c < changes.size();) {
         // A hunk takes every change whose gap to the previous one is at most two contexts.
         size_t last = c;
-        while (last + 1 < changes.size() && changes[last + 1] - changes[last] <= 2 * kContext + 1) ++last;
+        while (last + 1 < changes.size() && changes[last + 1] - changes[last] <= 2 * kContext + 1)
+            ++last;
         const size_t start = changes[c] >= kContext ? changes[c] - kContext : 0;
         const size_t end = std::min(edits.size(), changes[last] + kContext + 1);
 
@@ -203,7 +204,8 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
         for (size_t i = start; i < end; ++i) {
             out += edits[i].op == Op::Common ? ' ' : edits[i].op == Op::Delete ? '-' : '+';
             out += edits[i].line;
-            if (edits[i].line.empty() || edits[i].line.back() != '\n') out += "\n\\ No newline at end of file\n";
+            if (edits[i].line.empty() || edits[i].line.back() != '\n')
+                out += "\n\\ No newline at end of file\n";
         }
         c = last + 1;
     }

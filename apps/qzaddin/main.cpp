@@ -28,12 +28,16 @@ namespace {
 int Run(const cli::Options& options, const cli::Terminal& terminal) {
     using cli::Command;
     switch (options.command) {
-    case Command::Status: return cli::RunStatus(options, terminal);
-    case Command::Stats: return cli::RunStats(options, terminal);
-    case Command::Settings: return cli::RunSettings(options, terminal);
+    case Command::Status:
+        return cli::RunStatus(options, terminal);
+    case Command::Stats:
+        return cli::RunStats(options, terminal);
+    case Command::Settings:
+        return cli::RunSettings(options, terminal);
     case Command::Register:
         return cli::RunRegister(terminal, options.quiet);
-    case Command::ExampleModule: return cli::RunExampleModule();
+    case Command::ExampleModule:
+        return cli::RunExampleModule();
     case Command::Completion: {
         const std::string script = cli::CompletionScript(options.shell);
         std::fwrite(script.data(), 1, script.size(), stdout);
@@ -44,13 +48,14 @@ int Run(const cli::Options& options, const cli::Terminal& terminal) {
         std::fwrite(page.data(), 1, page.size(), stdout);
         return cli::exitcode::Done;
     }
-    default: return cli::RunEditCommand(options, terminal);
+    default:
+        return cli::RunEditCommand(options, terminal);
     }
 }
 
 int Main(int argc, char** argv) {
     platform::InstallInterruptionHandling();
-    cli::InstallTestStopsFromEnvironment();
+    cli::Session::StopAt(cli::TestStopsFromEnvironment());
     cli::PrepareConsole();
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
@@ -64,8 +69,8 @@ int Main(int argc, char** argv) {
         return e.Code();
     } catch (const vb::Error& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(), e.Number(),
-                     cli::DisplayText(e.Source()).c_str());
+        std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(),
+                     e.Number(), cli::DisplayText(e.Source()).c_str());
         return cli::exitcode::Refused;
     } catch (const std::exception& e) {
         std::fflush(stdout);
@@ -80,12 +85,16 @@ int Main(int argc, char** argv) {
 // The arguments as the system holds them (UTF-16), passed on in UTF-8.
 int wmain(int argc, wchar_t** wargv) {
     std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) args.push_back(platform::Narrow(wargv[i]));
+    for (int i = 0; i < argc; ++i)
+        args.push_back(platform::Narrow(wargv[i]));
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
     return Main(argc, argv.data());
 }
 #else
-int main(int argc, char** argv) { return Main(argc, argv); }
+int main(int argc, char** argv) {
+    return Main(argc, argv);
+}
 #endif

@@ -13,10 +13,14 @@ constexpr int32_t kMostNumbered = 9999;
 
 std::string AccessorSuffix(int32_t kind) {
     switch (kind) {
-    case vbide::pk::Get: return "(Get)";
-    case vbide::pk::Let: return "(Let)";
-    case vbide::pk::Set: return "(Set)";
-    default: return "";
+    case vbide::pk::Get:
+        return "(Get)";
+    case vbide::pk::Let:
+        return "(Let)";
+    case vbide::pk::Set:
+        return "(Set)";
+    default:
+        return "";
     }
 }
 
@@ -49,7 +53,8 @@ std::string NumberFieldFullText(ide::ComponentImpl& component) {
         // The names are a help; the limit is told all the same.
     }
     std::string which = names.empty() ? "a routine" : names.front();
-    for (size_t i = 1; i < names.size(); ++i) which += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    for (size_t i = 1; i < names.size(); ++i)
+        which += (i + 1 == names.size() ? " and " : ", ") + names[i];
     return "cannot number " + which + ": " + (names.size() > 1 ? "each has" : "it has") +
            " 10,000 lines or more to number, and a line number holds four digits at most (1 to 9999)";
 }

@@ -176,11 +176,11 @@ struct Parser {
         AddFormat(*status);
         AddSettingsFile(*status);
         AddOutput(*status, true);
-        status->add_flag(
-            "--check", o.check,
-            "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, or a module was left out, and list "
-            "those routines "
-            "as FILE:LINE after the table");
+        status->add_flag("--check", o.check,
+                         "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, or a module was "
+                         "left out, and list "
+                         "those routines "
+                         "as FILE:LINE after the table");
         status->footer(
             Footer("qzaddin status --check examples/Example.vbp",
                    ExitCodes({"1 (--check) a routine is MISSING, IN ERROR or EXTRA CODE", kExitUsage,

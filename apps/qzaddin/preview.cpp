@@ -29,24 +29,17 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         mallopt(M_TRIM_THRESHOLD, 128 << 20);
     }
 #endif
-    int code = exitcode::Done;
+    EndReport report;
+    auto refuse = [&](const std::string& message) { report.Refuse(message); };
     bool changes = false;
-    auto refuse = [&](const std::string& message) {
-        code = exitcode::Refused;
-        std::fprintf(stderr, "qzaddin: %s\n", message.c_str());
-    };
     for (ide::ComponentImpl* component : modules) {
-        const std::string label = Session::FileLabel(*component);
-        const auto outcome = outcomes.find(component);
-        if (outcome != outcomes.end() && !outcome->second.Ok()) {
-            if (outcome->second.numberFieldFull) refuse(label + ": " + NumberFieldFullText(*component));
-            if (outcome->second.failed || NewText(*component))
-                refuse(label + ": would not be written; the real run leaves it as it is");
-            else
-                code = exitcode::Refused;
+        const ModulePlan plan = PlanModule(*component, outcomes);
+        if (plan.kind == ModulePlan::Kind::Refused) {
+            report.Refused(plan, "would not be written; the real run leaves it as it is");
             continue;
         }
-        const std::optional<std::string> after = NewText(*component);
+        const std::string& label = plan.label;
+        const std::optional<std::string>& after = plan.after;
         // A read-only module was worked on all the same, so that its diff shows
         // what the real run would refuse; a dry run ends as that run would.
         // --check alone asks whether the code conforms, read-only or not (files
@@ -73,8 +66,7 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         }
         if (!after) continue;
         changes = true;
-        const std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
-                                   std::to_string(LineCount(*after)) + " lines)";
+        const std::string& counts = plan.counts;
         if (options.dryRun) {
             std::string before;
             try {
@@ -97,8 +89,8 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
     if (!changes && !options.quiet && !options.FromStdin())
         std::fprintf(stderr, "qzaddin: no file would change\n");
     std::fflush(stdout);
-    if (code == exitcode::Done && options.check && changes) return exitcode::CheckFound;
-    return code;
+    if (report.Code() == exitcode::Done && options.check && changes) return exitcode::CheckFound;
+    return report.Code();
 }
 
 } // namespace cli

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli_error.h"
-#include "host/registration.h"
 #include "platform/profile_file.h"
 #include "session.h"
+#include "settings/registration.h"
 #include "ui/frm_qzaddin.h"
 
 namespace cli {
@@ -23,7 +23,8 @@ int RunRegister(const Terminal& terminal, bool quiet) {
     }
     if (!entry) Fail(exitcode::Refused, list.string() + ": the add-in could not be entered there");
     if (!quiet)
-        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(), AddIn::kAddInListSection);
+        std::printf("%s registered in %s [%s]\n", AddIn::kProgId, list.string().c_str(),
+                    AddIn::kAddInListSection);
     return exitcode::Done;
 }
 

@@ -9,10 +9,10 @@
 #include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
-#include "host/registration.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "project_opener.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "text_encoding.h"
 
@@ -33,7 +33,9 @@ void CheckReadable(const std::string& name, const std::string& what) {
     }
 }
 
-platform::Application ToolApplication(int startMode) { return apps::AddInApplication(startMode); }
+platform::Application ToolApplication(int startMode) {
+    return apps::AddInApplication(startMode);
+}
 
 int32_t CliSystem::FileAttributes(const std::string& path) {
     if (auto known = m_attributes.find(path); known != m_attributes.end()) return known->second;
@@ -95,14 +97,16 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
     }
     for (const ide::LeftOutFile& missing : m_ide->LeftOutFiles()) {
         const std::string problem = DisplayText(missing.Message());
-        if (strict) Fail(exitcode::BadInput, problem + "; with --strict nothing is left out, so nothing is written");
+        if (strict)
+            Fail(exitcode::BadInput, problem + "; with --strict nothing is left out, so nothing is written");
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())
-            m_system.Know(component->SourcePath().string(), component->ReadOnly() ? platform::AttrReadOnly : 0);
+            m_system.Know(component->SourcePath().string(),
+                          component->ReadOnly() ? platform::AttrReadOnly : 0);
 }
 
 void Session::RemoveLeftTemporaries() {
@@ -114,12 +118,15 @@ void Session::RemoveLeftTemporaries() {
         byFolder[removed.parent_path()].push_back(removed.filename().string());
     for (const auto& [folder, names] : byFolder) {
         std::string shown = names.front();
-        if (names.size() == 2) shown += " and " + names[1];
-        else if (names.size() > 2) shown += " and " + std::to_string(names.size() - 1) + " more";
-        std::fprintf(stderr,
-                     "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
-                     folder.empty() ? "." : folder.generic_string().c_str(), names.size(), names.size() == 1 ? "" : "s",
-                     DisplayText(shown).c_str());
+        if (names.size() == 2)
+            shown += " and " + names[1];
+        else if (names.size() > 2)
+            shown += " and " + std::to_string(names.size() - 1) + " more";
+        std::fprintf(
+            stderr,
+            "qzaddin: %s: removed %zu temporary file%s that an earlier run left when it was killed (%s)\n",
+            folder.empty() ? "." : folder.generic_string().c_str(), names.size(),
+            names.size() == 1 ? "" : "s", DisplayText(shown).c_str());
     }
 }
 
@@ -147,7 +154,9 @@ void Session::Connect() {
     m_connected = true;
 }
 
-std::vector<ide::ComponentImpl*> Session::CodeComponents() { return apps::CodeComponents(*m_ide); }
+std::vector<ide::ComponentImpl*> Session::CodeComponents() {
+    return apps::CodeComponents(*m_ide);
+}
 
 std::string Session::FileLabel(const ide::ComponentImpl& component) {
     const fs::path path = component.SourcePath();

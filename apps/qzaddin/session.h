@@ -16,6 +16,7 @@
 #include "platform/native.h"
 #include "progress.h"
 #include "terminal.h"
+#include "test_stops.h"
 
 namespace cli {
 
@@ -118,6 +119,11 @@ public:
     // left to the system, which takes their memory back at once, instead of
     // being freed line by line.
     static void EndProcessWithSession() { s_endsProcess = true; }
+    // TEST HOOK: what the write phase calls at each of its stop points (test_stops.h).
+    static void StopAt(StopHook hook) { s_stops = std::move(hook); }
+    static void Stop(StopPoint point) {
+        if (s_stops) s_stops(point);
+    }
 
 private:
     // Removes what writers killed midway left beside the loaded modules, saying so.
@@ -136,6 +142,7 @@ private:
     std::optional<ErrorHandle> m_handle;
     bool m_connected = false;
     static inline bool s_endsProcess = false;
+    static inline StopHook s_stops;
     static inline std::filesystem::path s_stdinFile;
     static inline std::string s_stdinName;
 };

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_error.h"
-#include "host/registration.h"
 #include "json_output.h"
 #include "platform/native.h"
 #include "session.h"
 #include "settings/globals.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "table.h"
 #include "text_encoding.h"
@@ -33,7 +33,7 @@ struct SettingSpec {
 
 // In the order the store's defaults are listed.
 const SettingSpec kSettings[] = {
-    {"routine", "txtRoutine", Kind::Text}, {"error", "txtError", Kind::Text},
+    {"routine", "txtRoutine", Kind::Text},  {"error", "txtError", Kind::Text},
     {"add", "txtAdd", Kind::MultiLineText}, {"include", "chkInc", Kind::YesNo},
     {"line", "chkLine", Kind::YesNo},       {"debug", "chkDebug", Kind::YesNo},
     {"print", "chkPrint", Kind::YesNo},     {"menu", "chkMenu", Kind::YesNo},
@@ -62,15 +62,20 @@ std::string Effective(const std::string& key) {
     return g_sForms;
 }
 
-bool IsNumeric(Kind kind) { return kind == Kind::YesNo || kind == Kind::Comment; }
+bool IsNumeric(Kind kind) {
+    return kind == Kind::YesNo || kind == Kind::Comment;
+}
 
 // Line breaks shown as \r\n, so that every setting keeps to one line.
 std::string OneLine(const std::string& value) {
     std::string out;
     for (char c : value) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return DisplayText(out);
 }
@@ -94,8 +99,10 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
         nlohmann::ordered_json from = nlohmann::ordered_json::object();
         for (const SettingSpec& s : kSettings) {
             const std::string value = Effective(s.key);
-            if (IsNumeric(s.kind)) out[s.key] = std::stoi(value);
-            else out[s.key] = DisplayText(value);
+            if (IsNumeric(s.kind))
+                out[s.key] = std::stoi(value);
+            else
+                out[s.key] = DisplayText(value);
             from[s.key] = DisplayText(SourceOf(session, s));
         }
         if (sources) out["sources"] = std::move(from);
@@ -156,7 +163,8 @@ const SettingSpec& SpecOf(const std::string& key) {
     for (const SettingSpec& s : kSettings)
         if (vb::TextEqual(key, s.key)) return s;
     std::string keys;
-    for (const SettingSpec& s : kSettings) keys += std::string(keys.empty() ? "" : ", ") + s.key;
+    for (const SettingSpec& s : kSettings)
+        keys += std::string(keys.empty() ? "" : ", ") + s.key;
     Fail(exitcode::Usage, "settings set: no setting named " + key + " (the settings are: " + keys + ")");
 }
 
@@ -180,11 +188,13 @@ std::string CheckedValue(const SettingSpec& s, const std::string& typed) {
                 std::string(AddIn::kDefaultFormsMask) + ")");
         return typed;
     case Kind::Text:
-    case Kind::MultiLineText: break;
+    case Kind::MultiLineText:
+        break;
     }
     const std::optional<std::string> text = Utf8ToCp1252(typed);
     if (!text) bad("the value has characters that Windows-1252 cannot hold");
-    if (s.kind == Kind::Text && text->find_first_of("\r\n") != std::string::npos) bad("the value is one line");
+    if (s.kind == Kind::Text && text->find_first_of("\r\n") != std::string::npos)
+        bad("the value is one line");
     // A multi-line text box holds its lines joined by CR LF.
     std::string value;
     for (size_t i = 0; i < text->size(); ++i) {
@@ -199,9 +209,15 @@ std::string CheckedValue(const SettingSpec& s, const std::string& typed) {
 void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value) {
     switch (s.kind) {
     case Kind::Text:
-    case Kind::MultiLineText: window.Get<ui::TextBox>(s.control).SetText(value); break;
-    case Kind::YesNo: window.Get<ui::CheckBox>(s.control).SetValue(static_cast<int16_t>(value == "1")); break;
-    case Kind::Comment: window.Get<ui::OptionButton>(std::string("optCom(") + value + ")").SetValue(true); break;
+    case Kind::MultiLineText:
+        window.Get<ui::TextBox>(s.control).SetText(value);
+        break;
+    case Kind::YesNo:
+        window.Get<ui::CheckBox>(s.control).SetValue(static_cast<int16_t>(value == "1"));
+        break;
+    case Kind::Comment:
+        window.Get<ui::OptionButton>(std::string("optCom(") + value + ")").SetValue(true);
+        break;
     case Kind::Forms: {
         auto& list = window.Get<ui::ListBox>(s.control);
         for (int32_t i = 0; i < list.ListCount() && i < static_cast<int32_t>(value.size()); ++i)
@@ -262,8 +278,10 @@ int RunSettings(const Options& options, const Terminal& terminal) {
         }
         Enter(window, *setting, value);
         auto& save = window.Get<ui::CommandButton>("cmdSaveError");
-        if (save.Enabled()) save.Click();
-        else unchanged = true;
+        if (save.Enabled())
+            save.Click();
+        else
+            unchanged = true;
     });
     if (session.Box().Failures() > 0) return exitcode::Refused;
     if (options.quiet) return exitcode::Done;

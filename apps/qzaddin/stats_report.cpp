@@ -69,7 +69,8 @@ RoutineFigures ReadRoutineRow(const std::string& module, const ui::ListItem& row
     RoutineFigures r{module, row.Text(), "", Number(row, 1), Number(row, 2), Number(row, 3), Number(row, 4)};
     for (const char* kind : {"Get", "Let", "Set"}) {
         const std::string suffix = std::string("  (") + kind + ")";
-        if (r.name.size() > suffix.size() && r.name.compare(r.name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (r.name.size() > suffix.size() &&
+            r.name.compare(r.name.size() - suffix.size(), suffix.size(), suffix) == 0) {
             r.name.resize(r.name.size() - suffix.size());
             r.kind = kind;
         }
@@ -98,8 +99,13 @@ nlohmann::ordered_json ProjectJson(const Statistics& s, nlohmann::ordered_json o
     out["total"] = std::move(total);
     out["routines"] = nlohmann::ordered_json::array();
     for (const RoutineFigures& r : s.routines)
-        out["routines"].push_back({{"module", r.module}, {"name", r.name}, {"kind", r.kind}, {"total", r.total},
-                                   {"blank", r.blank}, {"comments", r.comments}, {"code", r.code}});
+        out["routines"].push_back({{"module", r.module},
+                                   {"name", r.name},
+                                   {"kind", r.kind},
+                                   {"total", r.total},
+                                   {"blank", r.blank},
+                                   {"comments", r.comments},
+                                   {"code", r.code}});
     return out;
 }
 
@@ -116,8 +122,13 @@ std::string TextOf(const Statistics& s, bool color) {
     using A = Table::Align;
     std::string out = Paint("Statistics for " + s.project, Color::Bold, color) +
                       (s.file.empty() ? "" : "  " + s.file) + "\n";
-    Table modules({{"Module"}, {"Routines", A::Right}, {"Total", A::Right}, {"Declaration", A::Right},
-                   {"Blank", A::Right}, {"Comments", A::Right}, {"Code", A::Right}});
+    Table modules({{"Module"},
+                   {"Routines", A::Right},
+                   {"Total", A::Right},
+                   {"Declaration", A::Right},
+                   {"Blank", A::Right},
+                   {"Comments", A::Right},
+                   {"Code", A::Right}});
     auto row = [](const std::string& name, const ModuleFigures& m, Color c) {
         return std::vector<Cell>{{name, c},
                                  {std::to_string(m.routines), c},
@@ -127,7 +138,8 @@ std::string TextOf(const Statistics& s, bool color) {
                                  {std::to_string(m.comments), c},
                                  {std::to_string(m.code), c}};
     };
-    for (const ModuleFigures& m : s.modules) modules.AddRow(row(m.name, m, Color::None));
+    for (const ModuleFigures& m : s.modules)
+        modules.AddRow(row(m.name, m, Color::None));
     modules.AddRow(row("Total (" + std::to_string(s.modules.size()) + " modules)", s.total, Color::Bold));
     out += modules.Render(color);
 
@@ -137,14 +149,23 @@ std::string TextOf(const Statistics& s, bool color) {
     for (const RoutineFigures& r : s.routines) {
         if (!routines || r.module != current) {
             current = r.module;
-            tables.emplace_back(r.module, Table({{"Routine"}, {"Type"}, {"Total", A::Right}, {"Blank", A::Right},
-                                                 {"Comments", A::Right}, {"Code", A::Right}}));
+            tables.emplace_back(r.module, Table({{"Routine"},
+                                                 {"Type"},
+                                                 {"Total", A::Right},
+                                                 {"Blank", A::Right},
+                                                 {"Comments", A::Right},
+                                                 {"Code", A::Right}}));
             routines = &tables.back().second;
         }
-        routines->AddRow({{r.name}, {r.kind}, {std::to_string(r.total)}, {std::to_string(r.blank)},
-                          {std::to_string(r.comments)}, {std::to_string(r.code)}});
+        routines->AddRow({{r.name},
+                          {r.kind},
+                          {std::to_string(r.total)},
+                          {std::to_string(r.blank)},
+                          {std::to_string(r.comments)},
+                          {std::to_string(r.code)}});
     }
-    for (const auto& [module, table] : tables) out += "\n" + Paint(module, Color::Bold, color) + "\n" + table.Render(color);
+    for (const auto& [module, table] : tables)
+        out += "\n" + Paint(module, Color::Bold, color) + "\n" + table.Render(color);
     return out;
 }
 

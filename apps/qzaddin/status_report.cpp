@@ -13,13 +13,15 @@
 #include "table.h"
 #include "targets.h"
 #include "text_encoding.h"
+#include "ui/browser_rows.h"
 #include "window_driver.h"
 
 namespace cli {
 namespace {
 
 struct RoutineRow {
-    std::string name, kind, status;
+    std::string name, kind;
+    RoutineStatus status = RoutineStatus::None;
     int32_t line = 0;  // of the file, where the routine is declared
     std::string label; // Name or Name(Get)
 };
@@ -36,26 +38,20 @@ struct ProjectReport {
     std::vector<ModuleReport> modules;
 };
 
-constexpr int32_t kFirstReadOnlyIcon = 3;
-
-int Number(const std::string& text) {
-    try {
-        return text.empty() ? 0 : std::stoi(text);
-    } catch (const std::exception&) {
-        return 0;
+Color StatusColor(RoutineStatus status) {
+    switch (status) {
+    case RoutineStatus::Ok:
+        return Color::Green;
+    case RoutineStatus::Some:
+        return Color::Cyan;
+    case RoutineStatus::Missing:
+        return Color::Yellow;
+    case RoutineStatus::InError:
+    case RoutineStatus::ExtraCode:
+        return Color::Red;
+    default:
+        return Color::None;
     }
-}
-
-bool NeedsWork(const std::string& status) {
-    return status == "MISSING" || status == "IN ERROR" || status == "EXTRA CODE";
-}
-
-Color StatusColor(const std::string& status) {
-    if (status == "OK") return Color::Green;
-    if (status == "SOME") return Color::Cyan;
-    if (status == "MISSING") return Color::Yellow;
-    if (status == "IN ERROR" || status == "EXTRA CODE") return Color::Red;
-    return Color::None;
 }
 
 // The module row and the routine rows as the window shows them after the module was clicked.
@@ -64,16 +60,19 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide
     m.name = DisplayText(row.Text());
     m.file = DisplayText(Session::FileLabel(component));
     m.type = ComponentTypeWord(component.Type());
-    m.readOnly = row.SmallIcon() >= kFirstReadOnlyIcon;
-    m.good = Number(row.SubItem(1));
-    m.some = Number(row.SubItem(2));
-    m.error = Number(row.SubItem(3));
-    m.none = Number(row.SubItem(4));
+    const ModuleRecord& record = ModuleOf(row);
+    m.readOnly = record.readOnly;
+    const StatusCounts counts = record.counts.value_or(StatusCounts{});
+    m.good = counts.ok;
+    m.some = counts.some;
+    m.error = counts.error;
+    m.none = counts.missing;
     ui::ListView& routines = window.Routines();
     m.routines.reserve(static_cast<size_t>(routines.ItemCount()));
     for (int32_t i = 1; i <= routines.ItemCount(); ++i) {
         const ui::ListItem& r = routines.Item(i);
-        m.routines.push_back({DisplayText(r.Text()), r.SubItem(1), r.SubItem(2),
+        const RoutineRecord& routine = RoutineOf(r);
+        m.routines.push_back({DisplayText(r.Text()), KindText(routine.kind), routine.status,
                               RoutineFileLine(component, r), RoutineLabel(r)});
     }
     return m;
@@ -100,7 +99,7 @@ void PrintStatusJson(const std::vector<ProjectReport>& projects) {
             jm["routines"] = nlohmann::ordered_json::array();
             for (const RoutineRow& r : m.routines)
                 jm["routines"].push_back(
-                    {{"name", r.name}, {"kind", r.kind}, {"status", r.status}, {"line", r.line}});
+                    {{"name", r.name}, {"kind", r.kind}, {"status", StatusText(r.status)}, {"line", r.line}});
             jp["modules"].push_back(std::move(jm));
         }
         out["projects"].push_back(std::move(jp));
@@ -113,8 +112,13 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
     for (const ProjectReport& p : projects) {
         if (!out.empty()) out += "\n";
         out += Paint("Project " + p.name, Color::Bold, color) + (p.file.empty() ? "" : "  " + p.file) + "\n";
-        Table modules({{"Module"}, {"Type"}, {"Good", Table::Align::Right}, {"Some", Table::Align::Right},
-                       {"Error", Table::Align::Right}, {"None", Table::Align::Right}, {"File"}});
+        Table modules({{"Module"},
+                       {"Type"},
+                       {"Good", Table::Align::Right},
+                       {"Some", Table::Align::Right},
+                       {"Error", Table::Align::Right},
+                       {"None", Table::Align::Right},
+                       {"File"}});
         for (const ModuleReport& m : p.modules) {
             modules.AddRow({{m.name},
                             {m.type},
@@ -131,7 +135,7 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
             for (const RoutineRow& r : m.routines)
                 routines.AddRow({{r.name},
                                  {r.kind},
-                                 {r.status, StatusColor(r.status)},
+                                 {StatusText(r.status), StatusColor(r.status)},
                                  {r.line > 0 ? std::to_string(r.line) : std::string()}});
             out += routines.Render(color);
         }
@@ -147,7 +151,7 @@ std::string Findings(const std::vector<ProjectReport>& projects, bool color) {
             for (const RoutineRow& r : m.routines)
                 if (NeedsWork(r.status))
                     out += m.file + ":" + std::to_string(r.line) + ": " + r.label + ": " +
-                           Paint(r.status, StatusColor(r.status), color) + "\n";
+                           Paint(StatusText(r.status), StatusColor(r.status), color) + "\n";
     return out;
 }
 
@@ -180,7 +184,8 @@ int RunStatus(const Options& options, const Terminal& terminal) {
                 ui::ListItem& row = rows.Item(i);
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
-                session.Progress().Step(DisplayText(component->Name()), ++done, static_cast<int>(modules.size()));
+                session.Progress().Step(DisplayText(component->Name()), ++done,
+                                        static_cast<int>(modules.size()));
                 session.Box().BeginModule(Session::FileLabel(*component));
                 window.ClickModule(row);
                 failed = session.Box().EndModule().failed || failed;

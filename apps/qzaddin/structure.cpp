@@ -97,7 +97,8 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
         const int32_t line = component.FileLineOf(static_cast<int32_t>(index) + 1);
         return std::to_string(line > 0 ? line : static_cast<int32_t>(index) + 1);
     };
-    // Inside #If blocks a declaration may stand twice (one per branch), so only lines outside them are judged.
+    // Inside #If blocks a declaration may stand twice (one per branch), so only lines outside them are
+    // judged.
     int conditionals = 0;
     bool open = false;
     bool inMembers = false; // in a Type or Enum block, whose lines are members only

@@ -25,7 +25,8 @@ std::string Table::Render(bool color, const std::string& indent) const {
             if (!right && !last) text.append(pad, ' ');
             if (!last) text += "  ";
         }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
         out += text;
         out += '\n';
     };

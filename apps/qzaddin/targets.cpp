@@ -7,21 +7,12 @@
 #include "errors/vb_error.h"
 #include "session.h"
 #include "text_encoding.h"
+#include "ui/browser_rows.h"
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 
 namespace cli {
 namespace {
-
-// The Type column of the routine list, as the window writes it.
-const char* KindWord(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get: return "Get";
-    case vbide::pk::Let: return "Let";
-    case vbide::pk::Set: return "Set";
-    default: return "";
-    }
-}
 
 RoutineSpec ParseRoutine(const std::string& typed) {
     RoutineSpec routine;
@@ -36,12 +27,15 @@ RoutineSpec ParseRoutine(const std::string& typed) {
     if (open != std::string::npos) {
         const std::string kind = text.substr(open);
         routine.name = vb::Trim(text.substr(0, open));
-        if (vb::TextEqual(kind, "(Get)")) routine.kind = vbide::pk::Get;
-        else if (vb::TextEqual(kind, "(Let)")) routine.kind = vbide::pk::Let;
-        else if (vb::TextEqual(kind, "(Set)")) routine.kind = vbide::pk::Set;
+        if (vb::TextEqual(kind, "(Get)"))
+            routine.kind = vbide::pk::Get;
+        else if (vb::TextEqual(kind, "(Let)"))
+            routine.kind = vbide::pk::Let;
+        else if (vb::TextEqual(kind, "(Set)"))
+            routine.kind = vbide::pk::Set;
         else
-            Fail(exitcode::Usage, "--routine " + typed +
-                                      ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
+            Fail(exitcode::Usage,
+                 "--routine " + typed + ": a property accessor is written Name(Get), Name(Let) or Name(Set)");
     }
     if (routine.name.empty()) Fail(exitcode::Usage, "--routine " + typed + ": no routine name");
     return routine;
@@ -78,7 +72,8 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
     std::vector<ide::ComponentImpl*> all = session.CodeComponents();
     if (names.empty()) return all;
     std::vector<std::string> wanted;
-    for (const std::string& name : names) wanted.push_back(ArgumentText(vb::Trim(name)));
+    for (const std::string& name : names)
+        wanted.push_back(ArgumentText(vb::Trim(name)));
     std::vector<ide::ComponentImpl*> chosen;
     std::set<size_t> found;
     for (ide::ComponentImpl* component : all) {
@@ -93,29 +88,32 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (found.count(i)) continue;
-        Fail(exitcode::BadInput, "no module named " + names[i] + " (the modules are: " + NameList(all) +
-                                     "); nothing written");
+        Fail(exitcode::BadInput,
+             "no module named " + names[i] + " (the modules are: " + NameList(all) + "); nothing written");
     }
     return chosen;
 }
 
 bool RoutineSpec::Matches(const ui::ListItem& row) const {
-    if (row.Text() == AddIn::kDeclarationsEntry) return declarations;
+    const RoutineRecord& routine = RoutineOf(row);
+    if (routine.declarations) return declarations;
     if (declarations || !vb::TextEqual(row.Text(), name)) return false;
-    if (!kind) return true;
-    return row.SubItem(1) == KindWord(*kind);
+    return !kind || routine.kind == *kind;
 }
 
 std::vector<RoutineSpec> ChooseRoutines(const std::vector<ide::ComponentImpl*>& modules,
                                         const std::vector<std::string>& names) {
     std::vector<RoutineSpec> specs;
-    for (const std::string& typed : names) specs.push_back(ParseRoutine(typed));
+    for (const std::string& typed : names)
+        specs.push_back(ParseRoutine(typed));
     for (const RoutineSpec& routine : specs) {
         bool held = false;
-        for (ide::ComponentImpl* component : modules) held = held || Holds(*component, routine);
+        for (ide::ComponentImpl* component : modules)
+            held = held || Holds(*component, routine);
         if (held) continue;
-        Fail(exitcode::BadInput, "no routine " + routine.typed + " in " + (modules.size() == 1 ? "module " : "modules ") +
-                                     NameList(modules) + "; nothing written");
+        Fail(exitcode::BadInput, "no routine " + routine.typed + " in " +
+                                     (modules.size() == 1 ? "module " : "modules ") + NameList(modules) +
+                                     "; nothing written");
     }
     return specs;
 }
@@ -129,21 +127,16 @@ ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string
 }
 
 std::string RoutineLabel(const ui::ListItem& row) {
-    const std::string& kind = row.SubItem(1);
-    const bool accessor = kind == "Get" || kind == "Let" || kind == "Set";
-    return DisplayText(row.Text()) + (accessor ? "(" + kind + ")" : "");
+    const std::string kind = KindText(RoutineOf(row).kind);
+    return DisplayText(row.Text()) + (kind.empty() ? "" : "(" + kind + ")");
 }
 
 int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row) {
     const ide::CodeModuleImpl* code = component.Code();
     if (!code || !component.File()) return 0;
-    if (row.Text() == AddIn::kDeclarationsEntry)
-        return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
-    const std::string& kindWord = row.SubItem(1);
-    const int32_t kind = kindWord == "Get"   ? vbide::pk::Get
-                         : kindWord == "Let" ? vbide::pk::Let
-                         : kindWord == "Set" ? vbide::pk::Set
-                                             : vbide::pk::Proc;
+    const RoutineRecord& routine = RoutineOf(row);
+    if (routine.declarations) return code->CountOfLines() > 0 ? component.FileLineOf(1) : 0;
+    const int32_t kind = routine.kind;
     try {
         return component.FileLineOf(code->ProcBodyLine(row.Text(), kind));
     } catch (const vb::Error&) {
@@ -153,16 +146,25 @@ int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem&
 
 const char* ComponentTypeWord(int32_t type) {
     switch (type) {
-    case vbide::ct::StdModule: return "Module";
-    case vbide::ct::ClassModule: return "Class";
+    case vbide::ct::StdModule:
+        return "Module";
+    case vbide::ct::ClassModule:
+        return "Class";
     case vbide::ct::MSForm:
-    case vbide::ct::VBForm: return "Form";
-    case vbide::ct::VBMDIForm: return "MDIForm";
-    case vbide::ct::PropPage: return "PropertyPage";
-    case vbide::ct::UserControl: return "UserControl";
-    case vbide::ct::DocObject: return "UserDocument";
-    case vbide::ct::ActiveXDesigner: return "Designer";
-    default: return "Other";
+    case vbide::ct::VBForm:
+        return "Form";
+    case vbide::ct::VBMDIForm:
+        return "MDIForm";
+    case vbide::ct::PropPage:
+        return "PropertyPage";
+    case vbide::ct::UserControl:
+        return "UserControl";
+    case vbide::ct::DocObject:
+        return "UserDocument";
+    case vbide::ct::ActiveXDesigner:
+        return "Designer";
+    default:
+        return "Other";
     }
 }
 

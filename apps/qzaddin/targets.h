@@ -22,10 +22,10 @@ std::vector<ide::ComponentImpl*> ChooseModules(Session& session, const std::vect
 
 // One --routine: a name, a property accessor "Name(Get)", or "(Declarations)".
 struct RoutineSpec {
-    std::string name;             // Windows-1252, as the module spells it
-    std::optional<int32_t> kind;  // nullopt: every routine of that name
+    std::string name;            // Windows-1252, as the module spells it
+    std::optional<int32_t> kind; // nullopt: every routine of that name
     bool declarations = false;
-    std::string typed;            // as given on the command line
+    std::string typed; // as given on the command line
 
     // A row of the main window's routine list ("(Declarations)", or a name and its Type column).
     bool Matches(const ui::ListItem& row) const;

@@ -33,13 +33,26 @@ std::string Paint(std::string_view text, Color color, bool enabled) {
     if (!enabled || color == Color::None || text.empty()) return std::string(text);
     const char* code = "";
     switch (color) {
-    case Color::Bold: code = "1"; break;
-    case Color::Dim: code = "2"; break;
-    case Color::Red: code = "31"; break;
-    case Color::Green: code = "32"; break;
-    case Color::Yellow: code = "33"; break;
-    case Color::Cyan: code = "36"; break;
-    case Color::None: break;
+    case Color::Bold:
+        code = "1";
+        break;
+    case Color::Dim:
+        code = "2";
+        break;
+    case Color::Red:
+        code = "31";
+        break;
+    case Color::Green:
+        code = "32";
+        break;
+    case Color::Yellow:
+        code = "33";
+        break;
+    case Color::Cyan:
+        code = "36";
+        break;
+    case Color::None:
+        break;
     }
     std::string out = "\033[";
     out += code;

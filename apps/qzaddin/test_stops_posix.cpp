@@ -4,6 +4,8 @@
 
 namespace cli {
 
-void StopForTest() { std::raise(SIGSTOP); }
+void StopForTest() {
+    std::raise(SIGSTOP);
+}
 
 } // namespace cli

@@ -29,7 +29,8 @@ vbide::CommandBarControl* FindByParameter(vbide::CommandBarControls& controls, s
 vbide::CommandBarControl& AddInButton(ide::Ide& ide, std::initializer_list<const char*> bars,
                                       std::string_view parameter) {
     for (const char* bar : bars)
-        if (auto* control = FindByParameter(ide.CommandBars().Item(bar).Controls(), parameter)) return *control;
+        if (auto* control = FindByParameter(ide.CommandBars().Item(bar).Controls(), parameter))
+            return *control;
     Fail(exitcode::Refused, "the add-in put no \"" + std::string(parameter) + "\" button on the IDE's bars");
 }
 
@@ -59,19 +60,29 @@ void WindowDriver::Run(const std::function<void()>& work) {
     if (!m_window) Fail(exitcode::Refused, "the add-in's main window did not open");
 }
 
-frmQZAddIn& WindowDriver::Window() { return *m_window; }
+frmQZAddIn& WindowDriver::Window() {
+    return *m_window;
+}
 
-int WindowDriver::ProjectCount() { return Get<ui::ComboBox>("cboProjects").ListCount(); }
+int WindowDriver::ProjectCount() {
+    return Get<ui::ComboBox>("cboProjects").ListCount();
+}
 
 void WindowDriver::ChooseProject(int index) {
     auto& projects = Get<ui::ComboBox>("cboProjects");
     if (projects.ListIndex() != index) projects.Choose(index);
 }
 
-ui::ListView& WindowDriver::Modules() { return Get<ui::ListView>("lvModules"); }
-ui::ListView& WindowDriver::Routines() { return Get<ui::ListView>("lvRoutines"); }
+ui::ListView& WindowDriver::Modules() {
+    return Get<ui::ListView>("lvModules");
+}
+ui::ListView& WindowDriver::Routines() {
+    return Get<ui::ListView>("lvRoutines");
+}
 
-void WindowDriver::ClickModule(ui::ListItem& row) { Modules().ClickItem(row); }
+void WindowDriver::ClickModule(ui::ListItem& row) {
+    Modules().ClickItem(row);
+}
 
 bool WindowDriver::MarkRoutines(const std::function<bool(const ui::ListItem&)>& wanted) {
     ui::ListView& routines = Routines();
@@ -85,7 +96,8 @@ bool WindowDriver::MarkRoutines(const std::function<bool(const ui::ListItem&)>& 
     return !first;
 }
 
-void WindowDriver::PressButton(const char* toolbar, int image) {
+void WindowDriver::PressButton(const char* toolbar, ToolbarAction action) {
+    const int32_t image = ImageOf(action);
     auto& bar = Get<ui::Toolbar>(toolbar);
     for (int32_t i = 1; i <= bar.ButtonCount(); ++i) {
         if (bar.Button(i).Image() == image) {
@@ -93,11 +105,16 @@ void WindowDriver::PressButton(const char* toolbar, int image) {
             return;
         }
     }
-    Fail(exitcode::Refused, std::string("the window's ") + toolbar + " has no button " + std::to_string(image));
+    Fail(exitcode::Refused,
+         std::string("the window's ") + toolbar + " has no button " + std::to_string(image));
 }
 
-void WindowDriver::PressModuleButton(int image) { PressButton("Toolbar1", image); }
-void WindowDriver::PressRoutineButton(int image) { PressButton("Toolbar2", image); }
+void WindowDriver::PressModuleButton(ToolbarAction action) {
+    PressButton("Toolbar1", action);
+}
+void WindowDriver::PressRoutineButton(ToolbarAction action) {
+    PressButton("Toolbar2", action);
+}
 
 void WindowDriver::OpenStatistics(const std::function<void(frmStats&)>& work) {
     m_statsWork = work;

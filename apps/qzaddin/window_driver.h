@@ -5,10 +5,11 @@
 // the window are reported by the window itself, through the message box.
 #include <functional>
 #include <initializer_list>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "ui/controls/controls.h"
+#include "ui/toolbar_actions.h"
 
 class frmQZAddIn;
 class frmStats;
@@ -23,17 +24,6 @@ class CommandBarControl;
 namespace cli {
 
 class Session;
-
-// Images of the toolbar buttons; each toolbar's handler acts by the image number.
-namespace button {
-inline constexpr int AddErrorHandling = 1;
-inline constexpr int ReplaceErrorHandling = 2;
-inline constexpr int RemoveErrorHandling = 3;
-inline constexpr int AddLineNumbers = 4;
-inline constexpr int RemoveLineNumbers = 5;
-inline constexpr int Indent = 6;
-inline constexpr int DeleteRoutine = 7; // routine toolbar only
-} // namespace button
 
 // The add-in's button with that parameter word on the first of `bars` that has
 // one (inside its pop-up in grouped mode); exit 4 when there is none.
@@ -63,14 +53,14 @@ public:
     // Marks exactly the routine rows `wanted` accepts (clicking the first, then
     // extending); false when it accepts none.
     bool MarkRoutines(const std::function<bool(const ui::ListItem&)>& wanted);
-    void PressModuleButton(int image);
-    void PressRoutineButton(int image);
+    void PressModuleButton(ToolbarAction action);
+    void PressRoutineButton(ToolbarAction action);
 
     // --- the statistics window: "&Details" opens it; `work` runs while it is shown.
     void OpenStatistics(const std::function<void(frmStats&)>& work);
 
 private:
-    void PressButton(const char* toolbar, int image);
+    void PressButton(const char* toolbar, ToolbarAction action);
 
     Session& m_session;
     frmQZAddIn* m_window = nullptr;

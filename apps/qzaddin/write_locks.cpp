@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::string LabelOf(const fs::path& file) {
     const fs::path folder = file.parent_path();
     return folder.empty() ? "." : folder.string();
@@ -66,16 +65,19 @@ bool WriteLocks::Cover(const std::vector<ide::ComponentImpl*>& modules) {
         if (!(all = TryTake(folder, label))) break;
     if (all) {
         try {
-            for (ide::ComponentImpl* module : readUnlocked) module->CheckUnchangedOnDisk();
+            for (ide::ComponentImpl* module : readUnlocked)
+                module->CheckUnchangedOnDisk();
             return true;
         } catch (const vb::Error&) {
             return false; // changed before we held it: read it again
         }
     }
     std::map<fs::path, std::string> every = missing;
-    for (auto& [folder, lock] : m_held) every.emplace(folder, folder.string());
+    for (auto& [folder, lock] : m_held)
+        every.emplace(folder, folder.string());
     m_held.clear();
-    for (const auto& [folder, label] : every) Take(folder, label);
+    for (const auto& [folder, label] : every)
+        Take(folder, label);
     return false;
 }
 
@@ -83,10 +85,12 @@ void WriteLocks::Take(const fs::path& folder, const std::string& label) {
     if (TryTake(folder, label)) return;
     const std::string holder = platform::FolderLock::Holder(folder);
     if (!m_wait)
-        Fail(exitcode::Refused, label + ": " + holder + " is writing in this folder; not waiting (--no-wait), "
-                                        "nothing written");
+        Fail(exitcode::Refused, label + ": " + holder +
+                                    " is writing in this folder; not waiting (--no-wait), "
+                                    "nothing written");
     if (m_terminal.stderrTty)
-        std::fprintf(stderr, "qzaddin: waiting for %s, which is writing in %s\n", holder.c_str(), label.c_str());
+        std::fprintf(stderr, "qzaddin: waiting for %s, which is writing in %s\n", holder.c_str(),
+                     label.c_str());
     try {
         Held(folder, platform::FolderLock::Take(folder));
     } catch (const std::system_error& e) {

@@ -29,84 +29,128 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component) {
     return after;
 }
 
-size_t LineCount(std::string_view text) { return ide::CountLines(text); }
+size_t LineCount(std::string_view text) {
+    return ide::CountLines(text);
+}
 
-int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
-                 const Options& options) {
-    if (options.WritesNothing() || options.FromStdin())
-        return FinishWithoutWriting(session, modules, outcomes, options);
-    const Terminal& term = session.Term();
-    session.Progress().Clear();
-    int code = exitcode::Done;
-    int changed = 0;
-    auto refuse = [&](const std::string& message) {
-        code = exitcode::Refused;
-        std::fprintf(stderr, "qzaddin: %s\n", message.c_str());
-    };
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes) {
+    ModulePlan plan;
+    plan.label = Session::FileLabel(component);
+    const auto outcome = outcomes.find(&component);
+    if (outcome != outcomes.end() && !outcome->second.Ok()) {
+        plan.kind = ModulePlan::Kind::Refused;
+        if (outcome->second.numberFieldFull) plan.numberFieldFull = NumberFieldFullText(component);
+        plan.leftAsItWas = outcome->second.failed || NewText(component);
+        return plan;
+    }
+    plan.after = NewText(component);
+    if (!plan.after) return plan;
+    plan.kind = ModulePlan::Kind::Write;
+    plan.counts = "(" + std::to_string(component.OriginalLineCount()) + " -> " +
+                  std::to_string(LineCount(*plan.after)) + " lines)";
+    return plan;
+}
+
+void EndReport::Refuse(const std::string& message) {
+    m_code = exitcode::Refused;
+    std::fprintf(stderr, "qzaddin: %s\n", message.c_str());
+}
+
+void EndReport::Refused(const ModulePlan& plan, const std::string& notWritten) {
+    m_code = exitcode::Refused;
+    if (!plan.numberFieldFull.empty()) Refuse(plan.label + ": " + plan.numberFieldFull);
+    if (plan.leftAsItWas) Refuse(plan.label + ": " + notWritten);
+}
+
+namespace {
+
+// The commit: the changed files written all or nothing for an interruption
+// (Ctrl-C). One that comes while they are staged takes the temporaries back
+// and writes nothing; one that comes while they are renamed waits until every
+// file is. Staged files are flushed in groups, each while the next is staged.
+class GroupCommit {
+public:
+    explicit GroupCommit(EndReport& report) : m_report(report) { Session::Stop(StopPoint::BeforeWrite); }
+
+    std::string Interruption() const { return m_hold.Pending(); }
+
+    // Stages one module's new file; false when an interruption came, and nothing more may be staged.
+    bool Stage(ide::ComponentImpl& component, ModulePlan&& plan) {
+        if (!Interruption().empty()) return false;
+        try {
+            component.StageSave(m_writes, *plan.after);
+            m_staged.push_back({&component, std::move(plan.label), std::move(plan.counts)});
+            if (m_staged.size() % kFlushGroup == 0) m_writes.StartFlush();
+        } catch (const vb::Error& e) {
+            m_report.Refuse(DisplayText(e.Description()));
+        }
+        return true;
+    }
+
+    // Renames every staged file into place, telling each ("written", unless
+    // `quiet`); false, having written nothing, when an interruption came first.
+    bool Commit(const Terminal& term, bool quiet) {
+        m_writes.StartFlush();
+        if (!m_staged.empty()) Session::Stop(StopPoint::BeforeRename);
+        if (const std::string signal = Interruption(); !signal.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n",
+                         signal.c_str());
+            return false; // the hold ends the process by the signal once the temporaries are gone
+        }
+        for (const Staged& s : m_staged) {
+            try {
+                s.component->CommitSave(m_writes);
+                if (!quiet)
+                    std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(),
+                                s.label.c_str(), s.counts.c_str());
+            } catch (const vb::Error& e) {
+                std::fflush(stdout);
+                m_report.Refuse(DisplayText(e.Description()));
+            }
+            if (&s == &m_staged.front()) Session::Stop(StopPoint::AfterOneRename);
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kFlushGroup = 64;
     struct Staged {
         ide::ComponentImpl* component;
         std::string label;
         std::string counts;
     };
-    std::vector<Staged> staged;
-    // The files are written all or nothing for an interruption (Ctrl-C): one
-    // that comes while they are staged takes the temporaries back and writes
-    // nothing; one that comes while they are renamed waits until every file is.
-    platform::InterruptionHold hold;
-    auto interruption = [&] { return hold.Pending(); };
-    platform::AtomicWrites writes;
-    // Staged files are flushed in groups, each while the next is staged.
-    constexpr size_t kFlushGroup = 64;
-    TestStop(StopPoint::BeforeWrite);
+    EndReport& m_report;
+    platform::InterruptionHold m_hold;
+    platform::AtomicWrites m_writes;
+    std::vector<Staged> m_staged;
+};
+
+} // namespace
+
+int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
+                 const Options& options) {
+    if (options.WritesNothing() || options.FromStdin())
+        return FinishWithoutWriting(session, modules, outcomes, options);
+    session.Progress().Clear();
+    EndReport report;
+    GroupCommit commit(report);
+    int changed = 0;
     for (ide::ComponentImpl* component : modules) {
-        const std::string label = Session::FileLabel(*component);
-        const auto outcome = outcomes.find(component);
-        if (outcome != outcomes.end() && !outcome->second.Ok()) {
-            if (outcome->second.numberFieldFull)
-                refuse(label + ": " + NumberFieldFullText(*component));
-            if (outcome->second.failed || NewText(*component)) refuse(label + ": not written; the file is left as it was");
-            else code = exitcode::Refused;
-            continue;
-        }
-        std::optional<std::string> after = NewText(*component);
-        if (!after) continue;
+        ModulePlan plan = PlanModule(*component, outcomes);
+        if (plan.kind == ModulePlan::Kind::Refused)
+            report.Refused(plan, "not written; the file is left as it was");
+        if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
-        std::string counts = "(" + std::to_string(component->OriginalLineCount()) + " -> " +
-                             std::to_string(LineCount(*after)) + " lines)";
-        if (!interruption().empty()) break;
-        try {
-            component->StageSave(writes, *after);
-            staged.push_back({component, label, std::move(counts)});
-            if (staged.size() % kFlushGroup == 0) writes.StartFlush();
-        } catch (const vb::Error& e) {
-            refuse(DisplayText(e.Description()));
-        }
+        if (!commit.Stage(*component, std::move(plan))) break;
     }
-    writes.StartFlush();
-    if (!staged.empty()) TestStop(StopPoint::BeforeRename);
-    if (const std::string signal = interruption(); !signal.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n", signal.c_str());
-        return exitcode::Refused; // the hold ends the process by the signal once the temporaries are gone
-    }
-    for (const Staged& s : staged) {
-        try {
-            s.component->CommitSave(writes);
-            if (!options.quiet)
-                std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(), s.label.c_str(),
-                            s.counts.c_str());
-        } catch (const vb::Error& e) {
-            std::fflush(stdout);
-            refuse(DisplayText(e.Description()));
-        }
-        if (&s == &staged.front()) TestStop(StopPoint::AfterOneRename);
-    }
+    if (!commit.Commit(session.Term(), options.quiet)) return exitcode::Refused;
     if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");
-    if (const std::string signal = interruption(); !signal.empty())
+    if (const std::string signal = commit.Interruption(); !signal.empty())
         std::fprintf(stderr, "qzaddin: interrupted (%s) while writing; every file was written first\n",
                      signal.c_str());
     std::fflush(stdout);
-    return code;
+    return report.Code();
 }
 
 } // namespace cli

@@ -24,6 +24,32 @@ using Outcomes = std::map<const ide::ComponentImpl*, CliMessageBox::Outcome>;
 // The bytes saving would write, when they differ from the file's; built once.
 std::optional<std::string> NewText(const ide::ComponentImpl& component);
 
+// The plan: what the end of a command does with one module. Made one module
+// at a time, so that only one new text is held at once.
+struct ModulePlan {
+    enum class Kind { Unchanged, Refused, Write };
+    Kind kind = Kind::Unchanged;
+    std::string label;                // the file as the user named it
+    std::string numberFieldFull;      // Refused: why, when a routine was too long to number
+    bool leftAsItWas = false;         // Refused: its part failed or changed it, so the file's refusal is told
+    std::optional<std::string> after; // Write: the new bytes
+    std::string counts;               // Write: "(12 -> 14 lines)"
+};
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes);
+
+// The report: the refusals and the exit code of a command's end.
+class EndReport {
+public:
+    // "qzaddin: message" on stderr; the command ends with exit 4.
+    void Refuse(const std::string& message);
+    // A refused module's lines, `notWritten` telling what becomes of its file.
+    void Refused(const ModulePlan& plan, const std::string& notWritten);
+    int Code() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
+
 // Returns the exit code: 4 when a module failed, was refused or could not be
 // written; else 0. With --dry-run, --check or a module from stdin it writes
 // nothing and leaves the ending to FinishWithoutWriting (preview.h).

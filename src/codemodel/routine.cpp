@@ -9,6 +9,19 @@
 #include "util/vbstring.h"
 
 namespace AddIn {
+
+const char* KindWord(int32_t kind) {
+    switch (kind) {
+    case vbide::pk::Get:
+        return "Get";
+    case vbide::pk::Let:
+        return "Let";
+    case vbide::pk::Set:
+        return "Set";
+    default:
+        return "";
+    }
+}
 namespace detail {
 
 namespace {
@@ -238,7 +251,7 @@ std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int
     for (int32_t line = body; line <= final; ++line) {
         if (line > body) declLines += "\r\n";
         declLines += module.Lines(line, 1);
-        if (!declLines.ends_with('_')) break;
+        if (!EndsWithUnderscore(declLines)) break;
     }
     std::optional<std::string> decl = DeclarationBeforeParen(declLines);
     if (!decl && final > body) decl = DeclarationBeforeParen(module.Lines(body, final - body + 1));

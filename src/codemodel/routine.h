@@ -11,6 +11,9 @@
 
 namespace AddIn {
 
+// A property accessor's word, "Get", "Let" or "Set"; "" for any other kind.
+const char* KindWord(int32_t kind);
+
 // "Sub", "Function", "Property" or "".
 std::string GetRoutineType(vbide::CodeModule& module, std::string_view name, int32_t kind);
 

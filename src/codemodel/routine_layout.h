@@ -28,7 +28,8 @@ struct RoutineLayout {
         text = std::move(other.text);
         lines = std::move(other.lines);
         if (text.data() != old)
-            for (std::string_view& line : lines) line = std::string_view(text.data() + (line.data() - old), line.size());
+            for (std::string_view& line : lines)
+                line = std::string_view(text.data() + (line.data() - old), line.size());
         return *this;
     }
     RoutineLayout(const RoutineLayout&) = delete;

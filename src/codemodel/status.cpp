@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/handler_tail.h"
+#include "codemodel/handler_texts.h"
+#include "codemodel/line_class.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
 #include "settings/globals.h"
 #include "util/common32.h"
 #include "util/like.h"
@@ -15,18 +17,6 @@
 
 namespace AddIn {
 namespace {
-
-constexpr std::string_view kOnErrorGoTo = "On Error GoTo Error_Routine";
-
-// Trimmed as the exact comparisons want it: leading tabs go with the spaces,
-// so that a host that keeps the tabs written into the block reads the same.
-std::string_view TrimIndent(std::string_view line) {
-    // A plain loop: find_first_not_of with a set searches the set for every character.
-    size_t b = 0;
-    while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
-        ++b;
-    return vb::TrimView(line.substr(b));
-}
 
 // The line without its tabs, trimmed; `buffer` holds the text when it had tabs.
 std::string_view Bare(std::string_view line, std::string& buffer) {
@@ -47,19 +37,19 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
     vb::Frame frame("AddIn.TestForOldStuff");
     frame.Step(2);
     size_t onError = 0;
-    while (onError < lines.size() && TrimIndent(lines[onError]) != kOnErrorGoTo)
+    while (onError < lines.size() && WithoutIndent(lines[onError]) != kOnErrorStatement)
         ++onError;
     if (onError == lines.size()) return status::Missing;
 
     frame.Step(3);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(module.Members().Item(name), kind, g_sRoutine, g_sError, g_iInclude != 0,
-                                     g_iLine != 0, g_iDebug != 0, g_iPrint != 0, true, entryRoutine);
+    const HandlerTail tail =
+        LastBit(module.Members().Item(name), kind, CurrentHandlerStyle(), true, entryRoutine);
     const std::string actionPattern = vb::LCase(tail.ActionLine);
 
     frame.Step(4);
     size_t exitLabel = onError + 1;
-    while (exitLabel < lines.size() && TrimIndent(lines[exitLabel]) != "Exit_Routine:")
+    while (exitLabel < lines.size() && !IsExitLabel(WithoutIndent(lines[exitLabel])))
         ++exitLabel;
 
     frame.Step(5);
@@ -119,8 +109,8 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 // break, so each is in the text exactly when it is in one of its lines.
 int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t kind,
                       const std::vector<std::string_view>& lines) {
-    static const vb::TextFinder handler(kOnErrorGoTo);
-    static const vb::TextFinder anyHandler("On Error ");
+    static const vb::TextFinder handler(kOnErrorStatement);
+    static const vb::TextFinder anyHandler(kAnyOnError);
     vb::Frame frame("AddIn.GetRoutineStatus");
     frame.Step(1);
     // The full phrase begins with the short one: only a line from the first

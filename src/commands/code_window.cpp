@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "commands/messages.h"
+#include "commands/routine_numbers.h"
 #include "errors/vb_error.h"
 #include "generator/insertion.h"
-#include "linenumbers/routine_numbers.h"
 #include "platform/services.h"
 #include "tidy/routine_tidy.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 
 namespace AddIn {

@@ -1,11 +1,11 @@
 #include <string>
 
 #include "commands/code_window.h"
-#include "commands/messages.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "util/common32.h"
+#include "util/messages.h"
 
 namespace AddIn {
 

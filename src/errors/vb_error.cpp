@@ -24,33 +24,60 @@ int32_t NumberOfSystemError(const std::error_code& code) {
 
 std::string DescriptionOf(int32_t number) {
     switch (number) {
-    case 3: return "Return without GoSub";
-    case errnum::InvalidCall: return "Invalid procedure call or argument";
-    case errnum::Overflow: return "Overflow";
-    case errnum::OutOfMemory: return "Out of memory";
-    case errnum::SubscriptOutOfRange: return "Subscript out of range";
-    case 10: return "This array is fixed or temporarily locked";
-    case errnum::DivisionByZero: return "Division by zero";
-    case errnum::TypeMismatch: return "Type mismatch";
-    case 28: return "Out of stack space";
-    case errnum::SubNotDefined: return "Sub or Function not defined";
-    case errnum::InternalError: return "Internal error";
-    case 52: return "Bad file name or number";
-    case errnum::FileNotFound: return "File not found";
-    case errnum::FileAlreadyOpen: return "File already open";
-    case 57: return "Device I/O error";
-    case 58: return "File already exists";
-    case 61: return "Disk full";
-    case 62: return "Input past end of file";
-    case 68: return "Device unavailable";
-    case errnum::PermissionDenied: return "Permission denied";
-    case errnum::PathFileAccess: return "Path/File access error";
-    case errnum::PathNotFound: return "Path not found";
-    case errnum::ObjectNotSet: return "Object variable or With block variable not set";
-    case 94: return "Invalid use of Null";
-    case errnum::InvalidPropertyValue: return "Invalid property value";
-    case errnum::ObjectDoesNotSupport: return "Object doesn't support this property or method";
-    default: return {};
+    case 3:
+        return "Return without GoSub";
+    case errnum::InvalidCall:
+        return "Invalid procedure call or argument";
+    case errnum::Overflow:
+        return "Overflow";
+    case errnum::OutOfMemory:
+        return "Out of memory";
+    case errnum::SubscriptOutOfRange:
+        return "Subscript out of range";
+    case 10:
+        return "This array is fixed or temporarily locked";
+    case errnum::DivisionByZero:
+        return "Division by zero";
+    case errnum::TypeMismatch:
+        return "Type mismatch";
+    case 28:
+        return "Out of stack space";
+    case errnum::SubNotDefined:
+        return "Sub or Function not defined";
+    case errnum::InternalError:
+        return "Internal error";
+    case 52:
+        return "Bad file name or number";
+    case errnum::FileNotFound:
+        return "File not found";
+    case errnum::FileAlreadyOpen:
+        return "File already open";
+    case 57:
+        return "Device I/O error";
+    case 58:
+        return "File already exists";
+    case 61:
+        return "Disk full";
+    case 62:
+        return "Input past end of file";
+    case 68:
+        return "Device unavailable";
+    case errnum::PermissionDenied:
+        return "Permission denied";
+    case errnum::PathFileAccess:
+        return "Path/File access error";
+    case errnum::PathNotFound:
+        return "Path not found";
+    case errnum::ObjectNotSet:
+        return "Object variable or With block variable not set";
+    case 94:
+        return "Invalid use of Null";
+    case errnum::InvalidPropertyValue:
+        return "Invalid property value";
+    case errnum::ObjectDoesNotSupport:
+        return "Object doesn't support this property or method";
+    default:
+        return {};
     }
 }
 
@@ -124,9 +151,15 @@ const ErrorRecord& CatchError(int32_t line) {
     return Err().Record();
 }
 
-void ResetUnwindChain() { t_unwindChain.clear(); }
+void ResetUnwindChain() {
+    t_unwindChain.clear();
+}
 
-UnwindChainKeeper::UnwindChainKeeper() : m_chain(std::move(t_unwindChain)) { t_unwindChain.clear(); }
-UnwindChainKeeper::~UnwindChainKeeper() { t_unwindChain = std::move(m_chain); }
+UnwindChainKeeper::UnwindChainKeeper() : m_chain(std::move(t_unwindChain)) {
+    t_unwindChain.clear();
+}
+UnwindChainKeeper::~UnwindChainKeeper() {
+    t_unwindChain = std::move(m_chain);
+}
 
 } // namespace vb

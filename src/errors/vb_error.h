@@ -11,20 +11,20 @@ namespace vb {
 
 // VB run-time error numbers that the add-in and our IDE raise.
 namespace errnum {
-inline constexpr int32_t InvalidCall = 5;      // "Invalid procedure call or argument"
+inline constexpr int32_t InvalidCall = 5; // "Invalid procedure call or argument"
 inline constexpr int32_t Overflow = 6;
 inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t DivisionByZero = 11;
 inline constexpr int32_t TypeMismatch = 13;
-inline constexpr int32_t SubNotDefined = 35;   // "Sub or Function not defined"
+inline constexpr int32_t SubNotDefined = 35; // "Sub or Function not defined"
 inline constexpr int32_t InternalError = 51;
 inline constexpr int32_t FileNotFound = 53;
 inline constexpr int32_t FileAlreadyOpen = 55;
 inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t PathFileAccess = 75;
 inline constexpr int32_t PathNotFound = 76;
-inline constexpr int32_t ObjectNotSet = 91;    // "Object variable or With block variable not set"
+inline constexpr int32_t ObjectNotSet = 91; // "Object variable or With block variable not set"
 inline constexpr int32_t InvalidPropertyValue = 380;
 inline constexpr int32_t ObjectDoesNotSupport = 438;
 } // namespace errnum
@@ -127,8 +127,7 @@ private:
 
 // Runs `body`, ignoring a failure of it (VB's "On Error Resume Next" for one
 // statement). Returns false when it failed; the failure is left pending in Err.
-template <class F>
-bool ResumeNext(F&& body) {
+template <class F> bool ResumeNext(F&& body) {
     try {
         body();
         return true;
@@ -139,8 +138,7 @@ bool ResumeNext(F&& body) {
 }
 
 // Calls on Nothing raise error 91, as in VB.
-template <class T>
-T& Deref(T* object) {
+template <class T> T& Deref(T* object) {
     if (!object) Raise(errnum::ObjectNotSet);
     return *object;
 }

@@ -2,34 +2,26 @@
 
 #include <algorithm>
 
+#include "codemodel/handler_tail.h"
+#include "codemodel/handler_texts.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
-#include "commands/messages.h"
+#include "codemodel/routine_rules.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
-#include "generator/routine_rules.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "util/common32.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
-namespace {
-
-std::string MarkerLine(const char* marker) {
-    return "'" + std::string(120, '-') + marker + " don't delete or change this line";
-}
-
-} // namespace
-
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate) {
-    if (classTerminate)
-        return "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
+    if (classTerminate) return std::string(kClassTerminateHeader);
     std::string standardBlock;
     if (!standardText.empty())
         standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
                         MarkerLine(kEndMarker) + "\r\n";
-    const std::string statement = "\tOn Error GoTo Error_Routine\r\n";
+    const std::string statement = "\t" + std::string(kOnErrorStatement) + "\r\n";
     return after ? statement + standardBlock : standardBlock + statement;
 }
 
@@ -63,28 +55,28 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
     }
 
     frame.Step(5);
-    if (modSearchText::StringInRoutine(codeText, "On Error GoTo Error_Routine")) {
+    if (modSearchText::StringInRoutine(codeText, kOnErrorStatement)) {
         message = GetMessage(msg::AlreadyHandled);
         return false;
     }
-    if (modSearchBin::StringInRoutine(codeText, "On Error ")) {
+    if (modSearchBin::StringInRoutine(codeText, kAnyOnError)) {
         message = GetMessage(msg::SomeHandling);
         return false;
     }
 
     frame.Step(6);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(member, kind, g_sRoutine, g_sError, g_iInclude != 0, g_iLine != 0,
-                                     g_iDebug != 0, g_iPrint != 0, false, entryRoutine);
+    const HandlerStyle style = CurrentHandlerStyle();
+    const HandlerTail tail = LastBit(member, kind, style, false, entryRoutine);
 
     frame.Step(7);
     const std::string routineType = GetRoutineType(module, name, kind);
-    const std::string qualified = QualifiedRoutineName(moduleName, displayName, g_iInclude != 0, memberScope,
-                                                       routineType, entryRoutine);
+    const std::string qualified =
+        QualifiedRoutineName(moduleName, displayName, style.include, memberScope, routineType, entryRoutine);
 
     frame.Step(8);
     using Common32::ReplaceChars;
-    std::string standard = ReplaceChars(g_sAdd, "%r", qualified, vb::Compare::Text);
+    std::string standard = ReplaceChars(style.add, "%r", qualified, vb::Compare::Text);
     standard = ReplaceChars(standard, "%t", dateTime, vb::Compare::Text);
     standard = ReplaceChars(standard, "%d", date, vb::Compare::Text);
     frame.Step(9);
@@ -92,7 +84,7 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(11);
     const std::string header =
-        HandlerHeader(standard, g_iAfter != 0, IsClassTerminate(name, module.Parent().Type()));
+        HandlerHeader(standard, style.after, IsClassTerminate(name, module.Parent().Type()));
 
     // The tail goes in first, so the first code line still stands where it was found.
     frame.Step(12);

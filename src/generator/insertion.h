@@ -8,9 +8,6 @@
 
 namespace AddIn {
 
-inline constexpr const char* kStartMarker = " +++ added by qzaddin2 start +++";
-inline constexpr const char* kEndMarker = " +++ added by qzaddin2 end +++";
-
 // The header that goes in before the first code line: the statement line and
 // the standard text (already expanded) between its markers, in the order
 // `after` asks for, always followed by one empty line (which removal takes

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codemodel/handler_texts.h"
 #include "codemodel/line_class.h"
 #include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
@@ -16,57 +17,9 @@ bool IsIdentifierChar(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string_view SkipIndent(std::string_view line) {
-    const size_t b = line.find_first_not_of(" \t");
-    return b == std::string_view::npos ? std::string_view{} : line.substr(b);
-}
-
-// The code part of a line: string contents masked, the comment ("'" or a Rem
-// statement) cut off. `hadComment` tells whether a comment was cut.
-std::string CodePart(std::string_view line, bool& hadComment) {
-    std::string code;
-    code.reserve(line.size());
-    hadComment = false;
-    bool inString = false;
-    bool statementStart = true;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inString) {
-            code += c == '"' ? '"' : '\x01';
-            if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            statementStart = false;
-            code += c;
-            continue;
-        }
-        if (c == '\'') {
-            hadComment = true;
-            return code;
-        }
-        if (statementStart && (c == 'R' || c == 'r') &&
-            vb::StartsWith(line.substr(i), "rem", vb::Compare::Text) &&
-            (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\t')) {
-            hadComment = true;
-            return code;
-        }
-        if (c == ':')
-            statementStart = true;
-        else if (c != ' ' && c != '\t')
-            statementStart = false;
-        code += c;
-    }
-    return code;
-}
-
 // A line that is a comment from its first character on.
 bool IsWholeLineComment(std::string_view line, bool continuesComment) {
-    if (continuesComment) return true;
-    const std::string_view text = SkipIndent(line);
-    return text.starts_with('\'') || (vb::StartsWith(text, "rem", vb::Compare::Text) &&
-                                      (text.size() == 3 || text[3] == ' ' || text[3] == '\t'));
+    return continuesComment || IsCommentStatement(line);
 }
 
 // The statement stands in the code part of the line, as a whole statement.
@@ -124,6 +77,9 @@ template <class Test> size_t FindLine(const RoutineNow& r, size_t from, Test&& t
 
 } // namespace
 
+// Removes the block in up to three deletions, reading the routine afresh after
+// each, rather than as one AddIn::EditLines: the sequence of IDE calls (and the
+// step a failing one reports) stays that of the design.
 void RemoveOld(vbide::Member& member, int32_t kind) {
     vb::Frame frame("AddIn.RemoveOld");
     frame.Step(1);
@@ -153,7 +109,7 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
     // Each step reads the routine afresh after a deletion.
     frame.Step(4);
     const size_t exitLabel = FindLine(r, 0, [](std::string_view line, bool continuesComment) {
-        return !continuesComment && vb::StartsWith(SkipIndent(line), "Exit_Routine:", vb::Compare::Text);
+        return !continuesComment && StartsWithExitLabelText(line);
     });
     if (exitLabel != std::string::npos) {
         int32_t closing = 0;
@@ -178,7 +134,7 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
     // taking them too made every replace cost a line per routine.
     frame.Step(7);
     const size_t onError = FindLine(r, 0, [](std::string_view line, bool continuesComment) {
-        return !continuesComment && HoldsStatement(line, "On Error GoTo Error_Routine");
+        return !continuesComment && HoldsStatement(line, kOnErrorStatement);
     });
     if (onError == std::string::npos) return;
     const int32_t line = r.LineAt(onError);

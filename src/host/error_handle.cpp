@@ -2,12 +2,12 @@
 
 #include "commands/code_window.h"
 #include "errors/crash_filter.h"
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/settings.h"
 #include "tidy/engine.h"
 #include "ui/main_window.h"
+#include "util/error_log.h"
 
 namespace {
 
@@ -174,7 +174,8 @@ void ErrorHandle::OnDisconnection(int32_t, const std::vector<std::string>&) {
             {kModuleFolderBar, &m_projectButtons},
         };
         for (const auto& pair : pairs) {
-            const char* barName = pair.first; // a plain local: lambdas may not capture bindings everywhere yet
+            const char* barName =
+                pair.first; // a plain local: lambdas may not capture bindings everywhere yet
             for (const ButtonSpec& row : *pair.second) {
                 Quietly([&] {
                     vbide::CommandBarControls& controls = bar(barName);

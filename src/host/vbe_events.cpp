@@ -3,11 +3,11 @@
 #include <string>
 
 #include "commands/code_window.h"
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "host/window_commands.h"
 #include "settings/globals.h"
 #include "ui/main_window.h"
+#include "util/error_log.h"
 #include "vbide/vbide.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "codemodel/line_class.h"
 #include "errors/vb_error.h"
 #include "util/vbstring.h"
 
@@ -12,23 +13,12 @@ namespace {
 // Width of the number field; numbers stand left-aligned in it.
 constexpr int kField = 4;
 constexpr std::string_view kFiller = "    ";
-constexpr std::string_view kTailLabel = "Exit_Routine:";
-
-bool EndsWithContinuation(std::string_view s) {
-    return vb::EndsWith(s, " _");
-}
-
-// The line trimmed of blanks, then stripped of its leading tabs.
-std::string_view TestText(std::string_view line) {
-    std::string_view t = vb::TrimView(line);
-    while (!t.empty() && t.front() == '\t')
-        t.remove_prefix(1);
-    return t;
-}
-
-bool IsCommentText(std::string_view t) {
-    return t.starts_with('\'') || t.starts_with("Rem ");
-}
+// The line model (codemodel/line_class.h); the numberer's input may be lines
+// it indented itself, tabs first, so it tests them Untabbed.
+using AddIn::ContinuesOnNextLine;
+using AddIn::FirstWord;
+using AddIn::IsCommentText;
+using AddIn::Untabbed;
 
 enum class LineClass { Skip, Comment, Stop, Number };
 
@@ -36,21 +26,13 @@ LineClass Classify(std::string_view t, bool continued, bool inSelect) {
     if (continued || t.empty()) return LineClass::Skip;
     if (IsCommentText(t)) return LineClass::Comment;
     if (inSelect) return LineClass::Skip;
-    if (t.starts_with('#') || t.starts_with("On Error ")) return LineClass::Skip;
-    if (t.starts_with("Exit_Routine")) return LineClass::Stop;
+    if (t.starts_with('#') || t.starts_with(AddIn::kAnyOnError)) return LineClass::Skip;
+    if (AddIn::BeginsWithExitLabelName(t)) return LineClass::Stop;
     return LineClass::Number;
 }
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The first word of the line split on blanks (GetList with keep-all off),
-// without splitting the whole line: the trimmed line up to its first blank.
-// Tabs belong to the word.
-std::string_view FirstWord(std::string_view line) {
-    std::string_view t = vb::TrimView(line);
-    return t.substr(0, t.find(' '));
 }
 
 // Digits, with an optional colon behind them (a line label written "12:").
@@ -64,7 +46,7 @@ bool IsLineNumberWord(std::string_view w) {
 
 // The handler tail's label, however it is indented; the numberer stops at it too.
 bool IsTailLabel(std::string_view line) {
-    return TestText(line) == kTailLabel;
+    return AddIn::IsExitLabel(Untabbed(line));
 }
 
 void RemoveFiller(std::string& line) {
@@ -99,14 +81,14 @@ void AddLineNumbers(Common32::List& lines) {
     bool continued = false;
     bool found = false;
     for (const auto& line : lines) {
-        const std::string_view t = TestText(line);
+        const std::string_view t = Untabbed(line);
         const LineClass c = Classify(t, continued, false);
         if (c == LineClass::Stop) break;
         if (c == LineClass::Number) {
             found = true;
             break;
         }
-        continued = EndsWithContinuation(t);
+        continued = ContinuesOnNextLine(t);
     }
     if (!found) return;
 
@@ -115,11 +97,11 @@ void AddLineNumbers(Common32::List& lines) {
     int32_t counter = 0;
     char digits[16];
     for (auto& line : lines) {
-        const std::string_view t = TestText(line);
+        const std::string_view t = Untabbed(line);
         const LineClass c = Classify(t, continued, inSelect);
         if (c == LineClass::Stop) break;
         // The flags are read from the text before it is rewritten.
-        const bool nextContinued = EndsWithContinuation(t);
+        const bool nextContinued = ContinuesOnNextLine(t);
         if (inSelect) {
             if (c != LineClass::Comment && !t.empty()) inSelect = false;
         } else if (t.starts_with("Select Case ")) {
@@ -157,7 +139,7 @@ void RemoveLineNumbers(Common32::List& lines) {
             found = true;
             break;
         }
-        continued = EndsWithContinuation(vb::TrimView(line));
+        continued = ContinuesOnNextLine(vb::TrimView(line));
     }
     if (!found) return;
 
@@ -166,7 +148,7 @@ void RemoveLineNumbers(Common32::List& lines) {
     for (auto& line : lines) {
         if (IsTailLabel(line)) break;
         // The end of the line is the same before and after the removals.
-        const bool nextContinued = EndsWithContinuation(vb::TrimView(line));
+        const bool nextContinued = ContinuesOnNextLine(vb::TrimView(line));
         StripLine(line, continued);
         continued = nextContinued;
     }

@@ -80,7 +80,9 @@ void StoreSave(std::string_view key, std::string_view value) {
 void StoreDeleteKey(std::string_view key) {
     platform::Settings().DeleteKey(platform::App().exeName, kSettingsSection, key);
 }
-void StoreDeleteSection() { platform::Settings().DeleteSection(platform::App().exeName, kSettingsSection); }
+void StoreDeleteSection() {
+    platform::Settings().DeleteSection(platform::App().exeName, kSettingsSection);
+}
 
 std::string GetMySetting(std::string_view key, int id) {
     vb::Frame frame("AddIn.GetMySetting");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codemodel/line_class.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "util/vbstring.h"
@@ -20,17 +21,10 @@ constexpr std::string_view kDeclOpeners =
     "Type,Public Type,Private Type,Enum,Public Enum,Private Enum,#If,#ElseIf,#Else";
 constexpr std::string_view kDeclClosers = "End Type,End Enum,#ElseIf,#Else,#End If";
 
-bool IsCommentText(std::string_view t) {
-    return t.starts_with('\'') || t.starts_with("Rem ");
-}
-
-// The text trimmed of blanks, then stripped of its leading tabs.
-std::string_view LineText(std::string_view raw) {
-    std::string_view t = vb::TrimView(raw);
-    while (!t.empty() && t.front() == '\t')
-        t.remove_prefix(1);
-    return t;
-}
+// The line model (codemodel/line_class.h). The indenter tests its input
+// Untabbed, since it may be lines it indented itself, tabs first.
+using AddIn::IsCommentText;
+using AddIn::Untabbed;
 
 // vb::UCaseChar with the common ASCII case inline: this runs for every keyword of every line.
 inline char Upper(char c) {
@@ -45,7 +39,8 @@ class Keywords {
 public:
     explicit Keywords(const Common32::List& list) : m_next(list.size(), 0) {
         m_words.reserve(list.size());
-        for (const auto& k : list) m_words.push_back(vb::UCase(k));
+        for (const auto& k : list)
+            m_words.push_back(vb::UCase(k));
         m_tryAll = m_words.size() >= UINT16_MAX; // beyond what the links can number
         for (size_t i = m_words.size(); !m_tryAll && i-- > 0;) {
             if (m_words[i].empty()) { // would match what begins a text with a blank or a colon: try them all
@@ -58,7 +53,8 @@ public:
         }
     }
     // Calls `match(i)` for every keyword i that `text` begins with, followed by one of `after`.
-    template <class Match> void ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const;
+    template <class Match>
+    void ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const;
 
 private:
     std::vector<std::string> m_words;
@@ -75,7 +71,8 @@ bool BeginsWithKeyword(std::string_view text, std::string_view upperKeyword, std
     return after.find(text[upperKeyword.size()]) != std::string_view::npos;
 }
 
-template <class Match> void Keywords::ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const {
+template <class Match>
+void Keywords::ForEachBeginning(std::string_view text, std::string_view after, Match&& match) const {
     if (m_tryAll) {
         for (size_t i = 0; i < m_words.size(); ++i)
             if (BeginsWithKeyword(text, m_words[i], after)) match(i);
@@ -104,9 +101,10 @@ void MakeCutText(std::string_view lineText, std::string& cut) {
 // The state of one run over a line list.
 class Indenter {
 public:
-    Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel)
+    Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel,
+             int16_t commentPlacement, bool selectIndent)
         : m_openers(openers), m_closers(closers), m_routine(startLevel == 1),
-          m_selectRule(m_routine && g_iSelect != 0) {
+          m_selectRule(m_routine && selectIndent), m_commentPlacement(commentPlacement) {
         m_level = Checked(startLevel);
     }
 
@@ -120,7 +118,7 @@ public:
             out.clear();
             return;
         }
-        const std::string_view lineText = LineText(raw);
+        const std::string_view lineText = Untabbed(raw);
         if (m_commentFlag || IsCommentText(lineText)) {
             Comment(raw, lineText, out);
             return;
@@ -141,7 +139,7 @@ private:
         m_text.clear();
         if (m_commentFlag) {
             m_text.append(static_cast<size_t>(m_commentWidth), ' ');
-        } else if (lineText.ends_with(" _")) {
+        } else if (AddIn::ContinuesOnNextLine(lineText)) {
             // Continuation lines line up under the comment's first word.
             size_t pos = lineText.starts_with("Rem ") ? 4 : 1;
             while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\''))
@@ -149,13 +147,13 @@ private:
             m_commentWidth = Checked(static_cast<int32_t>(pos));
         }
         m_text.append(lineText);
-        m_commentFlag = std::string_view(m_text).ends_with(" _");
+        m_commentFlag = AddIn::ContinuesOnNextLine(m_text);
         // 0 leaves comments alone, 1 indents them with the code, 2 keeps those
         // in column 1 and indents the others, 3 puts them all in column 1.
-        const bool keepRaw = g_iComment == 0 || (g_iComment == 2 && IsCommentText(raw));
+        const bool keepRaw = m_commentPlacement == 0 || (m_commentPlacement == 2 && IsCommentText(raw));
         if (keepRaw) {
             out.assign(raw);
-        } else if (g_iComment == 1 || g_iComment == 2) {
+        } else if (m_commentPlacement == 1 || m_commentPlacement == 2) {
             Tabs(out);
             out += m_text;
         } else {
@@ -239,13 +237,15 @@ private:
     }
 
     void Openers(std::string_view statement) {
-        m_openers.ForEachBeginning(statement, " :", [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
+        m_openers.ForEachBeginning(statement, " :",
+                                   [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
     }
 
     Keywords m_openers;
     Keywords m_closers;
     bool m_routine;
     bool m_selectRule;
+    int16_t m_commentPlacement;
     int16_t m_level = 0;
     bool m_continued = false;
     bool m_ifFlag = false;
@@ -268,10 +268,10 @@ void ReadInTidy() {
 }
 
 void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,
-                int32_t startLevel) {
+                int32_t startLevel, const AddIn::FormatStyle& style) {
     vb::Frame frame("Tidy.TidyUpCode");
     frame.Step(1);
-    Indenter indenter(openers, closers, startLevel);
+    Indenter indenter(openers, closers, startLevel, style.commentPlacement, style.selectIndent);
     frame.Step(2);
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -3,6 +3,7 @@
 // tab per level.
 #include <cstdint>
 
+#include "settings/style.h"
 #include "util/common32.h"
 
 namespace Tidy {
@@ -11,8 +12,9 @@ namespace Tidy {
 void ReadInTidy();
 
 // Start level 1 for a routine body (its last element is the closing line),
-// 0 for a declarations section. The list may become shorter.
+// 0 for a declarations section. The list may become shorter. A pure function
+// of its arguments: the caller passes the settings (AddIn::CurrentFormatStyle()).
 void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,
-                int32_t startLevel);
+                int32_t startLevel, const AddIn::FormatStyle& style);
 
 } // namespace Tidy

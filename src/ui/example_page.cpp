@@ -2,11 +2,11 @@
 // into a project, and "&Copy to Clipboard"), and the contact labels.
 #include "ui/example_page.h"
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "qz_version.h"
 #include "ui/frm_qzaddin.h"
+#include "util/error_log.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
+#include "util/error_log.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "ui/frm_qzaddin.h"
 
 #include "codemodel/enumeration.h"
-#include "errors/error_log.h"
 #include "ui/example_page.h"
+#include "util/error_log.h"
 
 namespace {
 

@@ -15,16 +15,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codemodel/enumeration.h"
+#include "ui/browser_rows.h"
 #include "ui/controls/controls.h"
 #include "ui/form_enable.h"
+#include "ui/toolbar_actions.h"
 
 namespace vbide {
 class CodeModule;
 class VBComponent;
 } // namespace vbide
+
+struct ModuleAction; // routine_actions.cpp
 
 class frmQZAddIn : public ui::Form, public ui::StatusReporter {
 public:
@@ -51,9 +56,13 @@ public:
                       int16_t& iError, int16_t& iSome, int16_t& iMissing);
     void GetRoutine(const std::string& project, const std::string& module, const std::string& routine,
                     int32_t t);
+    // The routine row's kind, from its record.
     int32_t ProcKind(const ui::ListItem& row);
     void ResetRoutines();
     void DoStatusNumbers();
+    // The records behind the rows of lvRoutines and lvModules (error 5 for another row).
+    const RoutineRecord& RoutineRecordOf(const ui::ListItem& row) const;
+    const ModuleRecord& ModuleRecordOf(const ui::ListItem& row) const;
 
     // --- routine actions (the selected rows of lvRoutines)
     void InsertEH();
@@ -150,7 +159,19 @@ private:
     vbide::VBComponent& SelectedComponent();
     // Runs `work` on every marked routine row, reporting each row on bar 2.
     template <class Work> void ForMarkedRows(bool withProgress, bool withDeclarations, Work&& work);
-    void MarkRows(bool (*wanted)(const std::string& status), bool unmarkOthers);
+    void MarkRows(bool (*wanted)(const RoutineRecord& routine), bool unmarkOthers);
+    // Toolbar1's actions: mark the rows the action wants, run its routine action, clear the marks.
+    void RunModuleAction(const ModuleAction& action);
+    // AddLine, DelLine and TidyRoutine: one engine call per marked row.
+    void RunRowAction(const char* frameName, bool withDeclarations,
+                      void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
+                                   const RoutineRecord& record, int32_t kind));
+    // A row's record is set as the row is drawn from it, and goes with the row.
+    void ShowRoutine(ui::ListItem& row, RoutineRecord record);
+    void SetRoutineStatus(ui::ListItem& row, RoutineStatus status);
+    void ShowModule(ui::ListItem& row, ModuleRecord record);
+    void ClearRoutineRows();
+    void ClearModuleRows();
 
     static const std::string& InformationRtf();
 
@@ -205,6 +226,8 @@ private:
     int32_t m_current[2] = {0, 0}; // bar values kept by DoStatus
     // The module row clicked last: rows are told apart by the listing they belong to.
     const ui::ListItem* m_lastModuleRow = nullptr;
+    std::unordered_map<const ui::ListItem*, RoutineRecord> m_routineRecords;
+    std::unordered_map<const ui::ListItem*, ModuleRecord> m_moduleRecords;
     uint64_t m_lastModuleListing = 0;
     uint64_t m_moduleListing = 0;
     bool m_released = false;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/settings.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/lv_helpers.h"
 #include "ui/window_helpers.h"
+#include "util/error_log.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 

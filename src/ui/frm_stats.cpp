@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "codemodel/enumeration.h"
-#include "commands/messages.h"
-#include "errors/error_log.h"
+#include "codemodel/line_class.h"
+#include "codemodel/routine.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
@@ -15,6 +15,8 @@
 #include "ui/list_view_sort.h"
 #include "ui/lv_helpers.h"
 #include "ui/window_helpers.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 
@@ -30,16 +32,8 @@ int32_t Number(const std::string& text) {
 }
 
 std::string KindSuffix(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get:
-        return "  (Get)";
-    case vbide::pk::Set:
-        return "  (Set)";
-    case vbide::pk::Let:
-        return "  (Let)";
-    default:
-        return {};
-    }
+    const std::string word = AddIn::KindWord(kind);
+    return word.empty() ? word : "  (" + word + ")";
 }
 
 void FillRoutineRow(ui::ListItem& row, int32_t total, int32_t comment, int32_t blank) {
@@ -183,12 +177,12 @@ void frmStats::CountLines(vbide::CodeModule& cm, int32_t startLine, int32_t endL
             isComment = true;
         } else if (line.empty()) {
             ++blank;
-        } else if (line.front() == '\'' || line.substr(0, 4) == "Rem ") {
+        } else if (AddIn::IsCommentText(line)) {
             isComment = true;
         }
         if (isComment) ++comment;
         previousComment = isComment;
-        previousContinues = line.size() >= 2 && line.substr(line.size() - 2) == " _";
+        previousContinues = AddIn::ContinuesOnNextLine(line);
         if (lineEnd == std::string::npos) break;
         from = lineEnd + 2;
     }

@@ -1,8 +1,8 @@
 #include "ui/mp.h"
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "ui/controls/screen.h"
+#include "util/error_log.h"
 
 MP::MP() {
     vb::Frame frame("MP.Class_Initialize");

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
-#include "host/registration.h"
 #include "settings/globals.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "ui/frm_qzaddin.h"
+#include "util/error_log.h"
 #include "util/vbstring.h"
 
 namespace {

@@ -8,8 +8,6 @@
 #include "codemodel/routine.h"
 #include "codemodel/status.h"
 #include "commands/code_window.h"
-#include "commands/messages.h"
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
@@ -18,6 +16,8 @@
 #include "ui/list_view_sort.h"
 #include "ui/lv_helpers.h"
 #include "ui/mp.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 
@@ -27,48 +27,64 @@ constexpr int32_t kIconGood = 1;
 constexpr int32_t kIconBad = 2;
 constexpr int32_t kReadOnlyShift = 3;
 
-const char* KindText(int32_t kind) {
-    switch (kind) {
-    case vbide::pk::Get:
-        return "Get";
-    case vbide::pk::Let:
-        return "Let";
-    case vbide::pk::Set:
-        return "Set";
-    default:
-        return "";
-    }
-}
-
-const char* StatusText(int32_t status) {
-    switch (status) {
-    case AddIn::status::Ok:
-        return "OK";
-    case AddIn::status::Some:
-        return "SOME";
-    case AddIn::status::Missing:
-        return "MISSING";
-    case AddIn::status::InError:
-        return "IN ERROR";
-    case AddIn::status::ExtraCode:
-        return "EXTRA CODE";
-    default:
-        return "";
-    }
-}
-
 int32_t CountIcon(int16_t iError, int16_t iMissing) {
     return iError + iMissing != 0 ? kIconBad : kIconGood;
 }
 
-void WriteCounts(ui::ListItem& row, int16_t iOK, int16_t iSome, int16_t iError, int16_t iMissing) {
-    row.SetSubItem(1, std::to_string(iOK));
-    row.SetSubItem(2, std::to_string(iSome));
-    row.SetSubItem(3, std::to_string(iError));
-    row.SetSubItem(4, std::to_string(iMissing));
+} // namespace
+
+// --- the rows, drawn from their records
+
+void frmQZAddIn::ShowRoutine(ui::ListItem& row, RoutineRecord record) {
+    row.SetSubItem(1, KindText(record.kind));
+    row.SetSubItem(2, StatusText(record.status));
+    m_routineRecords[&row] = record;
 }
 
-} // namespace
+void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, RoutineStatus status) {
+    const auto found = m_routineRecords.find(&row);
+    if (found == m_routineRecords.end()) vb::Raise(vb::errnum::InvalidCall);
+    found->second.status = status;
+    row.SetSubItem(2, StatusText(status));
+}
+
+void frmQZAddIn::ShowModule(ui::ListItem& row, ModuleRecord record) {
+    int32_t icon = 0;
+    if (record.counts) {
+        const StatusCounts& c = *record.counts;
+        row.SetSubItem(1, std::to_string(c.ok));
+        row.SetSubItem(2, std::to_string(c.some));
+        row.SetSubItem(3, std::to_string(c.error));
+        row.SetSubItem(4, std::to_string(c.missing));
+        icon = CountIcon(c.error, c.missing);
+    }
+    // Read-only modules show the same icons from the next three images on.
+    if (record.readOnly) icon += kReadOnlyShift;
+    row.SetSmallIcon(icon);
+    m_moduleRecords[&row] = record;
+}
+
+void frmQZAddIn::ClearRoutineRows() {
+    m_lvRoutines->ClearItems();
+    m_routineRecords.clear();
+}
+
+void frmQZAddIn::ClearModuleRows() {
+    m_lvModules->ClearItems();
+    m_moduleRecords.clear();
+}
+
+const RoutineRecord& frmQZAddIn::RoutineRecordOf(const ui::ListItem& row) const {
+    const auto found = m_routineRecords.find(&row);
+    if (found == m_routineRecords.end()) vb::Raise(vb::errnum::InvalidCall);
+    return found->second;
+}
+
+const ModuleRecord& frmQZAddIn::ModuleRecordOf(const ui::ListItem& row) const {
+    const auto found = m_moduleRecords.find(&row);
+    if (found == m_moduleRecords.end()) vb::Raise(vb::errnum::InvalidCall);
+    return found->second;
+}
 
 void frmQZAddIn::BuildBrowserPage() {
     ui::Frame* page = m_pic[2];
@@ -213,8 +229,8 @@ void frmQZAddIn::ListProjects() {
     vb::Frame frame("frmQZAddIn.ListProjects");
     frame.Step(1);
     m_text1->SetText("");
-    m_lvRoutines->ClearItems();
-    m_lvModules->ClearItems();
+    ClearRoutineRows();
+    ClearModuleRows();
     ++m_moduleListing;
     m_cboProjects->Clear();
     frame.Step(2);
@@ -243,7 +259,8 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
     AddIn::GetRoutineNames(vbe, project, module, entries, true);
 
     frame.Step(4);
-    m_lvRoutines->ClearItems();
+    ClearRoutineRows();
+    if (!justGetStatus) m_routineRecords.reserve(entries.size());
     const auto n = static_cast<int32_t>(entries.size()) - 1;
     DoStatus(-1, -1, -1, 2 * n + 2);
     // Rows go in unsorted and are put in the list's order once at the end.
@@ -254,8 +271,8 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
         frame.Step(5);
         DoStatus(-1, i + n, -1, -1);
         const AddIn::RoutineEntry& entry = entries[static_cast<size_t>(i)];
-        const char* statusText = "";
-        if (entry.Name != AddIn::kDeclarationsEntry) {
+        RoutineRecord record{entry.Kind, RoutineStatus::None, entry.Name == AddIn::kDeclarationsEntry};
+        if (!record.declarations) {
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
@@ -264,7 +281,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             if (status == AddIn::status::Missing && classModule &&
                 vb::TextEqual(entry.Name, "Class_Terminate"))
                 status = AddIn::status::Ok;
-            statusText = StatusText(status);
+            record.status = StatusOf(status);
             switch (status) {
             case AddIn::status::Ok:
                 ++iOK;
@@ -285,9 +302,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
         }
         if (!justGetStatus) {
             frame.Step(8);
-            ui::ListItem& row = m_lvRoutines->AddItem(entry.Name);
-            row.SetSubItem(1, KindText(entry.Kind));
-            row.SetSubItem(2, statusText);
+            ShowRoutine(m_lvRoutines->AddItem(entry.Name), record);
             m_lvRoutines->Refresh();
         }
     }
@@ -315,11 +330,7 @@ void frmQZAddIn::GetRoutine(const std::string& project, const std::string& modul
 int32_t frmQZAddIn::ProcKind(const ui::ListItem& row) {
     vb::Frame frame("frmQZAddIn.ProcKind");
     frame.Step(1);
-    const std::string& type = row.SubItem(1);
-    if (type == "Get") return vbide::pk::Get;
-    if (type == "Let") return vbide::pk::Let;
-    if (type == "Set") return vbide::pk::Set;
-    return vbide::pk::Proc;
+    return RoutineRecordOf(row).kind;
 }
 
 void frmQZAddIn::ResetRoutines() {
@@ -334,22 +345,30 @@ void frmQZAddIn::ResetRoutines() {
 void frmQZAddIn::DoStatusNumbers() {
     vb::Frame frame("frmQZAddIn.DoStatusNumbers");
     frame.Step(1);
-    int16_t good = 0, some = 0, error = 0, none = 0;
+    StatusCounts counts;
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
-        const std::string& status = m_lvRoutines->Item(i).SubItem(2);
-        if (status == "OK")
-            ++good;
-        else if (status == "MISSING")
-            ++none;
-        else if (status == "IN ERROR" || status == "EXTRA CODE")
-            ++error;
-        else if (status == "SOME")
-            ++some;
+        switch (RoutineRecordOf(m_lvRoutines->Item(i)).status) {
+        case RoutineStatus::Ok:
+            ++counts.ok;
+            break;
+        case RoutineStatus::Missing:
+            ++counts.missing;
+            break;
+        case RoutineStatus::InError:
+        case RoutineStatus::ExtraCode:
+            ++counts.error;
+            break;
+        case RoutineStatus::Some:
+            ++counts.some;
+            break;
+        default:
+            break;
+        }
     }
     frame.Step(2);
     ui::ListItem& row = vb::Deref(m_lvModules->SelectedItem());
-    WriteCounts(row, good, some, error, none);
-    row.SetSmallIcon(CountIcon(error, none));
+    // The routine actions run on writable modules only (the toolbars refuse the others).
+    ShowModule(row, {false, counts});
 }
 
 // --- event handlers
@@ -374,10 +393,10 @@ void frmQZAddIn::cboProjects_Click() {
         clsFormEnable lock;
         lock.SetForm(*this);
 
-        m_lvModules->ClearItems();
+        ClearModuleRows();
         ++m_moduleListing;
         m_lvModules->SetSorted(false);
-        m_lvRoutines->ClearItems();
+        ClearRoutineRows();
         Common32::DoColHeaders(*m_lvModules, {2.7, 1, 1, 1, 1});
         m_text1->SetText("");
         m_text1->Refresh();
@@ -394,13 +413,14 @@ void frmQZAddIn::cboProjects_Click() {
             if (component.Type() == vbide::ct::RelatedDocument || !component.CodeModule()) continue;
             ui::ListItem& row = m_lvModules->AddItem(component.Name());
             const bool wantCounts = counting && TheDisplayType == 0;
+            ModuleRecord record;
             if (wantCounts) {
                 int16_t iOK, iError, iSome, iMissing;
                 ListRoutines(projectName, row.Text(), true, iOK, iError, iSome, iMissing);
-                WriteCounts(row, iOK, iSome, iError, iMissing);
-                row.SetSmallIcon(CountIcon(iError, iMissing));
+                record.counts = StatusCounts{iOK, iSome, iError, iMissing};
             }
-            if (AddIn::IsReadOnly(component)) row.SetSmallIcon(row.SmallIcon() + kReadOnlyShift);
+            record.readOnly = AddIn::IsReadOnly(component);
+            ShowModule(row, record);
             if (wantCounts) m_lvModules->Item(1).EnsureVisible();
         }
     } catch (...) {
@@ -427,10 +447,7 @@ void frmQZAddIn::lvModules_ItemClick(ui::ListItem& item) {
         DoStatus(-1, -1, 0, -1);
         int16_t iOK, iError, iSome, iMissing;
         ListRoutines(projectName, moduleName, false, iOK, iError, iSome, iMissing);
-        int32_t icon = CountIcon(iError, iMissing);
-        if (AddIn::IsReadOnly(component)) icon += kReadOnlyShift;
-        row.SetSmallIcon(icon);
-        WriteCounts(row, iOK, iSome, iError, iMissing);
+        ShowModule(row, {AddIn::IsReadOnly(component), StatusCounts{iOK, iSome, iError, iMissing}});
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.lvModules_ItemClick");
     }

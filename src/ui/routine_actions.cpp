@@ -6,16 +6,16 @@
 
 #include "codemodel/enumeration.h"
 #include "commands/code_window.h"
-#include "commands/messages.h"
-#include "errors/error_log.h"
+#include "commands/routine_numbers.h"
 #include "errors/vb_error.h"
 #include "generator/insertion.h"
 #include "generator/removal.h"
-#include "linenumbers/routine_numbers.h"
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "tidy/routine_tidy.h"
 #include "ui/frm_qzaddin.h"
+#include "util/error_log.h"
+#include "util/messages.h"
 #include "util/vbstring.h"
 #include "vbide/vbide.h"
 
@@ -24,41 +24,17 @@ namespace {
 constexpr int32_t kConfirmStyle = platform::mb::YesNo | platform::mb::DefaultButton2; // 260
 constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;            // 292
 
-struct ButtonSpec {
-    const char* key;
-    const char* text;
-};
-
-// Button n shows image n; the handlers choose the action by the image number.
-constexpr ButtonSpec kModuleButtons[] = {
-    {"AddEH_Mod", "Add Error Hanlding"},        {"RepEH_Mod", "Repalce Error Handling"},
-    {"Remove_EH_MOD", "Remove Error Handling"}, {"ADD_Line_MOD", "Add Line Numbers"},
-    {"Remove_Line_Mod", "Remove Line Numbers"}, {"Tidy_Up_Mod", "Indent Code"},
-};
-constexpr ButtonSpec kRoutineButtons[] = {
-    {"InsertEH", "Add Error Handling"},    {"ReplaceEH", "Replace Error Handling"},
-    {"RemoveEH", "Remove Error Handling"}, {"AddLine", "Add Line Number"},
-    {"DelLine", "Remove Line Numbers"},    {"TidyRoutine", "Indent Code"},
-    {"DeleteRoutine", "Delete Routine"},
-};
-
-bool IsDeclarations(const ui::ListItem& row) {
-    return row.Text() == AddIn::kDeclarationsEntry;
+bool StatusMissing(const RoutineRecord& routine) {
+    return routine.status == RoutineStatus::Missing;
 }
-const std::string& Status(const ui::ListItem& row) {
-    return row.SubItem(2);
+bool StatusNotSome(const RoutineRecord& routine) {
+    return routine.status != RoutineStatus::Some;
 }
-
-bool StatusMissing(const std::string& status) {
-    return status == "MISSING";
+bool StatusRemovable(const RoutineRecord& routine) {
+    return routine.status == RoutineStatus::Ok || routine.status == RoutineStatus::InError ||
+           routine.status == RoutineStatus::ExtraCode;
 }
-bool StatusNotSome(const std::string& status) {
-    return status != "SOME";
-}
-bool StatusRemovable(const std::string& status) {
-    return status == "OK" || status == "IN ERROR" || status == "EXTRA CODE";
-}
-bool AnyStatus(const std::string&) {
+bool AnyStatus(const RoutineRecord&) {
     return true;
 }
 
@@ -73,9 +49,8 @@ void frmQZAddIn::BuildToolbars() {
     auto fill = [](ui::Toolbar& bar, const auto& buttons) {
         bar.SetStyle(1);
         bar.SetImageList("ImageList3");
-        int32_t image = 0;
-        for (const ButtonSpec& button : buttons)
-            bar.AddButton(button.key, "", ++image).SetToolTipText(button.text);
+        for (const ToolbarButtonSpec& button : buttons)
+            bar.AddButton(button.key, "", ImageOf(button.action)).SetToolTipText(button.tip);
     };
     fill(*m_toolbar1, kModuleButtons);
     fill(*m_toolbar2, kRoutineButtons);
@@ -95,7 +70,7 @@ template <class Work> void frmQZAddIn::ForMarkedRows(bool withProgress, bool wit
         DoStatus(-1, i, -1, -1);
         ui::ListItem& row = m_lvRoutines->Item(i);
         if (!row.Selected()) continue;
-        if (IsDeclarations(row) && !withDeclarations) continue;
+        if (RoutineRecordOf(row).declarations && !withDeclarations) continue;
         work(row, module);
     }
 }
@@ -105,10 +80,10 @@ void frmQZAddIn::InsertEH() {
     frame.Step(1);
     bool added = false;
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        if (Status(row) != "MISSING") return;
+        if (RoutineRecordOf(row).status != RoutineStatus::Missing) return;
         std::string message; // a refusal is not shown here
         if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), ProcKind(row), message)) {
-            row.SetSubItem(2, "OK");
+            SetRoutineStatus(row, RoutineStatus::Ok);
             added = true;
         }
     });
@@ -126,16 +101,16 @@ void frmQZAddIn::RemoveEH() {
         m_text1->SetSelStart(static_cast<int32_t>(m_text1->Text().size()));
     };
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        const std::string status = Status(row);
-        if (status == "IN ERROR" || status == "OK") {
+        const RoutineStatus status = RoutineRecordOf(row).status;
+        if (status == RoutineStatus::InError || status == RoutineStatus::Ok) {
             AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-            row.SetSubItem(2, "MISSING");
-        } else if (status == "EXTRA CODE") {
+            SetRoutineStatus(row, RoutineStatus::Missing);
+        } else if (status == RoutineStatus::ExtraCode) {
             // The tail holds code of the user's own: show it and ask first.
             showTail(row);
             if (AddIn::MyMsgBox(AddIn::msg::ConfirmRemoveExtra, kQuestionStyle) == platform::mb::AnswerYes) {
                 AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-                row.SetSubItem(2, "MISSING");
+                SetRoutineStatus(row, RoutineStatus::Missing);
             }
             showTail(row);
         }
@@ -154,37 +129,42 @@ void frmQZAddIn::ReplaceEH() {
     InsertEH();
 }
 
-void frmQZAddIn::AddLine() {
-    vb::Frame frame("frmQZAddIn.AddLine");
+void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
+                              void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
+                                           const RoutineRecord& record, int32_t kind)) {
+    vb::Frame frame(frameName);
     frame.Step(1);
-    ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), ProcKind(row));
+    ForMarkedRows(true, withDeclarations, [&](ui::ListItem& row, vbide::CodeModule& module) {
+        const RoutineRecord& record = RoutineRecordOf(row);
+        work(module, row, record, record.declarations ? 0 : ProcKind(row));
     });
     frame.Step(2);
     lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
+}
+
+void frmQZAddIn::AddLine() {
+    RunRowAction("frmQZAddIn.AddLine", false,
+                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
+                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
+                 });
 }
 
 void frmQZAddIn::DelLine() {
-    vb::Frame frame("frmQZAddIn.DelLine");
-    frame.Step(1);
-    ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), ProcKind(row));
-    });
-    frame.Step(2);
-    lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
+    RunRowAction("frmQZAddIn.DelLine", false,
+                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
+                     AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), kind);
+                 });
 }
 
 void frmQZAddIn::TidyRoutine() {
-    vb::Frame frame("frmQZAddIn.TidyRoutine");
-    frame.Step(1);
-    ForMarkedRows(true, true, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        if (IsDeclarations(row))
-            Tidy::Tidy_Declarations(module);
-        else
-            Tidy::Tidy_Routine(module.Members().Item(row.Text()), ProcKind(row));
-    });
-    frame.Step(2);
-    lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
+    RunRowAction(
+        "frmQZAddIn.TidyRoutine", true,
+        [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord& record, int32_t kind) {
+            if (record.declarations)
+                Tidy::Tidy_Declarations(module);
+            else
+                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
+        });
 }
 
 void frmQZAddIn::DeleteRoutine() {
@@ -196,6 +176,8 @@ void frmQZAddIn::DeleteRoutine() {
         int32_t start = module.ProcStartLine(row.Text(), kind);
         m_text1->SetText("");
         // The comments and blank lines just above go with the routine, never the declarations.
+        // Only comments that begin in column 1 ("'"), not AddIn::IsCommentText: an indented
+        // comment or a Rem line belongs to what stands above it.
         while (start > 1 && start > module.CountOfDeclarationLines() + 1) {
             const std::string above = module.Lines(start - 1, 1);
             if (!vb::TrimView(above).empty() && above.front() != '\'') break;
@@ -207,7 +189,10 @@ void frmQZAddIn::DeleteRoutine() {
     frame.Step(2);
     for (int32_t i = m_lvRoutines->ItemCount(); i >= 1; --i) {
         const ui::ListItem& row = m_lvRoutines->Item(i);
-        if (row.Selected() && !IsDeclarations(row)) m_lvRoutines->RemoveItem(i);
+        if (row.Selected() && !RoutineRecordOf(row).declarations) {
+            m_routineRecords.erase(&row);
+            m_lvRoutines->RemoveItem(i);
+        }
     }
     frame.Step(3);
     DoStatusNumbers();
@@ -215,75 +200,76 @@ void frmQZAddIn::DeleteRoutine() {
 
 // --- module actions: mark the rows by status, run the routine action, clear the marks
 
-void frmQZAddIn::MarkRows(bool (*wanted)(const std::string& status), bool unmarkOthers) {
+void frmQZAddIn::MarkRows(bool (*wanted)(const RoutineRecord& routine), bool unmarkOthers) {
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         ui::ListItem& row = m_lvRoutines->Item(i);
-        if (wanted(Status(row)))
+        if (wanted(RoutineRecordOf(row)))
             row.SetSelected(true);
         else if (unmarkOthers)
             row.SetSelected(false);
     }
 }
 
+struct ModuleAction {
+    ToolbarAction button;
+    const char* frameName; // the module action's own name, as failure sources give it
+    bool (*wanted)(const RoutineRecord& routine);
+    bool unmarkOthers;
+    bool refreshList;
+    void (frmQZAddIn::*routineAction)();
+};
+
+namespace {
+
+const ModuleAction kModuleActions[] = {
+    {ToolbarAction::AddErrorHandling, "frmQZAddIn.AddEH_Mod", StatusMissing, true, false,
+     &frmQZAddIn::InsertEH},
+    {ToolbarAction::ReplaceErrorHandling, "frmQZAddIn.RepEH_Mod", StatusNotSome, true, false,
+     &frmQZAddIn::ReplaceEH},
+    {ToolbarAction::RemoveErrorHandling, "frmQZAddIn.Remove_EH_MOD", StatusRemovable, false, false,
+     &frmQZAddIn::RemoveEH},
+    {ToolbarAction::AddLineNumbers, "frmQZAddIn.ADD_Line_MOD", AnyStatus, false, false, &frmQZAddIn::AddLine},
+    {ToolbarAction::RemoveLineNumbers, "frmQZAddIn.Remove_Line_Mod", AnyStatus, false, false,
+     &frmQZAddIn::DelLine},
+    {ToolbarAction::Indent, "frmQZAddIn.Tidy_Up_Mod", AnyStatus, false, true, &frmQZAddIn::TidyRoutine},
+};
+
+const ModuleAction* ModuleActionOf(ToolbarAction button) {
+    for (const auto& action : kModuleActions)
+        if (action.button == button) return &action;
+    return nullptr;
+}
+
+} // namespace
+
+void frmQZAddIn::RunModuleAction(const ModuleAction& action) {
+    vb::Frame frame(action.frameName);
+    frame.Step(1);
+    MarkRows(action.wanted, action.unmarkOthers);
+    if (action.refreshList) m_lvRoutines->Refresh();
+    frame.Step(2);
+    (this->*action.routineAction)();
+    frame.Step(3);
+    ResetRoutines();
+}
+
 void frmQZAddIn::AddEH_Mod() {
-    vb::Frame frame("frmQZAddIn.AddEH_Mod");
-    frame.Step(1);
-    MarkRows(StatusMissing, true);
-    frame.Step(2);
-    InsertEH();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::AddErrorHandling));
 }
-
 void frmQZAddIn::RepEH_Mod() {
-    vb::Frame frame("frmQZAddIn.RepEH_Mod");
-    frame.Step(1);
-    MarkRows(StatusNotSome, true);
-    frame.Step(2);
-    ReplaceEH();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::ReplaceErrorHandling));
 }
-
 void frmQZAddIn::Remove_EH_MOD() {
-    vb::Frame frame("frmQZAddIn.Remove_EH_MOD");
-    frame.Step(1);
-    MarkRows(StatusRemovable, false);
-    frame.Step(2);
-    RemoveEH();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::RemoveErrorHandling));
 }
-
 void frmQZAddIn::ADD_Line_MOD() {
-    vb::Frame frame("frmQZAddIn.ADD_Line_MOD");
-    frame.Step(1);
-    MarkRows(AnyStatus, false);
-    frame.Step(2);
-    AddLine();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::AddLineNumbers));
 }
-
 void frmQZAddIn::Remove_Line_Mod() {
-    vb::Frame frame("frmQZAddIn.Remove_Line_Mod");
-    frame.Step(1);
-    MarkRows(AnyStatus, false);
-    frame.Step(2);
-    DelLine();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::RemoveLineNumbers));
 }
-
 void frmQZAddIn::Tidy_Up_Mod() {
-    vb::Frame frame("frmQZAddIn.Tidy_Up_Mod");
-    frame.Step(1);
-    MarkRows(AnyStatus, false);
-    m_lvRoutines->Refresh();
-    frame.Step(2);
-    TidyRoutine();
-    frame.Step(3);
-    ResetRoutines();
+    RunModuleAction(*ModuleActionOf(ToolbarAction::Indent));
 }
 
 // --- the toolbars
@@ -302,28 +288,8 @@ void frmQZAddIn::Toolbar1_ButtonClick(ui::ToolbarButton& button) {
             AddIn::MyMsgBox(AddIn::msg::ReadOnlyModule, platform::mb::OkOnly);
             return;
         }
-        switch (button.Image()) {
-        case 1:
-            AddEH_Mod();
-            break;
-        case 2:
-            RepEH_Mod();
-            break;
-        case 3:
-            Remove_EH_MOD();
-            break;
-        case 4:
-            ADD_Line_MOD();
-            break;
-        case 5:
-            Remove_Line_Mod();
-            break;
-        case 6:
-            Tidy_Up_Mod();
-            break;
-        default:
-            break;
-        }
+        if (const ModuleAction* action = ModuleActionOf(static_cast<ToolbarAction>(button.Image())))
+            RunModuleAction(*action);
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.Toolbar1_ButtonClick");
     }
@@ -337,30 +303,28 @@ void frmQZAddIn::Toolbar2_ButtonClick(ui::ToolbarButton& button) {
             AddIn::MyMsgBox(AddIn::msg::ReadOnlyModule, platform::mb::OkOnly);
             return;
         }
-        switch (button.Image()) {
-        case 1:
+        switch (static_cast<ToolbarAction>(button.Image())) {
+        case ToolbarAction::AddErrorHandling:
             InsertEH();
             break;
-        case 2:
+        case ToolbarAction::ReplaceErrorHandling:
             ReplaceEH();
             break;
-        case 3:
+        case ToolbarAction::RemoveErrorHandling:
             RemoveEH();
             break;
-        case 4:
+        case ToolbarAction::AddLineNumbers:
             AddLine();
             break;
-        case 5:
+        case ToolbarAction::RemoveLineNumbers:
             DelLine();
             break;
-        case 6:
+        case ToolbarAction::Indent:
             TidyRoutine();
             break;
-        case 7:
+        case ToolbarAction::DeleteRoutine:
             if (AddIn::MyMsgBox(AddIn::msg::ConfirmDelete, kConfirmStyle) == platform::mb::AnswerYes)
                 DeleteRoutine();
-            break;
-        default:
             break;
         }
     } catch (...) {

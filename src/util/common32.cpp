@@ -43,7 +43,8 @@ std::string ReplaceChars(std::string_view line, std::string_view find, std::stri
     if (find.empty()) return std::string(line);
     std::string out;
     size_t pos = 0;
-    for (size_t p; (p = vb::Find(line, find, pos, compare)) != std::string_view::npos; pos = p + find.size()) {
+    for (size_t p; (p = vb::Find(line, find, pos, compare)) != std::string_view::npos;
+         pos = p + find.size()) {
         out.append(line.substr(pos, p - pos));
         out.append(replacement);
     }
@@ -62,7 +63,8 @@ std::string UserName() {
 
 std::string JoinLines(const List& list) {
     size_t size = 0;
-    for (const auto& item : list) size += item.size() + 2;
+    for (const auto& item : list)
+        size += item.size() + 2;
     std::string out;
     out.reserve(size);
     for (size_t i = 0; i < list.size(); ++i) {

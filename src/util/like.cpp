@@ -76,9 +76,12 @@ LikePattern::LikePattern(std::string_view pattern) {
 
 bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) const {
     switch (t.kind) {
-    case Token::Literal: return CharEqual(t.ch, c, compare);
-    case Token::AnyChar: return true;
-    case Token::Digit: return c >= '0' && c <= '9';
+    case Token::Literal:
+        return CharEqual(t.ch, c, compare);
+    case Token::AnyChar:
+        return true;
+    case Token::Digit:
+        return c >= '0' && c <= '9';
     case Token::Set: {
         bool in = false;
         for (size_t k = t.rangesAt; k + 1 < t.rangesEnd && !in; k += 2) {
@@ -89,7 +92,8 @@ bool LikePattern::TokenMatches(const Token& t, char c, Compare compare) const {
         }
         return in != t.negated;
     }
-    case Token::Star: return false;
+    case Token::Star:
+        return false;
     }
     return false;
 }

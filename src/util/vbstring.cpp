@@ -8,11 +8,15 @@
 namespace vb {
 namespace {
 
-unsigned char U(char c) { return static_cast<unsigned char>(c); }
+unsigned char U(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 } // namespace
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 std::string LTrim(std::string_view s) {
     size_t b = s.find_first_not_of(' ');
     return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
@@ -27,11 +31,16 @@ char UCaseChar(char c) {
     if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32); // à..þ except ÷
     switch (u) {
-    case 0x9A: return static_cast<char>(0x8A); // š
-    case 0x9C: return static_cast<char>(0x8C); // œ
-    case 0x9E: return static_cast<char>(0x8E); // ž
-    case 0xFF: return static_cast<char>(0x9F); // ÿ
-    default: return c;
+    case 0x9A:
+        return static_cast<char>(0x8A); // š
+    case 0x9C:
+        return static_cast<char>(0x8C); // œ
+    case 0x9E:
+        return static_cast<char>(0x8E); // ž
+    case 0xFF:
+        return static_cast<char>(0x9F); // ÿ
+    default:
+        return c;
     }
 }
 
@@ -41,11 +50,16 @@ constexpr unsigned char LowerOf(unsigned char u) {
     if (u >= 'A' && u <= 'Z') return static_cast<unsigned char>(u + 32);
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<unsigned char>(u + 32); // À..Þ except ×
     switch (u) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return u;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return u;
     }
 }
 
@@ -53,22 +67,27 @@ constexpr unsigned char LowerOf(unsigned char u) {
 struct LowerTable {
     unsigned char of[256];
     constexpr LowerTable() : of() {
-        for (int i = 0; i < 256; ++i) of[i] = LowerOf(static_cast<unsigned char>(i));
+        for (int i = 0; i < 256; ++i)
+            of[i] = LowerOf(static_cast<unsigned char>(i));
     }
 };
 constexpr LowerTable kLower;
 } // namespace
 
-char LCaseChar(char c) { return static_cast<char>(kLower.of[U(c)]); }
+char LCaseChar(char c) {
+    return static_cast<char>(kLower.of[U(c)]);
+}
 
 std::string UCase(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = UCaseChar(c);
+    for (auto& c : out)
+        c = UCaseChar(c);
     return out;
 }
 std::string LCase(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = LCaseChar(c);
+    for (auto& c : out)
+        c = LCaseChar(c);
     return out;
 }
 
@@ -135,25 +154,30 @@ namespace {
 size_t NumberLength(std::string_view s, bool allowExponent) {
     size_t i = 0, digits = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     if (allowExponent && i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         size_t expDigits = 0;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++expDigits;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            ++j, ++expDigits;
         if (expDigits > 0) i = j;
     }
     return i;
 }
 
 std::string_view TrimWhite(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 

@@ -14,8 +14,10 @@ enum class Compare { Binary, Text };
 // Inline: code lines are trimmed several times each on their way through.
 inline std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
     return s.substr(b, e - b);
 }
 std::string Trim(std::string_view s);
@@ -29,7 +31,9 @@ std::string LCase(std::string_view s);
 
 bool CharEqual(char a, char b, Compare compare);
 bool Equal(std::string_view a, std::string_view b, Compare compare);
-inline bool TextEqual(std::string_view a, std::string_view b) { return Equal(a, b, Compare::Text); }
+inline bool TextEqual(std::string_view a, std::string_view b) {
+    return Equal(a, b, Compare::Text);
+}
 
 // Position of `find` in `text` from `from` (0-based), or npos. An empty
 // `find` is found at `from`.

@@ -29,7 +29,7 @@ class CommandBarControls {
 public:
     virtual ~CommandBarControls() = default;
     virtual int32_t Count() const = 0;
-    virtual CommandBarControl& Item(int32_t index) = 0;          // from 1
+    virtual CommandBarControl& Item(int32_t index) = 0;            // from 1
     virtual CommandBarControl& Item(std::string_view caption) = 0; // caption as set, case ignored
     // `before` is a 1-based index; 0 means at the end.
     virtual CommandBarControl& Add(int32_t type, int32_t id = 1, std::string_view parameter = {},

@@ -23,7 +23,7 @@ class VBProjects {
 public:
     virtual ~VBProjects() = default;
     virtual int32_t Count() const = 0;
-    virtual VBProject& Item(int32_t index) = 0;        // from 1; error 9 out of range
+    virtual VBProject& Item(int32_t index) = 0;         // from 1; error 9 out of range
     virtual VBProject& Item(std::string_view name) = 0; // letter case ignored; error 9 unknown
 };
 

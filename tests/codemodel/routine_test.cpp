@@ -77,8 +77,8 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
          Code({"Sub A()", "If x Then", "With y", "End With", "End If", "end sub ' done"}), 2, 6, 2},
         {"continued comment swallows the closing line", Code({"Sub A()", "' one _", "End Sub"}), 4, 3, 2},
         {"one-line routine", Code({"Sub A(): End Sub"}), 2, 2, 2},
-        {"last routine, comments after it", Code({"Sub Z()", "End Sub", "Sub A()", "x = 1", "End Sub", "' end"}),
-         4, 5, 4},
+        {"last routine, comments after it",
+         Code({"Sub Z()", "End Sub", "Sub A()", "x = 1", "End Sub", "' end"}), 4, 5, 4},
         // A declaration doubled under #If runs through the #End If closing its alternatives.
         {"declared per #If branch",
          Code({"#If VBA7 Then", "Sub A(ByVal h As LongPtr)", "#Else", "Sub A(ByVal h As Long)", "#End If",

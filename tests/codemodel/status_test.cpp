@@ -20,7 +20,8 @@ protected:
         const int32_t fromText =
             AddIn::GetRoutineStatus(module, name, kind, AddIn::RemoveComments(module, name, kind));
         // The listing judges from the lines it read; it must come to the same.
-        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind)), fromText)
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind)),
+                  fromText)
             << name;
         return fromText;
     }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "codemodel/ide_fixture.h"
-#include "commands/messages.h"
 #include "generator/insertion.h"
+#include "util/messages.h"
 
 namespace {
 

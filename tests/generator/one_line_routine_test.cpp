@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "codemodel/ide_fixture.h"
+#include "commands/routine_numbers.h"
 #include "generator/insertion.h"
-#include "linenumbers/routine_numbers.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
 

@@ -93,7 +93,7 @@ TEST_F(RoundTripTest, StatusOfEveryShapeTheGeneratorWrites) {
     };
     for (int seed : {1, 2}) {
         const auto dir = qztest::GeneratedProject(seed, 3000);
-        if (!dir) GTEST_SKIP() << "the project generator is not available";
+        ASSERT_TRUE(dir);
         ide::Ide ide;
         ide.Load(ProjectFile(*dir));
         vbide::VBComponents& components = vb::Deref(ide.ActiveVBProject()).VBComponents();
@@ -120,7 +120,7 @@ TEST_F(RoundTripTest, StatusOfEveryShapeTheGeneratorWrites) {
 TEST_F(RoundTripTest, GeneratedProjects) {
     for (int seed : {1, 2, 3}) {
         const auto dir = qztest::GeneratedProject(seed, 3000);
-        if (!dir) GTEST_SKIP() << "the project generator is not available";
+        ASSERT_TRUE(dir);
         SCOPED_TRACE("seed " + std::to_string(seed));
         ide::Ide ide;
         ide.Load(ProjectFile(*dir));

@@ -50,7 +50,7 @@ class Generated : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(Generated, RoutinesSitWhereTheGeneratorPutThemAndNothingIsRewritten) {
     const auto [seed, lines] = GetParam();
     const auto generated = qztest::GeneratedProject(seed, lines);
-    if (!generated) GTEST_SKIP() << "the project generator is not available";
+    ASSERT_TRUE(generated);
     // Work on a copy: the generated folder is shared by the test programs.
     idetest::TempFolder folder;
     fs::copy(*generated, folder.Path(), fs::copy_options::recursive);

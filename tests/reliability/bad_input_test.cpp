@@ -25,22 +25,26 @@ const std::string kVbpTail = "Name=\"Broken\"\r\n";
 
 std::string Routine(const std::string& name, const std::vector<std::string>& body) {
     std::string text = "Public Sub " + name + "()\r\n";
-    for (const auto& line : body) text += line + "\r\n";
+    for (const auto& line : body)
+        text += line + "\r\n";
     return text + "End Sub\r\n";
 }
 
 // A module whose one routine holds `depth` nested If blocks.
 std::string NestedIfs(int depth) {
     std::string text = "Attribute VB_Name = \"modDeep\"\r\nPublic Sub Deep()\r\n";
-    for (int i = 0; i < depth; ++i) text += "If x Then\r\n";
+    for (int i = 0; i < depth; ++i)
+        text += "If x Then\r\n";
     text += "x = 1\r\n";
-    for (int i = 0; i < depth; ++i) text += "End If\r\n";
+    for (int i = 0; i < depth; ++i)
+        text += "End If\r\n";
     return text + "End Sub\r\n";
 }
 
 std::vector<std::string> Assignments(int count) {
     std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) lines.push_back("    x = " + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        lines.push_back("    x = " + std::to_string(i));
     return lines;
 }
 
@@ -59,7 +63,8 @@ protected:
 };
 
 TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
-    const std::string modA = BasModule("modA", {"Option Explicit", "", "Public Sub A()", "    x = 1", "End Sub"});
+    const std::string modA =
+        BasModule("modA", {"Option Explicit", "", "Public Sub A()", "    x = 1", "End Sub"});
     Put("modA.bas", modA);
     Put("copyA.bas", modA);
     fs::create_directories(in / "folder.bas");
@@ -68,13 +73,15 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     Put("empty.bas", "");
     Put("empty.vbp", "\r\n  \r\n");
     std::string binary;
-    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 37) & 0xFF));
+    for (int i = 0; i < 4096; ++i)
+        binary.push_back(static_cast<char>((i * 37) & 0xFF));
     Put("picture.frm", binary);
     Put("nul.bas", BasModule("modNul", {"Public Sub A()", std::string("    s = \"a\0b\"", 14), "End Sub"}));
     Put("group.vbp", "Type=Exe\r\n" + std::string(1 << 20, 'x') + "\r\n");
     Put("oneline.bas", std::string(1 << 20, 'y'));
-    Put("cut.frm", "VERSION 5.00\r\nBegin VB.Form frmCut\r\n   Caption = \"Cut\"\r\n   Begin VB.CommandButton cmdGo\r\n"
-                   "      Caption = \"Go\"\r\n");
+    Put("cut.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmCut\r\n   Caption = \"Cut\"\r\n   Begin VB.CommandButton cmdGo\r\n"
+        "      Caption = \"Go\"\r\n");
     Put("twice.vbp", "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modA; modA.bas\r\n" + kVbpTail);
     Put("samename.vbp", "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modA; copyA.bas\r\n" + kVbpTail);
     Put("lost.vbp", "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modGone; modGone.bas\r\n" + kVbpTail);
@@ -82,12 +89,15 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
                          Routine("B", {"    y = 2"}));
     Put("open.bas", "Attribute VB_Name = \"modOpen\"\r\n" + Routine("A", {"    x = 1"}) +
                         "Public Sub Last()\r\n    y = 2\r\n");
-    Put("inner.bas", "Attribute VB_Name = \"modInner\"\r\nPublic Sub Outer()\r\n    x = 1\r\n" + Routine("Inner", {}));
-    Put("continued.bas", "Attribute VB_Name = \"modContinued\"\r\nPublic Sub _\r\n    Outer(ByVal x As Long)\r\n"
-                         "    x = 1\r\nPrivate Function _\r\n    Inner() As Long\r\nEnd Function\r\n");
+    Put("inner.bas",
+        "Attribute VB_Name = \"modInner\"\r\nPublic Sub Outer()\r\n    x = 1\r\n" + Routine("Inner", {}));
+    Put("continued.bas",
+        "Attribute VB_Name = \"modContinued\"\r\nPublic Sub _\r\n    Outer(ByVal x As Long)\r\n"
+        "    x = 1\r\nPrivate Function _\r\n    Inner() As Long\r\nEnd Function\r\n");
     Put("huge.bas", BasModule("modHuge", [] {
             std::vector<std::string> lines{"Public Sub Huge()"};
-            for (auto& l : Assignments(10000)) lines.push_back(l);
+            for (auto& l : Assignments(10000))
+                lines.push_back(l);
             lines.push_back("End Sub");
             return lines;
         }()));
@@ -100,7 +110,8 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     qzcli::WriteFile(loops / "loop.vbp", "Type=Exe\r\nModule=modLoop; loop1.bas\r\n" + kVbpTail);
     Put("self.vbg", "VBGROUP 5.0\r\nStartupProject=self.vbg\r\n");
     Put("locked.bas", BasModule("modLocked", {"Public Sub A()", "    x = 1", "End Sub"}));
-    fs::permissions(in / "locked.bas", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(in / "locked.bas",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
     struct Case {
@@ -120,31 +131,43 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
         {{"status", "in/group.vbp"}, 3, "in/group.vbp:2: not a Key=Value line: xxxxxxxxxx"},
         {{"tidy", "in/oneline.bas"}, 3, "in/oneline.bas:1: not a VB6 module (no Attribute VB_Name line)"},
         {{"tidy", "in/cut.frm"}, 3, "in/cut.frm:2: the designer block that starts here never ends"},
-        {{"add-error-handling", "in/twice.vbp"}, 3,
+        {{"add-error-handling", "in/twice.vbp"},
+         3,
          "in/twice.vbp:3: in/modA.bas: the project already has a module named modA (in/modA.bas)"},
-        {{"add-error-handling", "in/samename.vbp"}, 3,
+        {{"add-error-handling", "in/samename.vbp"},
+         3,
          "in/samename.vbp:3: in/copyA.bas: the project already has a module named modA (in/modA.bas)"},
-        {{"add-error-handling", "in/modA.bas", "in/copyA.bas"}, 3,
+        {{"add-error-handling", "in/modA.bas", "in/copyA.bas"},
+         3,
          "in/copyA.bas: the project already has a module named modA"},
-        {{"add-error-handling", "--strict", "in/lost.vbp"}, 3,
+        {{"add-error-handling", "--strict", "in/lost.vbp"},
+         3,
          "qzaddin: in/lost.vbp:3: module file not found: modGone.bas; with --strict nothing is left out"},
         {{"add-error-handling", "in/stray.bas"}, 3, "in/stray.bas:5: End Sub stands outside any procedure"},
         {{"add-line-numbers", "in/open.bas"}, 3, "in/open.bas:5: Public Sub Last never ends"},
-        {{"tidy", "in/inner.bas"}, 3,
+        {{"tidy", "in/inner.bas"},
+         3,
          "in/inner.bas:2: Public Sub Outer does not end before Public Sub Inner begins (line 4)"},
-        {{"tidy", "in/continued.bas"}, 3,
+        {{"tidy", "in/continued.bas"},
+         3,
          "in/continued.bas:2: Public Sub     Outer does not end before Private Function     Inner begins "
          "(line 5)"},
-        {{"tidy", "in/bom.bas"}, 3,
+        {{"tidy", "in/bom.bas"},
+         3,
          "in/bom.bas:1: the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads"},
         {{"tidy", "loops/loop1.bas"}, 3, "qzaddin: loops/loop1.bas: is a loop of symbolic links"},
         {{"status", "loops/loop.vbp"}, 3, "loops/loop.vbp:2: loops/loop1.bas: is a loop of symbolic links"},
-        {{"status", "in/self.vbg"}, 3,
+        {{"status", "in/self.vbg"},
+         3,
          "in/self.vbg:2: a project group holds projects (.vbp), and cannot hold a group: self.vbg"},
-        {{"add-line-numbers", "in/huge.bas"}, 4,
-         "qzaddin: in/huge.bas: cannot number Huge: it has 10,000 lines or more to number, and a line number holds "
+        {{"add-line-numbers", "in/huge.bas"},
+         4,
+         "qzaddin: in/huge.bas: cannot number Huge: it has 10,000 lines or more to number, and a line number "
+         "holds "
          "four digits at most (1 to 9999)\nqzaddin: in/huge.bas: not written; the file is left as it was"},
-        {{"add-error-handling", "in/locked.bas"}, 4, "qzaddin: in/locked.bas: A read-only module cannot be updated."},
+        {{"add-error-handling", "in/locked.bas"},
+         4,
+         "qzaddin: in/locked.bas: A read-only module cannot be updated."},
     };
     const qzcli::Tree before = qzcli::Snapshot(in);
     timeout = std::chrono::seconds(60);
@@ -197,13 +220,15 @@ TEST_F(BadInput, FiveThousandNestedIfsAreIndentedLevelByLevel) {
 
 TEST_F(BadInput, RoutineOfExactlyNineThousandNineHundredNinetyNineLinesIsNumbered) {
     std::vector<std::string> lines{"Public Sub Full()"};
-    for (auto& l : Assignments(9999)) lines.push_back(l);
+    for (auto& l : Assignments(9999))
+        lines.push_back(l);
     lines.push_back("End Sub");
     Put("full.bas", BasModule("modFull", lines));
     const Result r = Run({"add-line-numbers", "in/full.bas"});
     ASSERT_EQ(r.exit, 0) << r.err;
     const std::string after = ReadFile(in / "full.bas");
-    EXPECT_NE(after.find("\r\n9999    x = 9998\r\nEnd Sub"), std::string::npos) << after.substr(after.size() - 80);
+    EXPECT_NE(after.find("\r\n9999    x = 9998\r\nEnd Sub"), std::string::npos)
+        << after.substr(after.size() - 80);
 }
 
 TEST_F(BadInput, ProjectNamedWithoutAFolderFindsItsFilesInAnyLetterCase) {
@@ -212,7 +237,8 @@ TEST_F(BadInput, ProjectNamedWithoutAFolderFindsItsFilesInAnyLetterCase) {
     const Result r = Run({"status", "Case.vbp"});
     EXPECT_EQ(r.exit, 0) << r.err;
     // Windows finds the file by the name as the project writes it, as VB6 does.
-    EXPECT_NE(r.out.find(qzcli::UnderLauncher() ? "  MODA.BAS\n" : "  modA.bas\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(qzcli::UnderLauncher() ? "  MODA.BAS\n" : "  modA.bas\n"), std::string::npos)
+        << r.out;
 }
 
 // The lines a command inserts end as most of the file's lines do (CR LF on a
@@ -224,9 +250,12 @@ TEST_F(BadInput, InsertedLinesTakeTheUsualLineEndOfTheirFile) {
     auto count = [](const std::string& text) {
         Ends ends;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++ends.crLf, ++i;
-            else if (text[i] == '\r') ++ends.cr;
-            else if (text[i] == '\n') ++ends.lf;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++ends.crLf, ++i;
+            else if (text[i] == '\r')
+                ++ends.cr;
+            else if (text[i] == '\n')
+                ++ends.lf;
         }
         return ends;
     };
@@ -236,13 +265,14 @@ TEST_F(BadInput, InsertedLinesTakeTheUsualLineEndOfTheirFile) {
         char usual; // 'W': CR LF, 'L': LF, 'C': CR
         std::string counts;
     } cases[] = {
-        {"mostly CR LF, the first LF", "Attribute VB_Name = \"modM\"\nPublic Sub A()\r\n    x = 1\r\nEnd Sub\r\n", 'W',
-         "(4 -> 11 lines)"},
-        {"mostly LF, the first CR LF", "Attribute VB_Name = \"modM\"\r\nPublic Sub A()\n    x = 1\nEnd Sub\n", 'L',
-         "(4 -> 11 lines)"},
+        {"mostly CR LF, the first LF",
+         "Attribute VB_Name = \"modM\"\nPublic Sub A()\r\n    x = 1\r\nEnd Sub\r\n", 'W', "(4 -> 11 lines)"},
+        {"mostly LF, the first CR LF", "Attribute VB_Name = \"modM\"\r\nPublic Sub A()\n    x = 1\nEnd Sub\n",
+         'L', "(4 -> 11 lines)"},
         {"as many LF as CR LF", "Attribute VB_Name = \"modM\"\nPublic Sub A()\n    x = 1\r\nEnd Sub\r\n", 'W',
          "(4 -> 11 lines)"},
-        {"CR only", "Attribute VB_Name = \"modM\"\rPublic Sub A()\r    x = 1\rEnd Sub\r", 'C', "(4 -> 11 lines)"},
+        {"CR only", "Attribute VB_Name = \"modM\"\rPublic Sub A()\r    x = 1\rEnd Sub\r", 'C',
+         "(4 -> 11 lines)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +296,8 @@ TEST_F(BadInput, ResultBeyondTheFileSizeLimitIsRefused) {
     std::vector<std::string> lines;
     for (int i = 0; i < 200; ++i) {
         lines.push_back("Public Sub Work" + std::to_string(i) + "()");
-        for (auto& l : Assignments(20)) lines.push_back(l);
+        for (auto& l : Assignments(20))
+            lines.push_back(l);
         lines.push_back("End Sub");
     }
     const std::string big = BasModule("modBig", lines);

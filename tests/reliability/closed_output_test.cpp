@@ -19,13 +19,16 @@ TEST_F(ClosedOutput, EveryModuleIsStillWritten) {
     std::vector<std::string> names;
     for (int i = 0; i < 400; ++i) {
         const std::string name = "modPart" + std::to_string(i);
-        qzcli::WriteFile(in / (name + ".bas"), qzcli::BasModule(name, {"Public Sub Work()", "    x = 1", "End Sub"}));
+        qzcli::WriteFile(in / (name + ".bas"),
+                         qzcli::BasModule(name, {"Public Sub Work()", "    x = 1", "End Sub"}));
         names.push_back("in/" + name + ".bas");
     }
     std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + config.string() + "'";
-    for (const std::string& word : qzcli::Launcher()) command += " '" + word + "'";
+    for (const std::string& word : qzcli::Launcher())
+        command += " '" + word + "'";
     command += " '" + qzcli::Binary() + "' add-error-handling";
-    for (const auto& name : names) command += " " + name;
+    for (const auto& name : names)
+        command += " " + name;
     command += " | head -c 1 >/dev/null";
     ASSERT_EQ(std::system(("bash -c \"" + command + "; exit \\${PIPESTATUS[0]}\"").c_str()), 0);
     for (const auto& name : names)

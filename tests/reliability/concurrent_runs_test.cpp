@@ -33,7 +33,8 @@ protected:
     }
     static bool StillRunning(pid_t pid) {
         siginfo_t info{};
-        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
     }
     // An editor's save: the new text goes to a file of its own, renamed over the module.
     static void EditorSave(const fs::path& file, const std::string& text) {
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     const auto generated = qztest::GeneratedProject(5, 20000);
-    QZ_REQUIRE_GENERATED(generated);
+    ASSERT_TRUE(generated);
     const fs::path proj = CopyOf(*generated, "proj"), alone = CopyOf(*generated, "alone");
     const std::string vbp = fs::relative(ProjectFile(proj), dir).string();
     const std::string aloneVbp = fs::relative(ProjectFile(alone), dir).string();
@@ -73,7 +74,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     const Result refused = Run({"tidy", "--no-wait", vbp});
     EXPECT_EQ(refused.exit, 4) << refused.err;
     // Windows tells no holder of a folder's share; the Linux pid of a run under a launcher is not its own.
-    const std::string holder = qzcli::UnderLauncher() ? "another process" : "process " + std::to_string(first.pid) + " (";
+    const std::string holder =
+        qzcli::UnderLauncher() ? "another process" : "process " + std::to_string(first.pid) + " (";
     EXPECT_NE(refused.err.find(holder), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("is writing in this folder; not waiting (--no-wait), nothing written"),
               std::string::npos)
@@ -88,7 +90,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
     EXPECT_EQ(b.exit, 0) << b.err;
     const qzcli::Tree after = Files(proj);
     ASSERT_EQ(after.size(), expected.size());
-    for (const auto& [name, bytes] : expected) EXPECT_TRUE(after.at(name) == bytes) << name << " lost a run's work";
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(after.at(name) == bytes) << name << " lost a run's work";
 }
 
 // The second run finds the shared folder held only after it has loaded its
@@ -96,7 +99,8 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
 TEST_F(ConcurrentRuns, ModuleTwoProjectsShareIsWrittenInTurn) {
     const std::string module = ReadFile(fs::path(QZ_SOURCE_DIR) / "examples" / "modMain.bas");
     auto layout = [&](const fs::path& root) {
-        for (const char* folder : {"shared", "One", "Two"}) fs::create_directories(root / folder);
+        for (const char* folder : {"shared", "One", "Two"})
+            fs::create_directories(root / folder);
         qzcli::WriteFile(root / "shared" / "modMain.bas", module);
         for (const char* name : {"One", "Two"})
             qzcli::WriteFile(root / name / (std::string(name) + ".vbp"),
@@ -131,8 +135,9 @@ TEST_F(ConcurrentRuns, ModuleAnEditorSavesWhileTheRunWritesIsNotReplaced) {
     // The IDE names a module's file as the platform writes paths.
     std::string err = r.err;
     if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
-    EXPECT_NE(err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written"),
+        std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("written ex/modMain.bas"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(ex / "modMain.bas"), theirs);

@@ -59,8 +59,8 @@ TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
              ::utimensat(AT_FDCWD, file.c_str(), times, 0);
          },
          "qzaddin: ex/modMain.bas: the file was changed on disk since it was loaded; not written", sameSize},
-        {"removed", [&] { fs::remove(file); }, "qzaddin: ex/modMain.bas: the file is gone since it was loaded; not written",
-         std::nullopt},
+        {"removed", [&] { fs::remove(file); },
+         "qzaddin: ex/modMain.bas: the file is gone since it was loaded; not written", std::nullopt},
         {"made read-only", [&] { fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove); },
          "qzaddin: ex/modMain.bas: the file is read-only; not written", loaded},
     };
@@ -76,8 +76,10 @@ TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
         std::string err = r.err;
         if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
         EXPECT_NE(err.find(c.message), std::string::npos) << r.err;
-        if (c.left) EXPECT_EQ(ReadFile(file), *c.left);
-        else EXPECT_FALSE(fs::exists(file)) << "a removed file is not made again";
+        if (c.left)
+            EXPECT_EQ(ReadFile(file), *c.left);
+        else
+            EXPECT_FALSE(fs::exists(file)) << "a removed file is not made again";
         // The modules nobody touched are still written.
         EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
         EXPECT_NE(ReadFile(ex / "clsAccount.cls"), account);

@@ -39,7 +39,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
         bool written;
         std::string message;
     };
-    // Under Wine only SIGINT reaches the program, as Ctrl+C; Windows ends the run as it would (STATUS_CONTROL_C_EXIT).
+    // Under Wine only SIGINT reaches the program, as Ctrl+C; Windows ends the run as it would
+    // (STATUS_CONTROL_C_EXIT).
     const bool windows = qzcli::UnderLauncher();
     const Case cases[] = {
         {"before-write", SIGHUP, false, "qzaddin: interrupted (SIGHUP) before writing; nothing written"},
@@ -52,7 +53,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
     for (const Case& c : cases) {
         if (windows && c.signal != SIGINT) continue;
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.signal));
-        for (const auto& [name, bytes] : before) qzcli::WriteFile(ex / name, bytes);
+        for (const auto& [name, bytes] : before)
+            qzcli::WriteFile(ex / name, bytes);
         extraEnv = {std::string("QZADDIN_TEST_STOP_AT=") + c.point};
         whileRunning = [&](pid_t pid) {
             ASSERT_TRUE(AwaitStop(pid)) << "the run ended before it came to " << c.point;
@@ -65,7 +67,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
         std::string message = c.message;
         if (windows) message.replace(message.find("SIGINT"), 6, "Ctrl+C");
         EXPECT_EQ(r.exit, windows ? 0xC000013A & 0xFF : 128 + c.signal)
-            << "the run ends by the signal, as the shell expects\n" << r.err;
+            << "the run ends by the signal, as the shell expects\n"
+            << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_EQ(qzcli::Snapshot(ex), c.written ? after : before);
         EXPECT_FALSE(HasTemporaries(ex));
@@ -95,9 +98,10 @@ TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
         EXPECT_EQ(Finish(other).exit, 0);
     }
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("qzaddin: ex: removed 1 temporary file that an earlier run left when it was killed (" + dead +
-                         ")"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("qzaddin: ex: removed 1 temporary file that an earlier run left when it was killed (" +
+                   dead + ")"),
+        std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(ex / dead));
     EXPECT_TRUE(fs::exists(ex / alive)) << "the file of a writer that still runs stays";

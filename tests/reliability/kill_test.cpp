@@ -46,7 +46,8 @@ protected:
     // The project's files and the folder a symlinked module's file lives in, as one tree.
     Tree Files() {
         Tree tree = qzcli::Snapshot(proj);
-        for (auto& [name, bytes] : qzcli::Snapshot(elsewhere)) tree["../elsewhere/" + name] = bytes;
+        for (auto& [name, bytes] : qzcli::Snapshot(elsewhere))
+            tree["../elsewhere/" + name] = bytes;
         return tree;
     }
 
@@ -57,19 +58,22 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     // The Windows build's replace is tested where it is made (tests/platform).
     if (qzcli::UnderLauncher()) GTEST_SKIP() << "POSIX stop hook, modes, owners and symlinks";
     const auto generated = qztest::GeneratedProject(11, 200000);
-    QZ_REQUIRE_GENERATED(generated);
+    ASSERT_TRUE(generated);
     proj = CopyOf(*generated, "proj");
     fs::path vbp;
     std::vector<fs::path> modules;
     for (const auto& entry : fs::directory_iterator(proj)) {
-        if (entry.path().extension() == ".vbp") vbp = entry.path();
-        else if (entry.path().extension() == ".bas" || entry.path().extension() == ".cls") modules.push_back(entry.path());
+        if (entry.path().extension() == ".vbp")
+            vbp = entry.path();
+        else if (entry.path().extension() == ".bas" || entry.path().extension() == ".cls")
+            modules.push_back(entry.path());
     }
     std::sort(modules.begin(), modules.end());
     ASSERT_FALSE(vbp.empty());
     ASSERT_GE(modules.size(), 3u);
 
-    // One module is a symlink to a file in another folder; two have modes (and, as root, an owner) of their own.
+    // One module is a symlink to a file in another folder; two have modes (and, as root, an owner) of their
+    // own.
     fs::create_directories(elsewhere);
     const fs::path linked = modules[0];
     fs::rename(linked, elsewhere / linked.filename());
@@ -81,13 +85,15 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
         ASSERT_EQ(::chown(modules[2].c_str(), 65534, 65534), 0);
     }
     std::map<fs::path, Attributes> attributes;
-    for (const fs::path& m : {modules[1], modules[2], elsewhere / linked.filename()}) attributes[m] = AttributesOf(m);
+    for (const fs::path& m : {modules[1], modules[2], elsewhere / linked.filename()})
+        attributes[m] = AttributesOf(m);
 
     const Tree before = Files();
     const std::vector<std::string> args{"add-error-handling", fs::relative(vbp, dir).string()};
     auto restore = [&](const Tree& now) {
         for (const auto& [name, bytes] : before)
-            if (now.at(name) != bytes) qzcli::WriteFile(proj / name, bytes); // through the link, keeping mode and owner
+            if (now.at(name) != bytes)
+                qzcli::WriteFile(proj / name, bytes); // through the link, keeping mode and owner
     };
 
     // One whole run, paused before its first write, tells the new versions and how long writing takes.
@@ -105,7 +111,8 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     ASSERT_EQ(whole.exit, 0) << whole.err;
     const Tree after = Files();
     size_t changed = 0;
-    for (const auto& [name, bytes] : before) changed += after.at(name) != bytes;
+    for (const auto& [name, bytes] : before)
+        changed += after.at(name) != bytes;
     ASSERT_GT(changed, modules.size() / 2) << "most modules get error handling";
     restore(after);
 
@@ -150,13 +157,16 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
                 continue;
             }
             ASSERT_TRUE(before.count(name)) << name << " was not there before";
-            EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name)) << name << " is neither old nor new";
+            EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name))
+                << name << " is neither old nor new";
             fresh += bytes != before.at(name);
         }
-        for (const auto& [name, bytes] : before) EXPECT_TRUE(now.count(name)) << name << " is gone";
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(now.count(name)) << name << " is gone";
         EXPECT_TRUE(fs::is_symlink(linked));
         EXPECT_EQ(fs::read_symlink(linked), linkText);
-        for (const auto& [path, attrs] : attributes) EXPECT_EQ(AttributesOf(path), attrs) << path;
+        for (const auto& [path, attrs] : attributes)
+            EXPECT_EQ(AttributesOf(path), attrs) << path;
         if (temporary || (fresh > 0 && fresh < changed)) ++caughtWriting;
         restore(now);
     }
@@ -166,10 +176,13 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
     extraEnv.clear();
     whileRunning = nullptr;
     ASSERT_EQ(Run({"status", args[1]}).exit, 0);
-    for (const auto& [name, bytes] : Files()) EXPECT_FALSE(IsTemporary(name)) << name << " is left";
-    std::printf("[   INFO   ] %d runs killed (%d while writing) in %.1f s; one whole run %.2f s, its writing %.3f s\n",
+    for (const auto& [name, bytes] : Files())
+        EXPECT_FALSE(IsTemporary(name)) << name << " is left";
+    std::printf("[   INFO   ] %d runs killed (%d while writing) in %.1f s; one whole run %.2f s, its writing "
+                "%.3f s\n",
                 runs, caughtWriting, std::chrono::duration<double>(Clock::now() - start).count(),
-                std::chrono::duration<double>(runTime).count(), std::chrono::duration<double>(writeTime).count());
+                std::chrono::duration<double>(runTime).count(),
+                std::chrono::duration<double>(writeTime).count());
 }
 
 } // namespace

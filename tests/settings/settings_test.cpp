@@ -7,7 +7,9 @@ namespace {
 
 class SettingsTest : public qztest::AddInTest {
 protected:
-    void Store(const char* key, const char* value) { platform.settings.Save("qzAddIn2", "ErrorHandling", key, value); }
+    void Store(const char* key, const char* value) {
+        platform.settings.Save("qzAddIn2", "ErrorHandling", key, value);
+    }
 };
 
 TEST_F(SettingsTest, EmptyStoreGivesTheEffectiveDefaults) {

@@ -17,24 +17,24 @@ struct TidyCase {
 
 class TidyUpCodeTest : public qztest::AddInTest {
 protected:
-    TidyUpCodeTest() {
-        Tidy::ReadInTidy();
-        g_iComment = 1;
-    }
+    TidyUpCodeTest() { Tidy::ReadInTidy(); }
+
+    // Comments indented with the code, Case lines level with their Select.
+    static constexpr AddIn::FormatStyle kStyle{false, 1};
 
     // Tidies `in`, compares with `out`, and tidies the result once more.
-    static void Expect(const TidyCase& c, int32_t startLevel) {
+    static void Expect(const TidyCase& c, int32_t startLevel, const AddIn::FormatStyle& style = kStyle) {
         List lines = c.in;
-        Tidy::TidyUpCode(lines, Openers(startLevel), Closers(startLevel), startLevel);
+        Tidy::TidyUpCode(lines, Openers(startLevel), Closers(startLevel), startLevel, style);
         EXPECT_EQ(lines, c.out) << c.name;
         if (c.stable) {
-            Tidy::TidyUpCode(lines, Openers(startLevel), Closers(startLevel), startLevel);
+            Tidy::TidyUpCode(lines, Openers(startLevel), Closers(startLevel), startLevel, style);
             EXPECT_EQ(lines, c.out) << c.name << " (second run)";
         }
     }
-    static void ExpectRoutine(const std::vector<TidyCase>& cases) {
+    static void ExpectRoutine(const std::vector<TidyCase>& cases, const AddIn::FormatStyle& style = kStyle) {
         for (const auto& c : cases)
-            Expect(c, 1);
+            Expect(c, 1, style);
     }
     static const List& Openers(int32_t startLevel) { return startLevel == 0 ? g_sDeclOpeners : g_sOpeners; }
     static const List& Closers(int32_t startLevel) { return startLevel == 0 ? g_sDeclClosers : g_sClosers; }
@@ -128,20 +128,19 @@ TEST_F(TidyUpCodeTest, OpenerFollowedByAColonOpens) {
 TEST_F(TidyUpCodeTest, SelectRuleIndentsCaseLinesUnderSelect) {
     const List in = {"Select Case a", "Case 1",     "x = 1", "Case Else",
                      "x = 2",         "End Select", "y = 1", "End Sub"};
-    g_iSelect = 1;
+    constexpr AddIn::FormatStyle select{true, 1};
     ExpectRoutine({{"select on",
                     in,
                     {"\tSelect Case a", "\t\tCase 1", "\t\t\tx = 1", "\t\tCase Else", "\t\t\tx = 2",
-                     "\tEnd Select", "\ty = 1", "End Sub"}}});
-    g_iSelect = 0;
+                     "\tEnd Select", "\ty = 1", "End Sub"}}},
+                  select);
     ExpectRoutine({{"select off",
                     in,
                     {"\tSelect Case a", "\tCase 1", "\t\tx = 1", "\tCase Else", "\t\tx = 2", "\tEnd Select",
                      "\ty = 1", "End Sub"}}});
     // The rule belongs to routine bodies: another start level never doubles.
-    g_iSelect = 1;
     List lines = {"Select Case a", "Case 1", "x = 1", "End Select", "y"};
-    Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 2);
+    Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 2, select);
     EXPECT_EQ(lines, (List{"\t\tSelect Case a", "\t\tCase 1", "\t\t\tx = 1", "\t\tEnd Select", "\t\ty"}));
 }
 
@@ -164,10 +163,8 @@ TEST_F(TidyUpCodeTest, CommentsArePlacedByTheCommentSetting) {
           "End Sub"}},
         {3, {"\tIf a Then", "' top", "' inner", "\t\tx = 1 ' trailing", "Rem remark", "\tEnd If", "End Sub"}},
     };
-    for (const auto& c : cases) {
-        g_iComment = c.setting;
-        Expect({"comment setting", in, c.out}, 1);
-    }
+    for (const auto& c : cases)
+        Expect({"comment setting", in, c.out}, 1, {false, c.setting});
 }
 
 TEST_F(TidyUpCodeTest, ContinuedCommentsLineUpUnderTheirFirstWord) {
@@ -225,13 +222,14 @@ TEST_F(TidyUpCodeTest, DeclarationsIndentTypeEnumAndConditionalBlocks) {
 
 TEST_F(TidyUpCodeTest, LevelIsASixteenBitValue) {
     List lines = {"Do", "Do", "x = 1"};
-    const auto error = qztest::ErrorOf([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 32766); });
+    const auto error =
+        qztest::ErrorOf([&] { Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 32766, kStyle); });
     EXPECT_EQ(error.number, 6);
     EXPECT_EQ(error.source.rfind("Tidy.TidyUpCode(2):", 0), 0u) << error.source;
 
     EXPECT_EQ(qztest::ErrorOf([] {
                   List one = {"x"};
-                  Tidy::TidyUpCode(one, g_sOpeners, g_sClosers, 40000);
+                  Tidy::TidyUpCode(one, g_sOpeners, g_sClosers, 40000, kStyle);
               }).number,
               6);
 }

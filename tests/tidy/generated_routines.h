@@ -11,7 +11,8 @@
 
 namespace qztest {
 
-// Loads the generated project (seed, lines) into `ide`; false when the generator is not there.
+// Loads the generated project (seed, lines) into `ide`; false (after a reported failure) when it cannot be
+// made.
 inline bool LoadGenerated(ide::Ide& ide, int seed, int lines) {
     const auto dir = GeneratedProject(seed, lines);
     if (!dir) return false;

@@ -16,7 +16,7 @@ class GeneratedTidyTest : public qztest::AddInTest, public ::testing::WithParamI
 TEST_P(GeneratedTidyTest, TidyIsStableAndStaysInsideTheRoutine) {
     const int seed = GetParam();
     ide::Ide ide;
-    if (!qztest::LoadGenerated(ide, seed, 3000)) GTEST_SKIP() << "no project generator";
+    ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000));
     Tidy::ReadInTidy();
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);

@@ -34,7 +34,8 @@ TEST(GetList, SplitsAsTheAddInExpects) {
         {"Select Case,If,ElseIf", ",", true, {"Select Case", "If", "ElseIf"}},
         {"3.6.4", ".", true, {"3", "6", "4"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Common32::GetList(c.text, c.separator, c.keepAll), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Common32::GetList(c.text, c.separator, c.keepAll), c.expected) << c.text;
 }
 
 TEST(ReplaceChars, ReplacesInOnePass) {
@@ -83,7 +84,8 @@ TEST(Like, FollowsVbPatternRules) {
         {"", "", Compare::Binary, true},
         {"a", "", Compare::Binary, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern, c.compare), c.expected) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::Like(c.text, c.pattern, c.compare), c.expected) << c.pattern;
 }
 
 TEST(Like, UnclosedListIsAnInvalidPattern) {
@@ -91,8 +93,10 @@ TEST(Like, UnclosedListIsAnInvalidPattern) {
 }
 
 TEST(StringInRoutine, TextAndBinaryVariants) {
-    EXPECT_TRUE(modSearchText::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
-    EXPECT_FALSE(modSearchBin::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
+    EXPECT_TRUE(
+        modSearchText::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
+    EXPECT_FALSE(
+        modSearchBin::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));
 }
 
 class UserNameTest : public qztest::AddInTest {};

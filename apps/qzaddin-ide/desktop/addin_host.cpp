@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "errors/vb_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "platform/posix.h"
 #include "platform/profile_file.h"
 #include "platform/services.h"

@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 
-#include "errors/error_log.h"
+#include "util/error_log.h"
 #include "errors/vb_error.h"
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "settings/globals.h"
 #include "ui/controls/screen.h"
 

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "commands/messages.h"
+#include "util/messages.h"
 #include "desktop/addin_manager.h"
 #include "desktop/code_editor.h"
 #include "desktop/code_window.h"

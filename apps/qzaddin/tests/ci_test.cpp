@@ -127,8 +127,9 @@ TEST_F(Ci, ReadingWritesNothingToTheConfigFolder) {
 }
 
 TEST_F(Ci, DamagedStoreIsReportedAndChangedOnlyByResetForce) {
-    if (qzcli::UnderLauncher()) GTEST_SKIP() << "the registry has no damaged file (a value that is no string reads as "
-                                                "the default: tests/platform)";
+    if (qzcli::UnderLauncher())
+        GTEST_SKIP() << "the registry has no damaged file (a value that is no string reads as "
+                        "the default: tests/platform)";
     fs::create_directories(store.parent_path());
     const std::string damaged = "[ErrorHandling]\nroutine=Mine\nthis is no entry\n";
     WriteFile(store, damaged);

@@ -57,9 +57,11 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
     };
     auto finish = [&] {
         if (file.empty()) return;
-        for (; next < old.size(); ++next) out.push_back(old[next]);
+        for (; next < old.size(); ++next)
+            out.push_back(old[next]);
         std::string text;
-        for (const auto& l : out) text += l;
+        for (const auto& l : out)
+            text += l;
         WriteFile(file, text);
         out.clear();
         file.clear();
@@ -76,7 +78,8 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
             const size_t comma = line.find(',', 4), space = line.find(' ', 4);
             const size_t count = comma < space ? std::stoul(line.substr(comma + 1)) : 1;
             if (count > 0) --start;
-            for (; next < start; ++next) out.push_back(old[next]);
+            for (; next < start; ++next)
+                out.push_back(old[next]);
         } else if (line.rfind("\\ No newline", 0) == 0) {
             // An added line without a line end: take back the one put after it.
             if (last == '+' && !out.empty()) out.back().pop_back();
@@ -97,7 +100,8 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
 
 std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
     std::string text = "Attribute VB_Name = \"" + name + "\"\r\n";
-    for (const auto& l : lines) text += l + "\r\n";
+    for (const auto& l : lines)
+        text += l + "\r\n";
     return text;
 }
 
@@ -110,13 +114,15 @@ constexpr const char* kTestKeys = "Software\\qzaddin-tests";
 // A program of the launcher's system (`reg` under Wine), its output and exit code.
 std::pair<int, std::string> RunBeside(const std::string& arguments) {
     std::string command;
-    for (const std::string& word : Launcher()) command += "'" + word + "' ";
+    for (const std::string& word : Launcher())
+        command += "'" + word + "' ";
     command += arguments + " 2>/dev/null";
     std::string out;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, out};
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -133,7 +139,9 @@ fs::path LauncherAppData() {
 
 } // namespace
 
-std::string CliTest::StoreKey() const { return "HKCU\\" + m_registryKey + "\\qzAddIn2"; }
+std::string CliTest::StoreKey() const {
+    return "HKCU\\" + m_registryKey + "\\qzAddIn2";
+}
 
 std::string CliTest::StoreName() const {
     if (!UnderLauncher()) return (config / "qzAddIn2" / "settings.ini").string();
@@ -158,7 +166,8 @@ std::map<std::string, std::string> CliTest::StoredValues(const std::string& sect
         std::istringstream in(ReadFile(config / "qzAddIn2" / "settings.ini"));
         std::string current;
         for (std::string line; std::getline(in, line);) {
-            if (line.size() > 1 && line.front() == '[') current = line.substr(1, line.size() - 2);
+            if (line.size() > 1 && line.front() == '[')
+                current = line.substr(1, line.size() - 2);
             else if (const size_t eq = line.find('='); current == section && eq != std::string::npos)
                 values[line.substr(0, eq)] = line.substr(eq + 1);
         }
@@ -175,30 +184,37 @@ std::map<std::string, std::string> CliTest::StoredValues(const std::string& sect
     return values;
 }
 
-void CliTest::StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+void CliTest::StoreValues(const std::string& section,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
     if (!UnderLauncher()) {
         std::string text = "[" + section + "]\n";
-        for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+        for (const auto& [key, value] : values)
+            text += key + "=" + value + "\n";
         fs::create_directories(config / "qzAddIn2");
         WriteFile(config / "qzAddIn2" / "settings.ini", text);
         return;
     }
     for (const auto& [key, value] : values)
-        ASSERT_EQ(RunBeside("reg add '" + StoreKey() + "\\" + section + "' /v '" + key + "' /d '" + value + "' /f").first,
-                  0);
+        ASSERT_EQ(
+            RunBeside("reg add '" + StoreKey() + "\\" + section + "' /v '" + key + "' /d '" + value + "' /f")
+                .first,
+            0);
 }
 
 CliTest::CliTest() {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = fs::temp_directory_path() /
+          ("qzaddin-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(dir);
     fs::create_directories(dir);
     config = dir / "config";
     if (UnderLauncher()) {
         // One Windows user for every test: each starts with no settings and no add-in list.
         config = LauncherAppData();
-        for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"}) fs::remove_all(config / ours);
-        m_registryKey = std::string(kTestKeys) + "\\" + std::to_string(::getpid()) + "-" + std::to_string(serial);
+        for (const char* ours : {"qzAddIn2", "vbaddin.ini", "vbaddin.ini.lock"})
+            fs::remove_all(config / ours);
+        m_registryKey =
+            std::string(kTestKeys) + "\\" + std::to_string(::getpid()) + "-" + std::to_string(serial);
     }
     fs::create_directories(config);
 }
@@ -225,11 +241,14 @@ std::string Binary() {
 std::vector<std::string> Launcher() {
     std::vector<std::string> words;
     std::istringstream in(std::getenv("QZADDIN_LAUNCHER") ? std::getenv("QZADDIN_LAUNCHER") : "");
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
-bool UnderLauncher() { return !Launcher().empty(); }
+bool UnderLauncher() {
+    return !Launcher().empty();
+}
 
 std::string NativePath(const fs::path& absolute) {
     if (!UnderLauncher()) return absolute.string();
@@ -244,12 +263,14 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
     return Finish(running);
 }
 
-CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty, const std::string& input) {
+CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty,
+                                const std::string& input) {
     std::vector<std::string> argv = Launcher();
     argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
+    for (auto& a : argv)
+        cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
@@ -258,7 +279,8 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
+    for (auto& e : env)
+        cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
     Running running;
@@ -273,19 +295,23 @@ CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdin
     if (stdinTty) {
         EXPECT_EQ(::openpty(&running.master, &running.slave, nullptr, nullptr, nullptr), 0);
         if (!running.typeAtQuestion) {
-            EXPECT_EQ(::write(running.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+            EXPECT_EQ(::write(running.master, input.data(), input.size()),
+                      static_cast<ssize_t>(input.size()));
         }
         posix_spawn_file_actions_adddup2(&actions, running.slave, 0);
     } else {
         const std::string input = stdinFrom.empty() ? std::string("/dev/null") : stdinFrom.string();
         posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     // The child starts in the test's folder, so that paths stay short and relative.
     const fs::path before = fs::current_path();
     fs::current_path(dir);
-    if (posix_spawnp(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) running.pid = -1;
+    if (posix_spawnp(&running.pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0)
+        running.pid = -1;
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
     return running;
@@ -308,8 +334,10 @@ bool CliTest::AwaitStop(pid_t pid) {
 }
 
 void CliTest::Resume(pid_t pid) {
-    if (UnderLauncher()) fs::remove(dir / kStopFile);
-    else ::kill(pid, SIGCONT);
+    if (UnderLauncher())
+        fs::remove(dir / kStopFile);
+    else
+        ::kill(pid, SIGCONT);
 }
 
 Result CliTest::Finish(Running& running) {
@@ -328,7 +356,8 @@ Result CliTest::Finish(Running& running) {
                 if (told.ends_with("[y/N] ") || told.ends_with("[Y/n] ")) {
                     std::string keys = *running.typeAtQuestion;
                     std::replace(keys.begin(), keys.end(), '\n', '\r');
-                    EXPECT_EQ(::write(running.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+                    EXPECT_EQ(::write(running.master, keys.data(), keys.size()),
+                              static_cast<ssize_t>(keys.size()));
                     lastTyped = std::chrono::steady_clock::now();
                 }
             }

@@ -62,14 +62,15 @@ protected:
     // (under a launcher, whose %APPDATA% holds the system's files too: none of ours there).
     bool NothingStored();
     std::map<std::string, std::string> StoredValues(const std::string& section);
-    void StoreValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
+    void StoreValues(const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
 
     // Run in two halves, for runs that overlap: Start spawns qzaddin (no whileRunning),
     // Finish waits for it (up to `timeout`) and reads what it printed.
     struct Running {
         pid_t pid = -1;
         std::filesystem::path outFile, errFile;
-        int master = -1, slave = -1; // the terminal of a stdinTty run
+        int master = -1, slave = -1;               // the terminal of a stdinTty run
         std::optional<std::string> typeAtQuestion; // under a launcher: typed when the question shows
     };
     Running Start(const std::vector<std::string>& args, bool stdinTty = false, const std::string& input = {});
@@ -81,7 +82,7 @@ protected:
     void Resume(pid_t pid);
     static constexpr const char* kStopFile = "qzaddin-stopped";
 
-    std::filesystem::path dir;    // the test's folder, the working folder of every run
+    std::filesystem::path dir; // the test's folder, the working folder of every run
     // XDG_CONFIG_HOME of every run; under a launcher, the %APPDATA% of its Windows user.
     std::filesystem::path config;
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)

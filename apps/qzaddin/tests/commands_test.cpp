@@ -52,7 +52,8 @@ protected:
             if (m["name"] == name) return m;
         throw std::runtime_error("no module " + name);
     }
-    static std::string RoutineStatus(const json& module, const std::string& name, const std::string& kind = "") {
+    static std::string RoutineStatus(const json& module, const std::string& name,
+                                     const std::string& kind = "") {
         for (const json& r : module["routines"])
             if (r["name"] == name && r["kind"] == kind) return r["status"];
         return "(none)";
@@ -68,7 +69,8 @@ TEST_F(Commands, StatusJsonHasEveryModuleAndRoutine) {
     EXPECT_EQ(project["name"], "Example");
     EXPECT_EQ(project["file"], vbp);
     std::vector<std::string> names;
-    for (const json& m : project["modules"]) names.push_back(m["name"]);
+    for (const json& m : project["modules"])
+        names.push_back(m["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"modMain", "clsAccount", "frmMain", "ucMeter"}));
 
     const json& account = Module(status, "clsAccount");
@@ -105,7 +107,7 @@ TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
 
 TEST_F(Commands, StatusCountsAgreeWithTheRoutinesOfAGeneratedProject) {
     const auto project = qztest::GeneratedProject(9, 3000);
-    if (!project) GTEST_SKIP() << "the project generator is not available";
+    ASSERT_TRUE(project);
     const fs::path copy = CopyOf(*project, "gen");
     std::string vbpFile;
     for (const auto& entry : fs::directory_iterator(copy))
@@ -117,7 +119,8 @@ TEST_F(Commands, StatusCountsAgreeWithTheRoutinesOfAGeneratedProject) {
     for (const json& m : status["projects"][0]["modules"]) {
         ++modules;
         std::map<std::string, int> counted;
-        for (const json& routine : m["routines"]) ++counted[routine["status"].get<std::string>()];
+        for (const json& routine : m["routines"])
+            ++counted[routine["status"].get<std::string>()];
         EXPECT_EQ(m["good"], counted["OK"]) << m["name"];
         EXPECT_EQ(m["some"], counted["SOME"]) << m["name"];
         EXPECT_EQ(m["error"], counted["IN ERROR"] + counted["EXTRA CODE"]) << m["name"];
@@ -148,7 +151,8 @@ TEST_F(Commands, DryRunPrintsTheDiffOfTheRealRunAndWritesNothing) {
         const fs::path patched = CopyOf(ex, std::string("patched-") + command);
         qzcli::ApplyUnifiedDiff(dir, [&] {
             std::string diff = dry.out, from = "--- ex/", to = std::string("--- patched-") + command + "/";
-            for (size_t at; (at = diff.find(from)) != std::string::npos;) diff.replace(at, from.size(), to);
+            for (size_t at; (at = diff.find(from)) != std::string::npos;)
+                diff.replace(at, from.size(), to);
             return diff;
         }());
         const Result real = Run({command, vbp});
@@ -182,7 +186,8 @@ TEST_F(Commands, DeleteRoutineAsksAndTakesTheCommentAbove) {
     const std::string before = ReadFile(ex / "modMain.bas");
     Result r = Run({"delete-routine", "--routine", "ErrorLog", vbp});
     EXPECT_EQ(r.exit, 0);
-    EXPECT_NE(r.err.find("Are you sure?\n\nThe routines will be deleted. [answered No"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Are you sure?\n\nThe routines will be deleted. [answered No"), std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadFile(ex / "modMain.bas"), before) << "the default answer is No";
 
     r = Run({"delete-routine", "--yes", "--routine", "ErrorLog", vbp});
@@ -202,10 +207,11 @@ TEST_F(Commands, QuestionsOnATerminalTakeTheTypedAnswer) {
 
 TEST_F(Commands, ExtraCodeIsRemovedOnlyOnYes) {
     const std::string extra = qzcli::BasModule(
-        "modExtra", {"Option Explicit", "", "Public Sub Extra()", "    On Error GoTo Error_Routine", "    x = 1",
-                     "Exit_Routine:", "    Exit Sub", "Error_Routine:", "    MsgBox 1", "    Debug.Assert False",
-                     "    Err.Raise Err.Number, \"modExtra.Extra(\" & Erl & \"):\" & Err.Source, Err.Description",
-                     "End Sub"});
+        "modExtra",
+        {"Option Explicit", "", "Public Sub Extra()", "    On Error GoTo Error_Routine", "    x = 1",
+         "Exit_Routine:", "    Exit Sub", "Error_Routine:", "    MsgBox 1", "    Debug.Assert False",
+         "    Err.Raise Err.Number, \"modExtra.Extra(\" & Erl & \"):\" & Err.Source, Err.Description",
+         "End Sub"});
     qzcli::WriteFile(dir / "modExtra.bas", extra);
     Result r = Run({"remove-error-handling", "modExtra.bas"});
     EXPECT_EQ(r.exit, 0);
@@ -226,7 +232,8 @@ TEST_F(Commands, LineActsOnTheRoutineThatEditorLineShows) {
     const std::string form = ReadFile(ex / "frmMain.frm");
     const size_t digit = form.find("Private Sub cmdDigit_Click");
     const size_t next = form.find("End Sub", digit);
-    EXPECT_NE(form.substr(digit, next - digit).find("\r\n1  "), std::string::npos) << form.substr(digit, next - digit);
+    EXPECT_NE(form.substr(digit, next - digit).find("\r\n1  "), std::string::npos)
+        << form.substr(digit, next - digit);
     EXPECT_EQ(form.substr(0, digit).find("\r\n1  "), std::string::npos) << "only that routine is numbered";
 }
 
@@ -267,7 +274,8 @@ TEST_F(Commands, ReadOnlyModuleIsRefusedAndTheOthersAreWritten) {
     fs::permissions(ex / "modMain.bas", fs::perms::owner_write, fs::perm_options::remove);
     const Result r = Run({"add-error-handling", vbp});
     EXPECT_EQ(r.exit, 4);
-    EXPECT_NE(r.err.find("qzaddin: ex/modMain.bas: A read-only module cannot be updated.\n"), std::string::npos)
+    EXPECT_NE(r.err.find("qzaddin: ex/modMain.bas: A read-only module cannot be updated.\n"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFile(ex / "modMain.bas"), before);
     EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
@@ -279,7 +287,8 @@ TEST_F(Commands, ReadOnlyModuleIsRefusedAndTheOthersAreWritten) {
 TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
     // The numbering field holds four digits: the 10,000th numbered line fails.
     std::vector<std::string> lines{"Option Explicit", "", "Public Sub Huge()"};
-    for (int i = 0; i < 10001; ++i) lines.push_back("    x = " + std::to_string(i));
+    for (int i = 0; i < 10001; ++i)
+        lines.push_back("    x = " + std::to_string(i));
     lines.push_back("End Sub");
     const std::string huge = qzcli::BasModule("modHuge", lines);
     qzcli::WriteFile(dir / "modHuge.bas", huge);
@@ -287,11 +296,13 @@ TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
 
     const Result r = Run({"add-line-numbers", "modHuge.bas", "ex/modMain.bas"});
     EXPECT_EQ(r.exit, 4);
-    EXPECT_NE(r.err.find("qzaddin: modHuge.bas: cannot number Huge: it has 10,000 lines or more to number, and a "
-                         "line number holds four digits at most (1 to 9999)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("qzaddin: modHuge.bas: cannot number Huge: it has 10,000 lines or more to number, and a "
+                   "line number holds four digits at most (1 to 9999)\n"),
+        std::string::npos)
         << r.err;
-    EXPECT_EQ(r.err.find("An error has occurred."), std::string::npos) << "the add-in's internal-error report";
+    EXPECT_EQ(r.err.find("An error has occurred."), std::string::npos)
+        << "the add-in's internal-error report";
     EXPECT_NE(r.err.find("qzaddin: modHuge.bas: not written; the file is left as it was"), std::string::npos);
     EXPECT_EQ(ReadFile(dir / "modHuge.bas"), huge);
     EXPECT_NE(ReadFile(ex / "modMain.bas"), small) << "the other module's result still counts";
@@ -362,14 +373,17 @@ TEST_F(Commands, ModuleNamedWithItsProjectIsLoadedOnce) {
 // worked on; --strict refuses it, status --check reports it.
 TEST_F(Commands, MissingModuleOfAProjectIsLeftOutWithAWarning) {
     std::string project = ReadFile(ex / "Example.vbp");
-    project.insert(project.find("Class=clsAccount"), "Class=clsOld; ..\\Old\\x.cls\r\nRelatedDoc=readme.txt\r\n");
+    project.insert(project.find("Class=clsAccount"),
+                   "Class=clsOld; ..\\Old\\x.cls\r\nRelatedDoc=readme.txt\r\n");
     qzcli::WriteFile(ex / "Example.vbp", project);
-    const std::string warning = "qzaddin: warning: ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; left out\n";
+    const std::string warning =
+        "qzaddin: warning: ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; left out\n";
 
     const qzcli::Tree before = Snapshot(ex);
     Result r = Run({"tidy", "--strict", vbp});
     EXPECT_EQ(r.exit, 3);
-    EXPECT_NE(r.err.find("ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; with --strict"), std::string::npos)
+    EXPECT_NE(r.err.find("ex/Example.vbp:4: module file not found: ..\\Old\\x.cls; with --strict"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(Snapshot(ex), before);
 
@@ -397,9 +411,10 @@ TEST_F(Commands, UnreadableFileIsBadInput) {
 }
 
 TEST_F(Commands, HelpOfEveryCommandHasAnExample) {
-    for (const char* command : {"status", "add-error-handling", "replace-error-handling", "remove-error-handling",
-                                "add-line-numbers", "remove-line-numbers", "tidy", "delete-routine", "comment",
-                                "stats", "settings", "register", "example-module"}) {
+    for (const char* command :
+         {"status", "add-error-handling", "replace-error-handling", "remove-error-handling",
+          "add-line-numbers", "remove-line-numbers", "tidy", "delete-routine", "comment", "stats", "settings",
+          "register", "example-module"}) {
         const Result r = Run({command, "--help"});
         EXPECT_EQ(r.exit, 0) << command;
         EXPECT_NE(r.out.find(std::string("Example:\n  qzaddin ") + command), std::string::npos) << r.out;
@@ -420,15 +435,17 @@ TEST_F(Commands, StatsJsonTotalsAreTheSumOfTheModules) {
     EXPECT_EQ(stats["total"]["modules"], 4);
     for (const char* figure : {"routines", "total", "declaration", "blank", "comments", "code"}) {
         long sum = 0;
-        for (const json& m : stats["modules"]) sum += m[figure].get<long>();
+        for (const json& m : stats["modules"])
+            sum += m[figure].get<long>();
         EXPECT_EQ(stats["total"][figure], sum) << figure;
     }
     const json account = stats["modules"][1];
     EXPECT_EQ(account["name"], "clsAccount");
     EXPECT_EQ(account["file"], "ex/clsAccount.cls");
     EXPECT_EQ(account["routines"], 4); // Balance and Owner count once each
-    EXPECT_EQ(account["total"].get<long>(), account["declaration"].get<long>() + account["blank"].get<long>() +
-                                                account["comments"].get<long>() + account["code"].get<long>());
+    EXPECT_EQ(account["total"].get<long>(),
+              account["declaration"].get<long>() + account["blank"].get<long>() +
+                  account["comments"].get<long>() + account["code"].get<long>());
     EXPECT_TRUE(stats["routines"].empty());
 
     // --module filters the rows as status does, and the total is theirs; the routines come with them.
@@ -479,7 +496,8 @@ TEST_F(Commands, StatsTextHasATotalRow) {
 TEST_F(Commands, SettingsSetShowAndResetGoThroughTheStore) {
     const json defaults = json::parse(Run({"settings", "--format", "json"}).out);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : defaults.items()) keys.push_back(key);
+    for (const auto& [key, value] : defaults.items())
+        keys.push_back(key);
     EXPECT_EQ(keys,
               (std::vector<std::string>{"version", "routine", "error", "add", "include", "line", "debug",
                                         "print", "menu", "select", "insert", "comment", "after", "forms"}));

@@ -19,7 +19,8 @@ protected:
 
 TEST_F(DiffTest, AppliedDiffGivesTheNewBytes) {
     std::string many;
-    for (int i = 0; i < 40; ++i) many += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        many += "line " + std::to_string(i) + "\r\n";
     std::string spread = many;
     spread.replace(spread.find("line 3\r\n"), 8, "line 3\r\nnew a\r\n");
     spread.replace(spread.find("line 30\r\n"), 9, "");
@@ -37,7 +38,8 @@ TEST_F(DiffTest, AppliedDiffGivesTheNewBytes) {
         {"from nothing", "", "a\r\n"},
         {"LF line ends and Windows-1252 bytes", "caf\xe9\n\x80\n", "caf\xe9\n\x80 x\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Applied(c.before, c.after), c.after) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Applied(c.before, c.after), c.after) << c.what;
 }
 
 // A module of many routines re-indented throughout, with lines that repeat

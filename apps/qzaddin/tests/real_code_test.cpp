@@ -14,45 +14,50 @@ using qzcli::Result;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
+    for (const auto& l : lines)
+        text += l + "\r\n";
     return text;
 }
 
-const std::string kPtrDeclaration = Lines({"#If VBA7 Then", "Public Function Ptr(ByVal h As LongPtr) As LongPtr",
-                                           "#Else", "Public Function Ptr(ByVal h As Long) As Long", "#End If"});
+const std::string kPtrDeclaration =
+    Lines({"#If VBA7 Then", "Public Function Ptr(ByVal h As LongPtr) As LongPtr", "#Else",
+           "Public Function Ptr(ByVal h As Long) As Long", "#End If"});
 const std::string kHandleGet = Lines({"#If VBA7 Then", "Public Property Get Handle() As LongPtr", "#Else",
                                       "Public Property Get Handle() As Long", "#End If"});
-const std::string kHandleLet = Lines({"#If VBA7 Then", "Public Property Let Handle(ByVal v As LongPtr)", "#Else",
-                                      "Public Property Let Handle(ByVal v As Long)", "#End If"});
-const std::string kKeyDown = Lines({"#If VBA7 Then", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
-                                    "#ElseIf Win16 Then", "Private Sub Form_KeyDown(KeyCode As Integer, _",
-                                    "    Shift As Integer)", "#Else",
-                                    "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)", "#End If"});
+const std::string kHandleLet = Lines({"#If VBA7 Then", "Public Property Let Handle(ByVal v As LongPtr)",
+                                      "#Else", "Public Property Let Handle(ByVal v As Long)", "#End If"});
+const std::string kKeyDown =
+    Lines({"#If VBA7 Then", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+           "#ElseIf Win16 Then", "Private Sub Form_KeyDown(KeyCode As Integer, _", "    Shift As Integer)",
+           "#Else", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)", "#End If"});
 
 class RealCode : public qzcli::CliTest {
 protected:
     RealCode() {
         fs::create_directories(dir / "p");
-        qzcli::WriteFile(dir / "p/Dbl.vbp", Lines({"Type=Exe", "Module=modPtr; modPtr.bas", "Class=clsBox; clsBox.cls",
-                                                    "Form=frmMain.frm", "Name=\"Dbl\""}));
+        qzcli::WriteFile(dir / "p/Dbl.vbp",
+                         Lines({"Type=Exe", "Module=modPtr; modPtr.bas", "Class=clsBox; clsBox.cls",
+                                "Form=frmMain.frm", "Name=\"Dbl\""}));
         qzcli::WriteFile(dir / "p/modPtr.bas",
                          Lines({"Attribute VB_Name = \"modPtr\"", "Option Explicit", "Private Type QSStack",
-                                "    sLB As Long", "    sUB As Long", "End Type", "Public Enum Bounds", "    sUB = 1",
-                                "End Enum", ""}) +
+                                "    sLB As Long", "    sUB As Long", "End Type", "Public Enum Bounds",
+                                "    sUB = 1", "End Enum", ""}) +
                              kPtrDeclaration + Lines({"    Ptr = h", "End Function"}));
-        qzcli::WriteFile(dir / "p/clsBox.cls",
-                         Lines({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
-                                "Attribute VB_Name = \"clsBox\"", "Attribute VB_GlobalNameSpace = False",
-                                "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False",
-                                "Attribute VB_Exposed = False", "Option Explicit", "Private m_h As Long", ""}) +
-                             kHandleGet + Lines({"    Handle = m_h", "End Property", ""}) + kHandleLet +
-                             Lines({"    m_h = v", "End Property"}));
-        qzcli::WriteFile(dir / "p/frmMain.frm",
-                         Lines({"VERSION 5.00", "Begin VB.Form frmMain ", "   Caption         =   \"Main\"", "End",
-                                "Attribute VB_Name = \"frmMain\"", "Attribute VB_GlobalNameSpace = False",
-                                "Attribute VB_Creatable = False", "Attribute VB_PredeclaredId = True",
-                                "Attribute VB_Exposed = False", "Option Explicit", ""}) +
-                             kKeyDown + Lines({"    KeyCode = 0", "End Sub"}));
+        qzcli::WriteFile(
+            dir / "p/clsBox.cls",
+            Lines({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
+                   "Attribute VB_Name = \"clsBox\"", "Attribute VB_GlobalNameSpace = False",
+                   "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False",
+                   "Attribute VB_Exposed = False", "Option Explicit", "Private m_h As Long", ""}) +
+                kHandleGet + Lines({"    Handle = m_h", "End Property", ""}) + kHandleLet +
+                Lines({"    m_h = v", "End Property"}));
+        qzcli::WriteFile(
+            dir / "p/frmMain.frm",
+            Lines({"VERSION 5.00", "Begin VB.Form frmMain ", "   Caption         =   \"Main\"", "End",
+                   "Attribute VB_Name = \"frmMain\"", "Attribute VB_GlobalNameSpace = False",
+                   "Attribute VB_Creatable = False", "Attribute VB_PredeclaredId = True",
+                   "Attribute VB_Exposed = False", "Option Explicit", ""}) +
+                kKeyDown + Lines({"    KeyCode = 0", "End Sub"}));
         original = qzcli::Snapshot(dir / "p");
     }
     std::string File(const std::string& name) { return ReadFile(dir / "p" / name); }
@@ -82,9 +87,11 @@ TEST_F(RealCode, DeclarationDoubledUnderIfIsOneRoutineWhoseBodyStartsAfterTheEnd
     // Tidy and numbering leave the declaration blocks as they are.
     ASSERT_EQ(Run({"tidy", vbp}).exit, 0);
     ASSERT_EQ(Run({"add-line-numbers", vbp}).exit, 0);
-    EXPECT_NE(File("modPtr.bas").find(kPtrDeclaration + "        On Error"), std::string::npos) << File("modPtr.bas");
+    EXPECT_NE(File("modPtr.bas").find(kPtrDeclaration + "        On Error"), std::string::npos)
+        << File("modPtr.bas");
     EXPECT_NE(File("clsBox.cls").find(kHandleLet + "        On Error"), std::string::npos);
-    EXPECT_NE(File("frmMain.frm").find(kKeyDown + "        On Error"), std::string::npos) << File("frmMain.frm");
+    EXPECT_NE(File("frmMain.frm").find(kKeyDown + "        On Error"), std::string::npos)
+        << File("frmMain.frm");
 
     ASSERT_EQ(Run({"remove-line-numbers", vbp}).exit, 0);
     ASSERT_EQ(Run({"remove-error-handling", vbp}).exit, 0);
@@ -95,8 +102,8 @@ TEST_F(RealCode, DeclarationDoubledUnderIfIsOneRoutineWhoseBodyStartsAfterTheEnd
 TEST_F(RealCode, TypeMemberNamedLikeAKeywordIsAMember) {
     qzcli::WriteFile(dir / "p/modStack.bas",
                      Lines({"Attribute VB_Name = \"modStack\"", "Option Explicit", "Private Type QSStack",
-                            "    sLB As Long", "    sUB As Long", "End Type", "Public Enum Bounds", "    sUB = 1",
-                            "End Enum", "", "Public Sub Push()", "  x = 1", "End Sub"}));
+                            "    sLB As Long", "    sUB As Long", "End Type", "Public Enum Bounds",
+                            "    sUB = 1", "End Enum", "", "Public Sub Push()", "  x = 1", "End Sub"}));
     Result r = Run({"tidy", "p/modStack.bas"});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_NE(File("modStack.bas").find("Public Sub Push()\r\n    x = 1\r\n"), std::string::npos);
@@ -109,15 +116,16 @@ TEST_F(RealCode, TypeMemberNamedLikeAKeywordIsAMember) {
 
 // The editor lists labels in column 1, so a tidy leaves them there.
 TEST_F(RealCode, TidyLeavesLabelsInColumnOne) {
-    qzcli::WriteFile(dir / "p/modLabels.bas",
-                     Lines({"Attribute VB_Name = \"modLabels\"", "Sub Work()", "    On Error GoTo ErrorHandler",
-                            "    Retry:", "    If x Then", "    Else:", "    x = 1", "    End If", "    Exit Sub",
-                            "ErrorHandler:", "    Resume Retry", "End Sub"}));
+    qzcli::WriteFile(
+        dir / "p/modLabels.bas",
+        Lines({"Attribute VB_Name = \"modLabels\"", "Sub Work()", "    On Error GoTo ErrorHandler",
+               "    Retry:", "    If x Then", "    Else:", "    x = 1", "    End If", "    Exit Sub",
+               "ErrorHandler:", "    Resume Retry", "End Sub"}));
     ASSERT_EQ(Run({"tidy", "p/modLabels.bas"}).exit, 0);
     EXPECT_EQ(File("modLabels.bas"),
-              Lines({"Attribute VB_Name = \"modLabels\"", "Sub Work()", "    On Error GoTo ErrorHandler", "Retry:",
-                     "    If x Then", "    Else:", "        x = 1", "    End If", "    Exit Sub", "ErrorHandler:",
-                     "    Resume Retry", "End Sub"}));
+              Lines({"Attribute VB_Name = \"modLabels\"", "Sub Work()", "    On Error GoTo ErrorHandler",
+                     "Retry:", "    If x Then", "    Else:", "        x = 1", "    End If", "    Exit Sub",
+                     "ErrorHandler:", "    Resume Retry", "End Sub"}));
 }
 
 } // namespace

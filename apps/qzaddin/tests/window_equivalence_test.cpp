@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "cli_harness.h"
-#include "errors/error_log.h"
 #include "errors/vb_error.h"
 #include "generated_projects.h"
 #include "ide/ide.h"
@@ -18,6 +17,7 @@
 #include "ui/controls/controls.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/main_window.h"
+#include "util/error_log.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 enum Image { AddEH = 1, ReplaceEH, RemoveEH, AddLines, RemoveLines, Indent };
 
 struct Selection {
-    std::string module;                 // "" : every module, by the module toolbar
-    std::vector<std::string> routines;  // rows marked for the routine toolbar: "Name" or "Name/Kind"
+    std::string module;                // "" : every module, by the module toolbar
+    std::vector<std::string> routines; // rows marked for the routine toolbar: "Name" or "Name/Kind"
 };
 
 class WindowEquivalence : public qzcli::CliTest {
@@ -61,8 +61,10 @@ protected:
             bool first = true;
             for (int32_t r = 1; r <= routines.ItemCount(); ++r) {
                 const ui::ListItem& row = routines.Item(r);
-                const std::string key = row.SubItem(1).empty() ? row.Text() : row.Text() + "/" + row.SubItem(1);
-                if (std::find(selection.routines.begin(), selection.routines.end(), key) == selection.routines.end())
+                const std::string key =
+                    row.SubItem(1).empty() ? row.Text() : row.Text() + "/" + row.SubItem(1);
+                if (std::find(selection.routines.begin(), selection.routines.end(), key) ==
+                    selection.routines.end())
                     continue;
                 ASSERT_TRUE(routines.ClickItem(routines.Item(r), !first));
                 first = false;
@@ -117,13 +119,15 @@ struct Action {
     int image;
 };
 constexpr Action kModuleActions[] = {
-    {"add-error-handling", AddEH}, {"replace-error-handling", ReplaceEH}, {"remove-error-handling", RemoveEH},
-    {"add-line-numbers", AddLines}, {"remove-line-numbers", RemoveLines}, {"tidy", Indent},
+    {"add-error-handling", AddEH},        {"replace-error-handling", ReplaceEH},
+    {"remove-error-handling", RemoveEH},  {"add-line-numbers", AddLines},
+    {"remove-line-numbers", RemoveLines}, {"tidy", Indent},
 };
 
 TEST_F(WindowEquivalence, ModuleToolbarOnTheExamples) {
     const fs::path examples = fs::path(QZ_SOURCE_DIR) / "examples";
-    for (const Action& a : kModuleActions) ExpectSameBytes(examples, a.command, a.image);
+    for (const Action& a : kModuleActions)
+        ExpectSameBytes(examples, a.command, a.image);
 }
 
 TEST_F(WindowEquivalence, RoutineToolbarOnMarkedRows) {
@@ -135,8 +139,9 @@ TEST_F(WindowEquivalence, RoutineToolbarOnMarkedRows) {
 
 TEST_F(WindowEquivalence, ModuleToolbarOnAGeneratedProject) {
     const auto project = qztest::GeneratedProject(5, 4000);
-    if (!project) GTEST_SKIP() << "the project generator is not available";
-    for (const Action& a : kModuleActions) ExpectSameBytes(*project, a.command, a.image);
+    ASSERT_TRUE(project);
+    for (const Action& a : kModuleActions)
+        ExpectSameBytes(*project, a.command, a.image);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // their controls and WithEvents variables.
 #include <utility>
 
+#include "codemodel/handler_tail.h"
+#include "codemodel/line_class.h"
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
-#include "generator/handler_tail.h"
 #include "util/common32.h"
 #include "util/like.h"
 #include "util/vbstring.h"
@@ -77,7 +78,7 @@ bool CheckWithEvents(vbide::Member& member, bool designerMode) {
 
         std::string declaration = vb::Trim(module.Lines(line, 1));
         const int32_t lineCount = module.CountOfLines();
-        while (declaration.ends_with('_') && line < lineCount) {
+        while (EndsWithUnderscore(declaration) && line < lineCount) {
             declaration.pop_back();
             declaration += vb::Trim(module.Lines(++line, 1));
         }

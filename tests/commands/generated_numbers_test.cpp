@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codemodel/routine.h"
-#include "linenumbers/routine_numbers.h"
+#include "commands/routine_numbers.h"
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"
@@ -19,7 +19,7 @@ class GeneratedNumbersTest : public qztest::AddInTest, public ::testing::WithPar
 TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
     const int seed = GetParam();
     ide::Ide ide;
-    if (!qztest::LoadGenerated(ide, seed, 3000)) GTEST_SKIP() << "no project generator";
+    ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000));
     Tidy::ReadInTidy();
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);

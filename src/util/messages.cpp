@@ -1,4 +1,4 @@
-#include "commands/messages.h"
+#include "util/messages.h"
 
 #include <vector>
 
@@ -11,18 +11,28 @@ namespace {
 
 std::string MessageText(int16_t n) {
     switch (n) {
-    case msg::NotToBeAdded: return "Standard Error Handling should not be added to %1.";
-    case msg::AlreadyHandled: return "Error handling is already in this routine!";
-    case msg::SomeHandling: return "Some Error handling may exist in this routine: remove it first.";
-    case msg::ReadOnlyModule: return "A read-only module cannot be updated.";
-    case msg::ConfirmDelete: return "Are you sure?\r\n\r\nThe routines will be deleted.";
+    case msg::NotToBeAdded:
+        return "Standard Error Handling should not be added to %1.";
+    case msg::AlreadyHandled:
+        return "Error handling is already in this routine!";
+    case msg::SomeHandling:
+        return "Some Error handling may exist in this routine: remove it first.";
+    case msg::ReadOnlyModule:
+        return "A read-only module cannot be updated.";
+    case msg::ConfirmDelete:
+        return "Are you sure?\r\n\r\nThe routines will be deleted.";
     case msg::ConfirmRemoveExtra:
-        return "Are you sure?\r\n\r\nExisting error handing will be deleted!\r\n\r\nIf you want to retain existing "
+        return "Are you sure?\r\n\r\nExisting error handing will be deleted!\r\n\r\nIf you want to retain "
+               "existing "
                "error handling then you should change the label names from Error_Routine and Exit_Routine.";
-    case msg::SelectRoutine: return "Select a routine first.";
-    case msg::SelectModule: return "Select a module first.";
-    case msg::SelectProject: return "Select a project first.";
-    default: return {};
+    case msg::SelectRoutine:
+        return "Select a routine first.";
+    case msg::SelectModule:
+        return "Select a module first.";
+    case msg::SelectProject:
+        return "Select a project first.";
+    default:
+        return {};
     }
 }
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "codemodel/handler_tail.h"
 #include "codemodel/ide_fixture.h"
-#include "generator/handler_tail.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ protected:
     }
     AddIn::HandlerTail Tail(vbide::CodeModule& module, const std::string& routine, int32_t kind, bool pattern,
                             bool& entry) {
-        return AddIn::LastBit(module.Members().Item(routine), kind, g_sRoutine, g_sError, g_iInclude != 0,
-                              g_iLine != 0, g_iDebug != 0, g_iPrint != 0, pattern, entry);
+        return AddIn::LastBit(module.Members().Item(routine), kind, AddIn::CurrentHandlerStyle(), pattern,
+                              entry);
     }
 
 private:
@@ -300,6 +300,52 @@ TEST_F(HandlerTailTest, TailText) {
         auto& module = Build({c.componentType, c.componentName, c.code, c.controls});
         bool entry = false;
         EXPECT_EQ(Tail(module, c.routine, c.kind, c.pattern, entry).Text, c.expected) << c.label;
+    }
+}
+
+// The description is read from the routine's facts alone, and both uses of it
+// are plain functions: no IDE, no clock, no globals.
+TEST(TailDescription, OneDescriptionGivesTheTextAndThePattern) {
+    AddIn::HandlerStyle style;
+    style.routine = "ErrorLog";
+    style.error = "\"%r\", \"\", \"%d %t\", \"%u\"";
+    style.line = true;
+    const std::string head = "Exit_Routine:\r\n\tExit Sub\r\nError_Routine:\r\n";
+    const std::string print = "\tDebug.Print \"modMain.Main\", Err.Number, Err.Source, Err.Description\r\n";
+    const std::string assertLine = "\tDebug.Assert False\r\n";
+    const struct {
+        const char* label;
+        AddIn::RoutineFacts facts;
+        std::string text, pattern;
+    } cases[] = {
+        {"entry Sub logs",
+         {"modMain", "Main", "Sub", vbide::pk::Proc, vbide::scope::Private, true, false},
+         head + "\tErrorLog \"modMain.Main\", \"\", \"1/2/2026 1/2/2026 3:04:05 AM\", \"ann\"\r\n\tResume "
+                "Exit_Routine",
+         head + print + assertLine +
+             "\tErrorLog \"modMain.Main\", \"*\", \"* *\", \"*\"\r\n\tResume Exit_Routine"},
+        {"private Function raises without the module's name",
+         {"modMain", "Total", "Function", vbide::pk::Proc, vbide::scope::Private, false, false},
+         "Exit_Routine:\r\n\tExit Function\r\nError_Routine:\r\n"
+         "\tErr.Raise Err.Number, \"Total(\" & Erl & \"):\" & Err.Source, Err.Description",
+         "Exit_Routine:\r\n\tExit Function\r\nError_Routine:\r\n"
+         "\tDebug.Print \"Total\", Err.Number, Err.Source, Err.Description\r\n" +
+             assertLine + "\tErr.Raise Err.Number, \"Total(\" & Erl & \"):\" & Err.Source, Err.Description"},
+        {"Class_Terminate restores",
+         {"clsItem", "Class_Terminate", "Sub", vbide::pk::Proc, vbide::scope::Private, false, true},
+         "\tErrorRestore",
+         "\tErrorRestore"},
+    };
+    for (const auto& c : cases) {
+        const AddIn::TailDescription tail = AddIn::DescribeTail(c.facts, style);
+        int asked = 0;
+        const auto user = [&] {
+            ++asked;
+            return std::string("ann");
+        };
+        EXPECT_EQ(AddIn::WriteTail(tail, "1/2/2026", "1/2/2026 3:04:05 AM", user).Text, c.text) << c.label;
+        EXPECT_EQ(AddIn::TailPattern(tail).Text, c.pattern) << c.label;
+        EXPECT_EQ(asked, c.facts.classTerminate ? 0 : 1) << c.label;
     }
 }
 

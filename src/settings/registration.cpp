@@ -1,4 +1,4 @@
-#include "host/registration.h"
+#include "settings/registration.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "commands/routine_numbers.h"
 #include "ide/ide.h"
-#include "linenumbers/routine_numbers.h"
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"

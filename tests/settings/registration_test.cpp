@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/registration.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "test_support.h"
 
@@ -15,7 +15,7 @@ TEST_F(RegistrationTest, StampDecidesWhetherSettingsAreWiped) {
     struct Case {
         const char* stamp;
         bool wiped;
-    } cases[] = {{nullptr, true}, {"3.1.0", true}, {"3.6", true},   {"3.2.0", false},
+    } cases[] = {{nullptr, true},  {"3.1.0", true},   {"3.6", true},   {"3.2.0", false},
                  {"3.6.4", false}, {"10.0.0", false}, {"a.b.c", false}};
     for (auto c : cases) {
         vb::ResumeNext([&] { platform.settings.DeleteSection("qzAddIn2", "ErrorHandling"); });
@@ -30,7 +30,8 @@ TEST_F(RegistrationTest, StampDecidesWhetherSettingsAreWiped) {
 TEST_F(RegistrationTest, StartedOnItsOwnOnlyRegisters) {
     platform::Application app = platform::ScriptedPlatform::TestApplication();
     app.startMode = 0;
-    platform::ScopedServices own({&platform.settings, &platform.box, &platform.clipboard, &platform.system, app});
+    platform::ScopedServices own(
+        {&platform.settings, &platform.box, &platform.clipboard, &platform.system, app});
     AddIn::Main();
     ASSERT_EQ(platform.system.profileWrites.size(), 1u);
     const auto& w = platform.system.profileWrites[0];

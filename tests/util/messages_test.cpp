@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/messages.h"
 #include "test_support.h"
+#include "util/messages.h"
 
 namespace {
 

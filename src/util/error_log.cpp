@@ -1,4 +1,4 @@
-#include "errors/error_log.h"
+#include "util/error_log.h"
 
 #include "errors/vb_error.h"
 #include "platform/services.h"
@@ -42,7 +42,8 @@ void ErrorLog(std::string_view functionName) {
     const vb::ErrorRecord err = vb::Err().Record();
     SavedError() = {};
     std::string msg;
-    vb::ResumeNext([&] { msg = ComposeReport(functionName, err.number, err.description, err.source, err.line); });
+    vb::ResumeNext(
+        [&] { msg = ComposeReport(functionName, err.number, err.description, err.source, err.line); });
     if (msg.empty()) msg = std::string(functionName);
     vb::ResumeNext([&] { platform::Clip().Clear(); });
     vb::ResumeNext([&] { platform::Clip().SetText(msg); });
@@ -77,7 +78,8 @@ std::string ReplaceChars(std::string_view text, std::string_view search, std::st
     std::string out;
     size_t pos = 0;
     frame.Step(1);
-    for (size_t p; (p = vb::Find(text, search, pos, compare)) != std::string_view::npos; pos = p + search.size()) {
+    for (size_t p; (p = vb::Find(text, search, pos, compare)) != std::string_view::npos;
+         pos = p + search.size()) {
         // Positions are counted in the remaining text, 1-based, in 16 bits.
         if (p - pos + 1 > 32767) vb::Raise(vb::errnum::Overflow);
         out.append(text.substr(pos, p - pos));
@@ -87,6 +89,8 @@ std::string ReplaceChars(std::string_view text, std::string_view search, std::st
     return out;
 }
 
-void ResetSavedError() { SavedError() = {}; }
+void ResetSavedError() {
+    SavedError() = {};
+}
 
 } // namespace Error

@@ -1,0 +1,31 @@
+#pragma once
+// The texts of the standard error-handling block, for every pass that writes,
+// finds or steps over it. Prose that names them (messages, the example page)
+// stays where it is written.
+#include <string>
+#include <string_view>
+
+namespace AddIn {
+
+inline constexpr std::string_view kOnErrorStatement = "On Error GoTo Error_Routine";
+// Any handler statement: the insertion refuses a routine with one, the numberer leaves it unnumbered.
+inline constexpr std::string_view kAnyOnError = "On Error ";
+inline constexpr std::string_view kExitLabelName = "Exit_Routine";
+inline constexpr std::string_view kExitLabel = "Exit_Routine:";
+inline constexpr std::string_view kErrorLabel = "Error_Routine:";
+inline constexpr std::string_view kResumeLine = "Resume Exit_Routine";
+
+// Class_Terminate of a class keeps a pending error across the object's end.
+inline constexpr std::string_view kClassTerminateHeader =
+    "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
+inline constexpr std::string_view kClassTerminateAction = "ErrorRestore";
+
+// The comments around the standard text.
+inline constexpr const char* kStartMarker = " +++ added by qzaddin2 start +++";
+inline constexpr const char* kEndMarker = " +++ added by qzaddin2 end +++";
+
+inline std::string MarkerLine(const char* marker) {
+    return "'" + std::string(120, '-') + marker + " don't delete or change this line";
+}
+
+} // namespace AddIn

@@ -1,0 +1,61 @@
+#include "codemodel/line_class.h"
+
+namespace AddIn {
+namespace {
+
+std::string_view SkipIndent(std::string_view line) {
+    const size_t b = line.find_first_not_of(" \t");
+    return b == std::string_view::npos ? std::string_view{} : line.substr(b);
+}
+
+} // namespace
+
+bool IsCommentStatement(std::string_view line) {
+    const std::string_view text = SkipIndent(line);
+    return text.starts_with('\'') || (vb::StartsWith(text, "rem", vb::Compare::Text) &&
+                                      (text.size() == 3 || text[3] == ' ' || text[3] == '\t'));
+}
+
+std::string CodePart(std::string_view line, bool& hadComment) {
+    std::string code;
+    code.reserve(line.size());
+    hadComment = false;
+    bool inString = false;
+    bool statementStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            code += c == '"' ? '"' : '\x01';
+            if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            statementStart = false;
+            code += c;
+            continue;
+        }
+        if (c == '\'') {
+            hadComment = true;
+            return code;
+        }
+        if (statementStart && (c == 'R' || c == 'r') &&
+            vb::StartsWith(line.substr(i), "rem", vb::Compare::Text) &&
+            (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\t')) {
+            hadComment = true;
+            return code;
+        }
+        if (c == ':')
+            statementStart = true;
+        else if (c != ' ' && c != '\t')
+            statementStart = false;
+        code += c;
+    }
+    return code;
+}
+
+bool StartsWithExitLabelText(std::string_view line) {
+    return vb::StartsWith(SkipIndent(line), kExitLabel, vb::Compare::Text);
+}
+
+} // namespace AddIn

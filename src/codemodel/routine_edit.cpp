@@ -1,0 +1,43 @@
+#include "codemodel/routine_edit.h"
+
+#include <string>
+#include <string_view>
+
+#include "util/vbstring.h"
+
+namespace AddIn {
+namespace {
+
+// The text as its split list joins back: without a blank piece behind the last line break.
+std::string_view WithoutBlankTail(std::string_view text) {
+    const size_t p = text.rfind("\r\n");
+    if (p != std::string_view::npos && vb::TrimView(text.substr(p + 2)).empty()) return text.substr(0, p);
+    return text;
+}
+
+// The text of all lines of `text` before its last one.
+std::string_view AllButLastLine(std::string_view text) {
+    const size_t p = text.rfind("\r\n");
+    return p == std::string_view::npos ? std::string_view{} : text.substr(0, p);
+}
+
+} // namespace
+
+bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept,
+               vb::Frame& frame, WriteSteps steps, const std::function<bool(Common32::List&)>& transform) {
+    const std::string text = module.Lines(start, count);
+    Common32::List lines = Common32::GetList(text, "\r\n", true);
+    const auto replaced = static_cast<int32_t>(lines.size()) - (closingLineKept ? 1 : 0);
+    if (!transform(lines)) return false;
+    if (steps.compare) frame.Step(steps.compare);
+    const std::string joined = Common32::JoinLines(lines);
+    const std::string_view before = closingLineKept ? AllButLastLine(text) : WithoutBlankTail(text);
+    if (static_cast<int32_t>(lines.size()) == replaced && joined == before) return false;
+    if (steps.remove) frame.Step(steps.remove);
+    module.DeleteLines(start, replaced);
+    if (steps.insert) frame.Step(steps.insert);
+    module.InsertLines(start, joined);
+    return true;
+}
+
+} // namespace AddIn

@@ -1,0 +1,61 @@
+#include "commands/routine_numbers.h"
+
+#include <string>
+
+#include "codemodel/routine.h"
+#include "codemodel/routine_edit.h"
+#include "errors/vb_error.h"
+#include "linenumbers/engine.h"
+#include "settings/globals.h"
+#include "tidy/engine.h"
+#include "util/common32.h"
+#include "vbide/code.h"
+
+namespace AddIn {
+void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
+    vb::Frame frame("AddIn.AddLineNumbers_Mem");
+    frame.Step(1);
+    vbide::CodeModule& module = member.Collection().Parent();
+    const std::string name = member.Name();
+    int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
+    frame.Step(2);
+    FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
+    if (lastLine == bodyStartLine || !HasClosingLine(module, name, kind, lastLine)) return;
+    frame.Step(3);
+    EditLines(module, bodyStartLine, lastLine - bodyStartLine + 1, true, frame, {7, 8, 9},
+              [&](Common32::List& lines) {
+                  frame.Step(4);
+                  modLine::RemoveLineNumbers(lines);
+                  frame.Step(5);
+                  Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, CurrentFormatStyle());
+                  if (lines.empty()) return false;
+                  // The closing line stays in the module as it is, and is no line to number:
+                  // a body of comments alone would otherwise get filler without a number.
+                  lines.pop_back();
+                  frame.Step(6);
+                  modLine::AddLineNumbers(lines);
+                  return true;
+              });
+}
+
+void RemoveLineNumbers_Member(vbide::Member& member, int32_t kind) {
+    vb::Frame frame("AddIn.RemoveLineNumbers_Member");
+    frame.Step(1);
+    vbide::CodeModule& module = member.Collection().Parent();
+    const std::string name = member.Name();
+    int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
+    frame.Step(2);
+    FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
+    if (!HasClosingLine(module, name, kind, lastLine)) return; // a one-line routine has no body
+    frame.Step(3);
+    // The range ends on the closing line, never blank, and stripping keeps the
+    // line count: the text is unchanged exactly when nothing was numbered.
+    EditLines(module, firstCodeLine, lastLine - firstCodeLine + 1, false, frame, {5, 6, 7},
+              [&](Common32::List& lines) {
+                  frame.Step(4);
+                  modLine::RemoveLineNumbers(lines);
+                  return !lines.empty();
+              });
+}
+
+} // namespace AddIn

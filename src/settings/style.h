@@ -1,0 +1,39 @@
+#pragma once
+// The settings an engine works by, as values. The engines take these instead
+// of reading the process-wide g_ values; only their callers read those.
+#include <cstdint>
+#include <string>
+
+#include "settings/globals.h"
+
+namespace AddIn {
+
+// How the indenter lays out code.
+struct FormatStyle {
+    bool selectIndent = false; // "select": Case lines one level under their Select Case
+    int16_t commentPlacement =
+        0; // "comment": 0 as they are, 1 with the code, 2 column 1 kept, 3 all in column 1
+};
+
+// What the standard error-handling block holds.
+struct HandlerStyle {
+    std::string routine;  // "routine": the error-logging routine's name
+    std::string error;    // "error": its parameters (%r %d %t %u)
+    std::string add;      // "add": standard text at the top of a routine
+    bool include = false; // "include": module name for private routines too
+    bool line = false;    // "line": Erl in the raised source
+    bool debug = false;   // "debug": a Debug.Assert False line
+    bool print = false;   // "print": a Debug.Print line
+    bool after = false;   // "after": the standard text after the On Error line
+};
+
+inline FormatStyle CurrentFormatStyle() {
+    return {g_iSelect != 0, g_iComment};
+}
+
+inline HandlerStyle CurrentHandlerStyle() {
+    return {g_sRoutine,   g_sError,      g_sAdd,        g_iInclude != 0,
+            g_iLine != 0, g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
+}
+
+} // namespace AddIn

@@ -1,0 +1,41 @@
+#pragma once
+// The state behind the rows of frmQZAddIn's lvModules and lvRoutines. The
+// window draws a row's texts and icon from its record; its logic, and the
+// command-line tool, read the records, never the texts.
+#include <cstdint>
+#include <optional>
+
+namespace ui {
+class ListItem;
+}
+
+// A routine's error handling as the status check gives it; None for "(Declarations)".
+enum class RoutineStatus : int8_t { None = -1, Ok = 0, Some = 1, Missing = 2, InError = 3, ExtraCode = 4 };
+
+struct RoutineRecord {
+    int32_t kind = 0; // vbide::pk
+    RoutineStatus status = RoutineStatus::None;
+    bool declarations = false; // the "(Declarations)" row
+};
+
+struct StatusCounts {
+    int16_t ok = 0, some = 0, error = 0, missing = 0;
+};
+
+struct ModuleRecord {
+    bool readOnly = false;
+    std::optional<StatusCounts> counts; // once the module's routines were checked
+};
+
+// From AddIn::status (0 OK ... 4 EXTRA CODE).
+RoutineStatus StatusOf(int32_t status);
+// "OK", "SOME", "MISSING", "IN ERROR", "EXTRA CODE"; "" for None.
+const char* StatusText(RoutineStatus status);
+// "Get", "Let", "Set"; "" for a Sub, Function or the declarations.
+const char* KindText(int32_t kind);
+// What the status report's --check counts as work to do: MISSING, IN ERROR, EXTRA CODE.
+bool NeedsWork(RoutineStatus status);
+
+// The record behind a row of frmQZAddIn's routine or module list (error 5 for another row).
+const RoutineRecord& RoutineOf(const ui::ListItem& routineRow);
+const ModuleRecord& ModuleOf(const ui::ListItem& moduleRow);

@@ -27,4 +27,18 @@ public:
     void EndIfInterrupted();
 };
 
+// While one lives, threads started by this thread take no interruptions, so
+// that every interruption reaches a thread that can see a hold's note at once
+// (a helper thread that flushes files would note it only when it runs next).
+class HelperThreadsIgnoreInterruptions {
+public:
+    HelperThreadsIgnoreInterruptions();
+    ~HelperThreadsIgnoreInterruptions();
+    HelperThreadsIgnoreInterruptions(const HelperThreadsIgnoreInterruptions&) = delete;
+    HelperThreadsIgnoreInterruptions& operator=(const HelperThreadsIgnoreInterruptions&) = delete;
+
+private:
+    unsigned char m_saved[128]; // the thread's own mask, as it was (a sigset_t on POSIX)
+};
+
 } // namespace platform

@@ -43,6 +43,10 @@ void InstallInterruptionHandling() {
     ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
+// The console's handler runs on a thread of its own; helper threads take no part.
+HelperThreadsIgnoreInterruptions::HelperThreadsIgnoreInterruptions() : m_saved{} {}
+HelperThreadsIgnoreInterruptions::~HelperThreadsIgnoreInterruptions() = default;
+
 InterruptionHold::InterruptionHold() {
     ::AcquireSRWLockExclusive(&g_lock);
     ++g_holds;

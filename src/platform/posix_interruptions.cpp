@@ -58,6 +58,18 @@ void InstallInterruptionHandling() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+HelperThreadsIgnoreInterruptions::HelperThreadsIgnoreInterruptions() {
+    static_assert(sizeof(sigset_t) <= sizeof(m_saved));
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kInterruptions) sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(m_saved));
+}
+
+HelperThreadsIgnoreInterruptions::~HelperThreadsIgnoreInterruptions() {
+    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(m_saved), nullptr);
+}
+
 InterruptionHold::InterruptionHold() { ++g_holds; }
 
 InterruptionHold::~InterruptionHold() {

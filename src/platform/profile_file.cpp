@@ -1,5 +1,7 @@
 #include "platform/profile_file.h"
 
+#include "platform/interruptions.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -302,6 +304,7 @@ void AtomicWrites::StartFlush() {
         fds.push_back(m_staged[i].fd);
     }
     // On a thread of its own when one can be had; otherwise it runs when awaited.
+    const HelperThreadsIgnoreInterruptions helper;
     flushing.errors = std::async(std::launch::async | std::launch::deferred, FlushAndClose, std::move(fds),
                                  std::exchange(m_replaced, {}));
     m_flushing = std::move(flushing);

@@ -14,19 +14,31 @@ namespace {
 // A module of about `lines` lines: declarations, then routines of varied
 // shape (comments above, properties, continued declarations, trailing comments).
 std::string MakeModule(int lines) {
-    std::string text = "Option Explicit\r\nPrivate m_lValue As Long\r\nPrivate WithEvents m_obj As clsThing\r\n\r\n";
+    std::string text =
+        "Option Explicit\r\nPrivate m_lValue As Long\r\nPrivate WithEvents m_obj As clsThing\r\n\r\n";
     int count = 4;
     for (int i = 0; count < lines; ++i) {
         const std::string n = std::to_string(i);
         std::string body;
         const int size = 6 + i % 23;
         for (int j = 0; j < size; ++j)
-            body += j % 5 == 0 ? "\t' step " + std::to_string(j) + "\r\n" : "\tm_lValue = m_lValue + " + n + "\r\n";
+            body += j % 5 == 0 ? "\t' step " + std::to_string(j) + "\r\n"
+                               : "\tm_lValue = m_lValue + " + n + "\r\n";
         switch (i % 4) {
-        case 0: text += "' Routine " + n + "\r\nPublic Sub Work" + n + "(ByVal a As Long)\r\n" + body + "End Sub\r\n\r\n"; break;
-        case 1: text += "Private Function Calc" + n + "( _\r\n    ByVal a As Long) As Long\r\n" + body + "End Function\r\n' after\r\n\r\n"; break;
-        case 2: text += "Public Property Get Value" + n + "() As Long\r\n" + body + "End Property\r\n\r\n"; break;
-        default: text += "Public Property Let Value" + n + "(ByVal v As Long)\r\n" + body + "End Property\r\n\r\n"; break;
+        case 0:
+            text += "' Routine " + n + "\r\nPublic Sub Work" + n + "(ByVal a As Long)\r\n" + body +
+                    "End Sub\r\n\r\n";
+            break;
+        case 1:
+            text += "Private Function Calc" + n + "( _\r\n    ByVal a As Long) As Long\r\n" + body +
+                    "End Function\r\n' after\r\n\r\n";
+            break;
+        case 2:
+            text += "Public Property Get Value" + n + "() As Long\r\n" + body + "End Property\r\n\r\n";
+            break;
+        default:
+            text += "Public Property Let Value" + n + "(ByVal v As Long)\r\n" + body + "End Property\r\n\r\n";
+            break;
         }
         count += size + 4;
     }
@@ -40,7 +52,8 @@ void ModuleWideEdit(benchmark::State& state) {
         state.PauseTiming();
         auto ide = std::make_unique<ide::Ide>();
         vbide::VBProject& project = ide->AddProject("Bench");
-        vbide::CodeModule& module = *ide->AddComponent(project, "modBench", vbide::ct::StdModule, code).CodeModule();
+        vbide::CodeModule& module =
+            *ide->AddComponent(project, "modBench", vbide::ct::StdModule, code).CodeModule();
         module.CountOfDeclarationLines(); // the first read of a loaded module is the loader's cost
         state.ResumeTiming();
 
@@ -58,7 +71,8 @@ void ModuleWideEdit(benchmark::State& state) {
             benchmark::DoNotOptimize(start + module.ProcCountLines(name, kind));
             // The header goes after the declaration statement, continuation lines included.
             int32_t header = body;
-            while (module.Lines(header, 1).ends_with(" _")) ++header;
+            while (module.Lines(header, 1).ends_with(" _"))
+                ++header;
             module.InsertLines(header + 1, "\tOn Error GoTo Error_Routine\r\n");
             const int32_t last = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1;
             benchmark::DoNotOptimize(module.Lines(last, 1));

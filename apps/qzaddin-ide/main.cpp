@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     qtservices::QtServices services;
     desktop::MainWindow window;
     std::vector<std::string> paths;
-    for (const QString& argument : QApplication::arguments().mid(1)) paths.push_back(argument.toStdString());
+    for (const QString& argument : QApplication::arguments().mid(1))
+        paths.push_back(argument.toStdString());
     window.show();
     if (!paths.empty())
         if (std::string failure = window.Open(paths); !failure.empty())

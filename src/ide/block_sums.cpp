@@ -12,17 +12,20 @@ void BlockSums::Assign(const std::vector<int32_t>& counts) {
         if (parent <= n) m_tree[parent] += m_tree[i];
     }
     m_topBit = 1;
-    while (m_topBit * 2 <= n) m_topBit *= 2;
+    while (m_topBit * 2 <= n)
+        m_topBit *= 2;
 }
 
 void BlockSums::Add(size_t block, int32_t delta) {
     m_counts[block] += delta;
-    for (size_t i = block + 1; i < m_tree.size(); i += i & (~i + 1)) m_tree[i] += delta;
+    for (size_t i = block + 1; i < m_tree.size(); i += i & (~i + 1))
+        m_tree[i] += delta;
 }
 
 int32_t BlockSums::Before(size_t block) const {
     int32_t sum = 0;
-    for (size_t i = block; i > 0; i -= i & (~i + 1)) sum += m_tree[i];
+    for (size_t i = block; i > 0; i -= i & (~i + 1))
+        sum += m_tree[i];
     return sum;
 }
 

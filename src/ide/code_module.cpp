@@ -59,11 +59,17 @@ void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     m_index.Reset();
 }
 
-int CodeModuleImpl::TabWidth() const { return m_context.TabWidth(); }
+int CodeModuleImpl::TabWidth() const {
+    return m_context.TabWidth();
+}
 
-std::string CodeModuleImpl::Name() const { return m_parent.Name(); }
+std::string CodeModuleImpl::Name() const {
+    return m_parent.Name();
+}
 
-int32_t CodeModuleImpl::CountOfDeclarationLines() const { return m_index.DeclarationLines(); }
+int32_t CodeModuleImpl::CountOfDeclarationLines() const {
+    return m_index.DeclarationLines();
+}
 
 std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     const int32_t total = CountOfLines();
@@ -72,7 +78,8 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     if (start > total) vb::Raise(vb::errnum::InvalidCall);
     const int32_t last = count > total - start ? total : start + count - 1;
     size_t size = 0;
-    for (int32_t i = start; i <= last; ++i) size += m_lines.At(i - 1).text.size() + 2;
+    for (int32_t i = start; i <= last; ++i)
+        size += m_lines.At(i - 1).text.size() + 2;
     std::string out;
     out.reserve(size);
     for (int32_t i = start; i <= last; ++i) {
@@ -142,8 +149,8 @@ void CodeModuleImpl::KeepAttributes(std::vector<CodeLine>& removed) {
             const size_t dot = text.find('.');
             const size_t equals = text.find('=');
             if (dot == std::string_view::npos || (equals != std::string_view::npos && equals < dot)) continue;
-            m_orphans.push_back(
-                {vb::LCase(vb::Trim(text.substr(0, dot))), std::string(raw.text) + std::string(EolText(raw.eol))});
+            m_orphans.push_back({vb::LCase(vb::Trim(text.substr(0, dot))),
+                                 std::string(raw.text) + std::string(EolText(raw.eol))});
         }
     }
 }
@@ -159,7 +166,8 @@ const std::vector<DeclaredMember>& CodeModuleImpl::Declarations() const {
 
 int32_t CodeModuleImpl::StatementEnd(int32_t line) const {
     const int32_t total = CountOfLines();
-    while (line < total && syntax::Continues(m_lines.At(line - 1).text)) ++line;
+    while (line < total && syntax::Continues(m_lines.At(line - 1).text))
+        ++line;
     return line;
 }
 
@@ -242,6 +250,8 @@ CodePaneImpl& CodeModuleImpl::Pane() {
     return *m_pane;
 }
 
-vbide::CodePane& CodeModuleImpl::CodePane() { return Pane(); }
+vbide::CodePane& CodeModuleImpl::CodePane() {
+    return Pane();
+}
 
 } // namespace ide

@@ -31,10 +31,16 @@ void CodePaneImpl::SetSelection(int32_t startLine, int32_t startColumn, int32_t 
     m_endColumn = ClampColumn(m_endLine, endColumn);
 }
 
-int32_t CodePaneImpl::TopLine() const { return ClampLine(m_topLine); }
+int32_t CodePaneImpl::TopLine() const {
+    return ClampLine(m_topLine);
+}
 
-vbide::CodeModule& CodePaneImpl::CodeModule() { return m_module; }
+vbide::CodeModule& CodePaneImpl::CodeModule() {
+    return m_module;
+}
 
-vbide::Window& CodePaneImpl::Window() { return m_context.CodeWindowOf(*this); }
+vbide::Window& CodePaneImpl::Window() {
+    return m_context.CodeWindowOf(*this);
+}
 
 } // namespace ide

@@ -8,15 +8,17 @@
 
 namespace ide {
 
-ControlImpl::ControlImpl(CommandBarsImpl& bars, ControlsImpl* parent, int32_t type, int32_t id, std::string caption,
-                         bool temporary)
+ControlImpl::ControlImpl(CommandBarsImpl& bars, ControlsImpl* parent, int32_t type, int32_t id,
+                         std::string caption, bool temporary)
     : m_parent(parent), m_type(type), m_id(id), m_caption(std::move(caption)), m_temporary(temporary) {
     if (type == vbide::cbt::Popup) m_children = std::make_unique<ControlsImpl>(bars);
 }
 
 ControlImpl::~ControlImpl() = default;
 
-int32_t ControlImpl::Index() const { return m_parent ? m_parent->IndexOf(*this) : 0; }
+int32_t ControlImpl::Index() const {
+    return m_parent ? m_parent->IndexOf(*this) : 0;
+}
 
 void ControlImpl::Delete() {
     if (m_parent) m_parent->Remove(*this);
@@ -39,8 +41,8 @@ vbide::CommandBarControl& ControlsImpl::Item(std::string_view caption) {
     vb::Raise(vb::errnum::InvalidCall);
 }
 
-vbide::CommandBarControl& ControlsImpl::Add(int32_t type, int32_t id, std::string_view parameter, int32_t before,
-                                            bool temporary) {
+vbide::CommandBarControl& ControlsImpl::Add(int32_t type, int32_t id, std::string_view parameter,
+                                            int32_t before, bool temporary) {
     if (type != vbide::cbt::Button && type != vbide::cbt::Popup) vb::Raise(vb::errnum::InvalidCall);
     if (before < 0 || before > Count() + 1) vb::Raise(vb::errnum::InvalidCall);
     std::string caption;
@@ -80,11 +82,14 @@ void ControlsImpl::Remove(ControlImpl& control) {
 
 void ControlsImpl::DropTemporary() {
     for (ControlImpl* control : m_items) {
-        if (control->Temporary()) control->Detach();
-        else if (control->Children()) control->Children()->DropTemporary();
+        if (control->Temporary())
+            control->Detach();
+        else if (control->Children())
+            control->Children()->DropTemporary();
     }
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(), [](ControlImpl* c) { return !c->Attached(); }),
-                  m_items.end());
+    m_items.erase(
+        std::remove_if(m_items.begin(), m_items.end(), [](ControlImpl* c) { return !c->Attached(); }),
+        m_items.end());
 }
 
 ControlImpl* ControlsImpl::FindId(int32_t id) {
@@ -104,7 +109,8 @@ struct OwnControl {
 };
 
 void Fill(ControlsImpl& controls, std::initializer_list<OwnControl> items) {
-    for (const auto& item : items) controls.AddOwn(vbide::cbt::Button, item.id, item.caption);
+    for (const auto& item : items)
+        controls.AddOwn(vbide::cbt::Button, item.id, item.caption);
 }
 
 void Popup(ControlsImpl& controls, const char* caption, int32_t id, std::initializer_list<OwnControl> items) {
@@ -116,32 +122,64 @@ void Popup(ControlsImpl& controls, const char* caption, int32_t id, std::initial
 
 CommandBarsImpl::CommandBarsImpl() {
     ControlsImpl& menu = AddBar("Menu Bar").Own();
-    Popup(menu, "&File", 30002, {{"&New Project", 2578}, {"&Open Project...", 23}, {"&Save Project", 3},
-                                 {"Save Project &As...", 2580}, {"&Print...", 4}, {"E&xit", 752}});
-    Popup(menu, "&Edit", 30003, {{"&Undo", 128}, {"&Redo", 129}, {"Cu&t", 21}, {"&Copy", 19}, {"&Paste", 22},
-                                 {"&Find...", 141}, {"&Replace...", 313}});
-    Popup(menu, "&View", 30004, {{"&Code", 2558}, {"O&bject", 2559}, {"&Immediate Window", 2554},
-                                 {"Project E&xplorer", 2557}, {"Properties &Window", 2555}});
-    Popup(menu, "&Project", 30005, {{"Add &Form", 2579}, {"Add &Module", 2581}, {"Add &Class Module", 2582},
-                                    {"Re&ferences...", 2590}});
+    Popup(menu, "&File", 30002,
+          {{"&New Project", 2578},
+           {"&Open Project...", 23},
+           {"&Save Project", 3},
+           {"Save Project &As...", 2580},
+           {"&Print...", 4},
+           {"E&xit", 752}});
+    Popup(menu, "&Edit", 30003,
+          {{"&Undo", 128},
+           {"&Redo", 129},
+           {"Cu&t", 21},
+           {"&Copy", 19},
+           {"&Paste", 22},
+           {"&Find...", 141},
+           {"&Replace...", 313}});
+    Popup(menu, "&View", 30004,
+          {{"&Code", 2558},
+           {"O&bject", 2559},
+           {"&Immediate Window", 2554},
+           {"Project E&xplorer", 2557},
+           {"Properties &Window", 2555}});
+    Popup(
+        menu, "&Project", 30005,
+        {{"Add &Form", 2579}, {"Add &Module", 2581}, {"Add &Class Module", 2582}, {"Re&ferences...", 2590}});
     Popup(menu, "F&ormat", 30006, {{"&Align", 2591}, {"&Lock Controls", 2592}});
     Popup(menu, "&Debug", 30007, {{"Step &Into", 2593}, {"Toggle &Breakpoint", 51}});
     Popup(menu, "&Run", 30008, {{"&Start", 186}, {"&Break", 189}, {"&End", 228}});
-    Popup(menu, "&Tools", 30009, {{"&Add Procedure...", 2594}, {"&Menu Editor...", 2595}, {"&Options...", 522}});
+    Popup(menu, "&Tools", 30009,
+          {{"&Add Procedure...", 2594}, {"&Menu Editor...", 2595}, {"&Options...", 522}});
     Popup(menu, "&Add-Ins", 30010, {{"&Visual Data Manager...", 2596}, {"&Add-In Manager...", 2597}});
     Popup(menu, "&Window", 30011, {{"&Split", 2598}, {"&Cascade", 2599}});
     Popup(menu, "&Help", 30012, {{"&Contents", 983}, {"&About Microsoft Visual Basic...", 927}});
 
-    Fill(AddBar("Standard").Own(),
-         {{"Add Standard EXE Project", 2600}, {"Add Form", 2579}, {"Menu Editor", 2595}, {"Open Project", 23},
-          {"Save Project", 3}, {"Project Explorer", 548}, {"Properties Window", 2555}, {"Object Browser", 473},
-          {"Start", 186}, {"End", 228}});
-    Fill(AddBar("Code Window").Own(),
-         {{"Cu&t", 21}, {"&Copy", 19}, {"&Paste", 22}, {"List Properties/Methods", 2601}, {"&Definition", 32805},
-          {"Last Positio&n", 2602}, {"&Object Browser", 473}, {"Add &Watch...", 2603}, {"&Hide", 2604}});
-    Fill(AddBar("Project Window Form Folder").Own(),
-         {{"View &Code", 2558}, {"View O&bject", 2559}, {"&Properties...", 222}, {"&Save", 3},
-          {"&Print...", 4}, {"&Hide", 2604}});
+    Fill(AddBar("Standard").Own(), {{"Add Standard EXE Project", 2600},
+                                    {"Add Form", 2579},
+                                    {"Menu Editor", 2595},
+                                    {"Open Project", 23},
+                                    {"Save Project", 3},
+                                    {"Project Explorer", 548},
+                                    {"Properties Window", 2555},
+                                    {"Object Browser", 473},
+                                    {"Start", 186},
+                                    {"End", 228}});
+    Fill(AddBar("Code Window").Own(), {{"Cu&t", 21},
+                                       {"&Copy", 19},
+                                       {"&Paste", 22},
+                                       {"List Properties/Methods", 2601},
+                                       {"&Definition", 32805},
+                                       {"Last Positio&n", 2602},
+                                       {"&Object Browser", 473},
+                                       {"Add &Watch...", 2603},
+                                       {"&Hide", 2604}});
+    Fill(AddBar("Project Window Form Folder").Own(), {{"View &Code", 2558},
+                                                      {"View O&bject", 2559},
+                                                      {"&Properties...", 222},
+                                                      {"&Save", 3},
+                                                      {"&Print...", 4},
+                                                      {"&Hide", 2604}});
     Fill(AddBar("Project Window Module/Class Folder").Own(),
          {{"View &Code", 2558}, {"&Properties...", 222}, {"&Save", 3}, {"&Print...", 4}, {"&Hide", 2604}});
     Fill(AddBar("Project Window").Own(), {{"View &Code", 2558}, {"View O&bject", 2559}, {"&Hide", 2604}});
@@ -172,7 +210,8 @@ void CommandBarsImpl::RemoveBar(std::string_view name) {
         if (!vb::TextEqual((*it)->Name(), name)) continue;
         // Its controls live on, detached, for whoever still holds them.
         ControlsImpl& controls = (*it)->Own();
-        while (controls.Count() > 0) controls.Item(1).Delete();
+        while (controls.Count() > 0)
+            controls.Item(1).Delete();
         m_bars.erase(it);
         return;
     }
@@ -180,12 +219,14 @@ void CommandBarsImpl::RemoveBar(std::string_view name) {
 
 ControlImpl& CommandBarsImpl::NewControl(ControlsImpl* parent, int32_t type, int32_t id, std::string caption,
                                          bool temporary) {
-    m_controls.push_back(std::make_unique<ControlImpl>(*this, parent, type, id, std::move(caption), temporary));
+    m_controls.push_back(
+        std::make_unique<ControlImpl>(*this, parent, type, id, std::move(caption), temporary));
     return *m_controls.back();
 }
 
 void CommandBarsImpl::DropTemporary() {
-    for (auto& bar : m_bars) bar->Own().DropTemporary();
+    for (auto& bar : m_bars)
+        bar->Own().DropTemporary();
 }
 
 } // namespace ide

@@ -62,8 +62,8 @@ public:
     int32_t Count() const override { return static_cast<int32_t>(m_items.size()); }
     vbide::CommandBarControl& Item(int32_t index) override;
     vbide::CommandBarControl& Item(std::string_view caption) override;
-    vbide::CommandBarControl& Add(int32_t type, int32_t id = 1, std::string_view parameter = {}, int32_t before = 0,
-                                  bool temporary = false) override;
+    vbide::CommandBarControl& Add(int32_t type, int32_t id = 1, std::string_view parameter = {},
+                                  int32_t before = 0, bool temporary = false) override;
 
     // One of the IDE's own controls.
     ControlImpl& AddOwn(int32_t type, int32_t id, std::string caption, int32_t faceId = 0);
@@ -102,7 +102,8 @@ public:
     CommandBarImpl& AddBar(std::string name);
     // A test hook: the IDE without that bar, as an IDE that names its bars otherwise.
     void RemoveBar(std::string_view name);
-    ControlImpl& NewControl(ControlsImpl* parent, int32_t type, int32_t id, std::string caption, bool temporary);
+    ControlImpl& NewControl(ControlsImpl* parent, int32_t type, int32_t id, std::string caption,
+                            bool temporary);
     // The IDE closes: temporary controls vanish.
     void DropTemporary();
 

@@ -11,11 +11,14 @@
 
 namespace ide {
 
-bool HasCode(int32_t type) { return type != vbide::ct::ResFile && type != vbide::ct::RelatedDocument; }
+bool HasCode(int32_t type) {
+    return type != vbide::ct::ResFile && type != vbide::ct::RelatedDocument;
+}
 
 bool HasDesigner(int32_t type) {
     return type == vbide::ct::VBForm || type == vbide::ct::VBMDIForm || type == vbide::ct::PropPage ||
-           type == vbide::ct::UserControl || type == vbide::ct::DocObject || type == vbide::ct::ActiveXDesigner;
+           type == vbide::ct::UserControl || type == vbide::ct::DocObject ||
+           type == vbide::ct::ActiveXDesigner;
 }
 
 ComponentImpl::ComponentImpl(ProjectImpl& project, IdeContext& context, std::string name, int32_t type)
@@ -31,7 +34,9 @@ std::string ComponentImpl::FileNames(int16_t index) const {
     return m_files[static_cast<size_t>(index - 1)];
 }
 
-vbide::VBProject& ComponentImpl::Collection() { return m_project; }
+vbide::VBProject& ComponentImpl::Collection() {
+    return m_project;
+}
 
 void ComponentImpl::AttachFile(std::unique_ptr<ModuleFile> file, std::vector<std::string> fileNames) {
     m_file = std::move(file);
@@ -39,19 +44,26 @@ void ComponentImpl::AttachFile(std::unique_ptr<ModuleFile> file, std::vector<std
     if (m_file && m_code) m_file->savedEdits = m_code->EditCount();
 }
 
-std::filesystem::path ComponentImpl::SourcePath() const { return m_file ? m_file->path : std::filesystem::path(); }
+std::filesystem::path ComponentImpl::SourcePath() const {
+    return m_file ? m_file->path : std::filesystem::path();
+}
 
-bool ComponentImpl::ReadOnly() const { return m_file && m_file->readOnly; }
+bool ComponentImpl::ReadOnly() const {
+    return m_file && m_file->readOnly;
+}
 
 std::string ComponentImpl::OriginalText() const {
     if (!m_file) return {};
     std::string bytes = ReadFileBytes(m_file->path);
     if (!m_file->original.Matches(bytes))
-        vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": the file was changed on disk since it was loaded");
+        vb::Raise(vb::errnum::PathFileAccess,
+                  m_file->path.string() + ": the file was changed on disk since it was loaded");
     return bytes;
 }
 
-size_t ComponentImpl::OriginalLineCount() const { return m_file ? m_file->original.lines : 0; }
+size_t ComponentImpl::OriginalLineCount() const {
+    return m_file ? m_file->original.lines : 0;
+}
 
 bool ComponentImpl::IsOriginalText(std::string_view text) const {
     return m_file ? m_file->original.Matches(text) : text.empty();
@@ -83,7 +95,8 @@ void ComponentImpl::CheckUnchangedOnDisk() const {
     if (m_file->readOnly || (now && now->ReadOnly()))
         vb::Raise(vb::errnum::PathFileAccess, path + ": the file is read-only; not written");
     // Another program may have changed or removed the file since we read it: never overwrite its work.
-    if (!now) vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
+    if (!now)
+        vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
     if (!SameAsLoaded(m_file->stamp, *now)) {
         bool same = false;
         try {
@@ -109,12 +122,14 @@ void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view t
 }
 
 void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
-    // Again, as late as can be: a program that takes no lock (an editor) may have saved it since it was staged.
+    // Again, as late as can be: a program that takes no lock (an editor) may have saved it since it was
+    // staged.
     CheckUnchangedOnDisk();
     try {
         writes.Commit(m_staged);
     } catch (const std::exception& e) {
-        vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": cannot write the file (" + e.what() + ")");
+        vb::Raise(vb::errnum::PathFileAccess,
+                  m_file->path.string() + ": cannot write the file (" + e.what() + ")");
     }
     m_file->original = m_stagedPrint;
     // Our own write is too fresh to vouch for the bytes: a later save compares them.

@@ -12,9 +12,12 @@ bool NextItem(WordCursor& c) {
     while (!c.AtEnd()) {
         const char ch = c.Peek();
         c.Advance();
-        if (ch == '(') ++depth;
-        else if (ch == ')') --depth;
-        else if (ch == ',' && depth <= 0) return true;
+        if (ch == '(')
+            ++depth;
+        else if (ch == ')')
+            --depth;
+        else if (ch == ',' && depth <= 0)
+            return true;
     }
     return false;
 }
@@ -36,10 +39,14 @@ public:
         }
         int32_t scope = 0;
         bool dim = false;
-        if (c.TryWord("Public") || c.TryWord("Global")) scope = 2;
-        else if (c.TryWord("Private")) scope = 1;
-        else if (c.TryWord("Friend")) scope = 3;
-        else if (c.TryWord("Dim")) scope = 1, dim = true;
+        if (c.TryWord("Public") || c.TryWord("Global"))
+            scope = 2;
+        else if (c.TryWord("Private"))
+            scope = 1;
+        else if (c.TryWord("Friend"))
+            scope = 3;
+        else if (c.TryWord("Dim"))
+            scope = 1, dim = true;
         c.SkipBlanks();
         if (!dim && c.TryWord("Const")) {
             List(c, 5, scope ? scope : 1, line, false);

@@ -16,10 +16,12 @@ void EventsImpl::Click(vbide::CommandBarControl& control) {
     // A snapshot: a sink may make or drop sources while it runs.
     std::vector<std::shared_ptr<CommandBarEventsImpl>> live;
     for (auto& weak : m_sources)
-        if (auto source = weak.lock(); source && source->Control() == &control) live.push_back(std::move(source));
+        if (auto source = weak.lock(); source && source->Control() == &control)
+            live.push_back(std::move(source));
     bool handled = false;
     bool cancelDefault = false;
-    for (auto& source : live) source->Raise(handled, cancelDefault);
+    for (auto& source : live)
+        source->Raise(handled, cancelDefault);
 }
 
 } // namespace ide

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 #if !defined(_WIN32)
 namespace {
 
-int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 int64_t NowNs() {
     struct timespec now {};
@@ -48,11 +50,13 @@ FileStamp StampOf(const struct stat& st, int64_t lookedNs) {
 void RefuseUnlessRegular(const fs::path& path, mode_t mode) {
     if (S_ISDIR(mode)) vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is a folder, not a file");
     if (!S_ISREG(mode))
-        vb::Raise(vb::errnum::PathFileAccess, path.string() + ": is not a regular file (a pipe, device or socket)");
+        vb::Raise(vb::errnum::PathFileAccess,
+                  path.string() + ": is not a regular file (a pipe, device or socket)");
 }
 
 [[noreturn]] void CannotRead(const fs::path& path, int error) {
-    vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot read the file (" + std::strerror(error) + ")");
+    vb::Raise(vb::errnum::PathFileAccess,
+              path.string() + ": cannot read the file (" + std::strerror(error) + ")");
 }
 
 class Descriptor {
@@ -91,7 +95,9 @@ std::string ReadAll(const fs::path& path, int fd, int64_t size) {
 
 } // namespace
 
-bool FileStamp::ReadOnly() const { return (mode & S_IWUSR) == 0; }
+bool FileStamp::ReadOnly() const {
+    return (mode & S_IWUSR) == 0;
+}
 
 std::optional<FileStamp> LookAt(const fs::path& path) {
     const int64_t now = NowNs();
@@ -120,8 +126,10 @@ int OpenForReading(const fs::path& path, struct stat& st, int64_t& lookedNs) {
         const int error = errno;
         if (error == ELOOP)
             vb::Raise(vb::errnum::PathFileAccess,
-                      path.string() + ": is a loop of symbolic links (following them leads back to one of them)");
-        if (::stat(path.c_str(), &st) != 0) vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
+                      path.string() +
+                          ": is a loop of symbolic links (following them leads back to one of them)");
+        if (::stat(path.c_str(), &st) != 0)
+            vb::Raise(vb::errnum::FileNotFound, path.string() + ": file not found");
         RefuseUnlessRegular(path, st.st_mode);
         CannotRead(path, error);
     }
@@ -196,7 +204,8 @@ bool Walk(const fs::path& current, const std::vector<std::string>& parts, size_t
     for (fs::directory_iterator it(current.empty() ? fs::path(".") : current, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (entry != name && vb::TextEqual(entry, name) && Walk(current / entry, parts, at + 1, found)) return true;
+        if (entry != name && vb::TextEqual(entry, name) && Walk(current / entry, parts, at + 1, found))
+            return true;
     }
     return false;
 }
@@ -216,7 +225,8 @@ std::optional<fs::path> FindProjectPath(const fs::path& base, std::string_view w
         if (!part.empty() && part != ".") parts.push_back(part.string());
     fs::path found;
     // The walk may end on a listed entry that leads nowhere (a dangling link).
-    if (Walk(absolute ? fs::path(text).root_path() : base, parts, 0, found) && fs::exists(found, ec)) return found;
+    if (Walk(absolute ? fs::path(text).root_path() : base, parts, 0, found) && fs::exists(found, ec))
+        return found;
     return std::nullopt;
 }
 

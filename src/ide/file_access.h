@@ -18,7 +18,7 @@ struct FileStamp {
     int64_t size = -1;
     int64_t mtimeNs = 0; // nanoseconds since 1970
     int64_t ctimeNs = 0;
-    uint32_t mode = 0; // st_mode; on Windows the file attributes
+    uint32_t mode = 0;    // st_mode; on Windows the file attributes
     int64_t lookedNs = 0; // when the look was taken; 0: never
 
     bool ReadOnly() const; // the owner has no write permission
@@ -40,7 +40,8 @@ std::string ReadFileBytes(const std::filesystem::path& path, FileStamp* stamp = 
 // A path as a project file writes it (backslashes, any letter case, relative
 // to `base`), found on this file system without regard to letter case;
 // nullopt when nothing is there.
-std::optional<std::filesystem::path> FindProjectPath(const std::filesystem::path& base, std::string_view written);
+std::optional<std::filesystem::path> FindProjectPath(const std::filesystem::path& base,
+                                                     std::string_view written);
 
 // The entry names of folders, each folder listed once: the modules of a
 // project share a few folders, and listing one per module is quadratic.

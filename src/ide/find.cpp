@@ -70,10 +70,12 @@ bool FindInLines(const LineStore& lines, std::string_view target, FindRange& ran
         const std::string& text = lines.At(line - 1).text;
         const size_t from = line == first ? static_cast<size_t>(std::max(range.startColumn, 1) - 1) : 0;
         size_t limit = text.size();
-        if (line == last && range.endColumn > 0) limit = std::min(limit, static_cast<size_t>(range.endColumn));
+        if (line == last && range.endColumn > 0)
+            limit = std::min(limit, static_cast<size_t>(range.endColumn));
         size_t position = 0, length = 0;
         if (FindInText(text, from, limit, target, wholeWord, compare, patternSearch, position, length)) {
-            range = {line, static_cast<int32_t>(position) + 1, line, static_cast<int32_t>(position + length) + 1};
+            range = {line, static_cast<int32_t>(position) + 1, line,
+                     static_cast<int32_t>(position + length) + 1};
             return true;
         }
     }

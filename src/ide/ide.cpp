@@ -36,7 +36,8 @@ vbide::VBComponent& Ide::AddComponent(vbide::VBProject& project, std::string nam
     if (CodeModuleImpl* module = component.Code()) {
         std::vector<FileLine> lines;
         if (!code.empty())
-            for (const RawLine& raw : SplitRaw(code)) lines.push_back({raw.text, Eol::None, nullptr});
+            for (const RawLine& raw : SplitRaw(code))
+                lines.push_back({raw.text, Eol::None, nullptr});
         module->Load(ShownLines(std::move(lines), module->TabWidth()));
     }
     return component;
@@ -48,9 +49,13 @@ void Ide::AddControl(vbide::VBComponent& component, std::string className, std::
     controls->Add(std::move(className), std::move(name), index);
 }
 
-void Ide::SetActiveProject(vbide::VBProject* project) { m_activeProject = project; }
+void Ide::SetActiveProject(vbide::VBProject* project) {
+    m_activeProject = project;
+}
 
-void Ide::SetSelectedComponent(vbide::VBComponent* component) { m_selected = component; }
+void Ide::SetSelectedComponent(vbide::VBComponent* component) {
+    m_selected = component;
+}
 
 void Ide::SetActiveCodePane(vbide::CodeModule* module) {
     if (!module) {
@@ -75,9 +80,13 @@ WindowImpl& Ide::OpenDesigner(vbide::VBComponent& component) {
     return m_windows.Add(vbide::wt::Designer, caption, &component);
 }
 
-void Ide::ClickControl(vbide::CommandBarControl& control) { m_events.Click(control); }
+void Ide::ClickControl(vbide::CommandBarControl& control) {
+    m_events.Click(control);
+}
 
-void Ide::Close() { m_bars.DropTemporary(); }
+void Ide::Close() {
+    m_bars.DropTemporary();
+}
 
 void Ide::Adopt(std::vector<std::unique_ptr<ProjectImpl>> projects) {
     for (auto& project : projects) {

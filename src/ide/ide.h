@@ -50,7 +50,8 @@ public:
     vbide::VBComponent& AddComponent(vbide::VBProject& project, std::string name, int32_t type,
                                      std::string_view code);
     // A designer control of a form-like component (control arrays: same name, an index >= 0).
-    void AddControl(vbide::VBComponent& component, std::string className, std::string name, int32_t index = -1);
+    void AddControl(vbide::VBComponent& component, std::string className, std::string name,
+                    int32_t index = -1);
 
     void SetActiveProject(vbide::VBProject* project);
     void SetSelectedComponent(vbide::VBComponent* component);
@@ -66,7 +67,9 @@ public:
     void SetTabWidth(int width) { m_tabWidth = width < 1 ? 1 : width; }
     WindowList& WindowsList() { return m_windows; }
     // Opens a window of any kind (tool windows, browsers, watches ...).
-    WindowImpl& AddWindow(int32_t type, std::string caption) { return m_windows.Add(type, std::move(caption)); }
+    WindowImpl& AddWindow(int32_t type, std::string caption) {
+        return m_windows.Add(type, std::move(caption));
+    }
     // Opens (or finds) the designer window of a component.
     WindowImpl& OpenDesigner(vbide::VBComponent& component);
     CommandBarsImpl& Bars() { return m_bars; }
@@ -87,7 +90,9 @@ public:
     // Typed access for tools around the IDE (the command-line tool, tests).
     int32_t ProjectCount() const { return m_projects.Count(); }
     ProjectImpl& Project(size_t index) { return m_projects.At(index); }
-    static ComponentImpl& Impl(vbide::VBComponent& component) { return static_cast<ComponentImpl&>(component); }
+    static ComponentImpl& Impl(vbide::VBComponent& component) {
+        return static_cast<ComponentImpl&>(component);
+    }
     static CodeModuleImpl& Impl(vbide::CodeModule& module) { return static_cast<CodeModuleImpl&>(module); }
 
 private:

@@ -43,7 +43,8 @@ void LineStore::MoveGap(size_t position) {
         m_gapEnd -= n;
     } else if (position > m_gapStart) {
         const size_t n = position - m_gapStart;
-        std::move(m_buffer.begin() + m_gapEnd, m_buffer.begin() + m_gapEnd + n, m_buffer.begin() + m_gapStart);
+        std::move(m_buffer.begin() + m_gapEnd, m_buffer.begin() + m_gapEnd + n,
+                  m_buffer.begin() + m_gapStart);
         m_gapStart += n;
         m_gapEnd += n;
     }
@@ -69,14 +70,16 @@ void LineStore::Assign(std::vector<CodeLine>&& lines) {
 void LineStore::Insert(size_t position, std::vector<CodeLine>&& lines) {
     MoveGap(position);
     Reserve(lines.size());
-    for (auto& line : lines) m_buffer[m_gapStart++] = std::move(line);
+    for (auto& line : lines)
+        m_buffer[m_gapStart++] = std::move(line);
 }
 
 std::vector<CodeLine> LineStore::Erase(size_t position, size_t count) {
     MoveGap(position);
     std::vector<CodeLine> removed;
     removed.reserve(count);
-    for (size_t i = 0; i < count; ++i) removed.push_back(std::move(m_buffer[m_gapEnd + i]));
+    for (size_t i = 0; i < count; ++i)
+        removed.push_back(std::move(m_buffer[m_gapEnd + i]));
     m_gapEnd += count;
     return removed;
 }

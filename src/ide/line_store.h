@@ -64,7 +64,9 @@ class LineStore {
 public:
     size_t Size() const { return m_buffer.size() - (m_gapEnd - m_gapStart); }
     // 0-based.
-    CodeLine& At(size_t index) { return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)]; }
+    CodeLine& At(size_t index) {
+        return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)];
+    }
     const CodeLine& At(size_t index) const {
         return m_buffer[index < m_gapStart ? index : index + (m_gapEnd - m_gapStart)];
     }

@@ -29,21 +29,30 @@ std::optional<ProcHeader> ParseProcHeader(std::string_view line) {
     c.SkipBlanks();
     ProcHeader h;
     for (;;) {
-        if (c.TryWord("Public")) h.scope = 2;
-        else if (c.TryWord("Private")) h.scope = 1;
-        else if (c.TryWord("Friend")) h.scope = 3;
-        else if (c.TryWord("Static")) h.isStatic = true;
-        else break;
+        if (c.TryWord("Public"))
+            h.scope = 2;
+        else if (c.TryWord("Private"))
+            h.scope = 1;
+        else if (c.TryWord("Friend"))
+            h.scope = 3;
+        else if (c.TryWord("Static"))
+            h.isStatic = true;
+        else
+            break;
         c.SkipBlanks();
     }
     if (c.TryWord("Sub") || c.TryWord("Function")) {
         h.kind = 0;
     } else if (c.TryWord("Property")) {
         c.SkipBlanks();
-        if (c.TryWord("Get")) h.kind = 3;
-        else if (c.TryWord("Let")) h.kind = 1;
-        else if (c.TryWord("Set")) h.kind = 2;
-        else return std::nullopt;
+        if (c.TryWord("Get"))
+            h.kind = 3;
+        else if (c.TryWord("Let"))
+            h.kind = 1;
+        else if (c.TryWord("Set"))
+            h.kind = 2;
+        else
+            return std::nullopt;
     } else {
         return std::nullopt;
     }

@@ -36,7 +36,8 @@ bool ClosesMemberBlock(std::string_view line);
 // Case-insensitive keyword test for the start of a word.
 inline bool IsWordChar(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0xC0;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0xC0;
 }
 
 // The line with string literals and the comment removed, for statement parsing.

@@ -34,10 +34,12 @@ struct LoadedProjects {
 // A .vbp project file, or a .vbg group of them.
 LoadedProjects LoadProjectFile(IdeContext& context, const std::filesystem::path& path);
 // Loose module files: one Standard EXE project named "Project1".
-std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context, const std::vector<std::filesystem::path>& paths);
+std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context,
+                                             const std::vector<std::filesystem::path>& paths);
 // One module file (.bas .cls .frm .ctl .pag .dob .dsr) added to a project;
 // `listings` serves the folders of every module of one load.
-ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path, FolderListings& listings);
+ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path,
+                              FolderListings& listings);
 ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path);
 
 } // namespace ide

@@ -36,7 +36,8 @@ std::string ReadProjectText(const fs::path& path, const char* what) {
 
 std::string Unquote(std::string_view value) {
     value = vb::TrimView(value);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     return std::string(value);
 }
 
@@ -54,7 +55,8 @@ struct Entry {
     size_t line;
 };
 
-std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, std::vector<LeftOutFile>& leftOut) {
+std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
+                                     std::vector<LeftOutFile>& leftOut) {
     const std::string bytes = ReadProjectText(path, "project file");
     const fs::path base = path.parent_path();
     std::string name = "Project1";
@@ -79,12 +81,16 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, 
         auto entry = [&](int32_t kind, std::string_view written) {
             const std::string relative = Unquote(written);
             std::optional<fs::path> resolved = FindProjectPath(base, relative);
-            if (resolved) entries.push_back({kind, std::move(*resolved), number});
-            else if (kind == 0) leftOut.push_back({path, number, "module file", relative});
+            if (resolved)
+                entries.push_back({kind, std::move(*resolved), number});
+            else if (kind == 0)
+                leftOut.push_back({path, number, "module file", relative});
             // A resource file or related document holds no code: without it the project loads all the same.
         };
-        if (vb::TextEqual(key, "Name")) name = Unquote(value);
-        else if (vb::TextEqual(key, "Type")) type = ProjectType(vb::TrimView(value));
+        if (vb::TextEqual(key, "Name"))
+            name = Unquote(value);
+        else if (vb::TextEqual(key, "Type"))
+            type = ProjectType(vb::TrimView(value));
         else if (vb::TextEqual(key, "Module") || vb::TextEqual(key, "Class")) {
             const size_t semicolon = value.find(';');
             if (semicolon == std::string_view::npos) Bad(path, number, "expected Name; path");
@@ -153,8 +159,9 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
             continue;
         }
         if (vb::TextEqual(project->extension().string(), ".vbg"))
-            Bad(path, number, "a project group holds projects (.vbp), and cannot hold a group: " +
-                                  Shown(text.substr(equals + 1)));
+            Bad(path, number,
+                "a project group holds projects (.vbp), and cannot hold a group: " +
+                    Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
         loaded.projects.push_back(LoadVbp(context, *project, loaded.leftOut));
     }

@@ -11,8 +11,12 @@ int32_t MemberImpl::CodeLocation() const {
     return m_owner.Module().Index().BodyLine(m_proc);
 }
 
-vbide::Members& MemberImpl::Collection() { return m_owner; }
-vbide::VBE& MemberImpl::VBE() { return m_owner.VBE(); }
+vbide::Members& MemberImpl::Collection() {
+    return m_owner;
+}
+vbide::VBE& MemberImpl::VBE() {
+    return m_owner.VBE();
+}
 
 void MembersImpl::Refresh() const {
     ProcIndex& index = m_module.Index();
@@ -21,7 +25,8 @@ void MembersImpl::Refresh() const {
     m_version = version;
     m_items.clear();
     m_byName.clear();
-    auto add = [&](const std::string& name, int32_t type, int32_t scope, bool isStatic, int32_t line, int32_t proc) {
+    auto add = [&](const std::string& name, int32_t type, int32_t scope, bool isStatic, int32_t line,
+                   int32_t proc) {
         auto [it, fresh] = m_byName.emplace(vb::LCase(name), m_items.size());
         if (!fresh) return; // a property's later accessors, or a name declared twice
         m_items.push_back(std::make_unique<MemberImpl>(const_cast<MembersImpl&>(*this), name, type, scope,
@@ -32,8 +37,8 @@ void MembersImpl::Refresh() const {
     const int32_t procs = index.ProcCount();
     for (int32_t i = 1; i <= procs; ++i) {
         const ProcBlock& block = index.Proc(i);
-        add(block.name, block.kind == 0 ? vbide::mt::Method : vbide::mt::Property, block.scope, block.isStatic, 0,
-            i);
+        add(block.name, block.kind == 0 ? vbide::mt::Method : vbide::mt::Property, block.scope,
+            block.isStatic, 0, i);
     }
 }
 
@@ -55,7 +60,11 @@ vbide::Member& MembersImpl::Item(std::string_view name) {
     return *m_items[it->second];
 }
 
-vbide::CodeModule& MembersImpl::Parent() { return m_module; }
-vbide::VBE& MembersImpl::VBE() { return m_module.VBE(); }
+vbide::CodeModule& MembersImpl::Parent() {
+    return m_module;
+}
+vbide::VBE& MembersImpl::VBE() {
+    return m_module.VBE();
+}
 
 } // namespace ide

@@ -23,7 +23,9 @@ bool StartsWord(std::string_view text, std::string_view word) {
     return text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\t';
 }
 
-bool IsAttribute(std::string_view line) { return StartsWord(line, "Attribute"); }
+bool IsAttribute(std::string_view line) {
+    return StartsWord(line, "Attribute");
+}
 
 // A property line of a designer block: "Name = value", the value unquoted and
 // its trailing comment dropped.
@@ -86,8 +88,10 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
             std::string name, value;
             if (PropertyLine(text, name, value)) {
                 DesignerControl& control = out.controls[static_cast<size_t>(open.back())];
-                if (vb::TextEqual(name, "Index") && vb::IsNumeric(value)) control.index = vb::CInt(value);
-                else control.properties.emplace_back(std::move(name), std::move(value));
+                if (vb::TextEqual(name, "Index") && vb::IsNumeric(value))
+                    control.index = vb::CInt(value);
+                else
+                    control.properties.emplace_back(std::move(name), std::move(value));
             }
         }
     }
@@ -134,8 +138,9 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     const std::vector<RawLine> raw = SplitRaw(text);
     if (raw.empty()) Bad(path, 1, "the file is empty; not a VB6 module");
     if (text.starts_with("\xEF\xBB\xBF"))
-        Bad(path, 1, "the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads; "
-                     "save it without one, in the Windows code page");
+        Bad(path, 1,
+            "the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads; "
+            "save it without one, in the Windows code page");
     file.eol = UsualEol(raw);
     file.finalEol = raw.empty() || raw.back().eol != Eol::None;
 
@@ -158,7 +163,8 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
         ++i;
     }
     if (out.name.empty()) Bad(path, i + 1, "not a VB6 module (no Attribute VB_Name line)");
-    const size_t headerEnd = i < raw.size() ? static_cast<size_t>(raw[i].text.data() - text.data()) : text.size();
+    const size_t headerEnd =
+        i < raw.size() ? static_cast<size_t>(raw[i].text.data() - text.data()) : text.size();
     file.header.assign(text.substr(0, headerEnd));
     file.headerLines = static_cast<int32_t>(i);
 
@@ -178,7 +184,9 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
 
 namespace {
 
-bool EndsWithEol(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+bool EndsWithEol(const std::string& s) {
+    return !s.empty() && (s.back() == '\n' || s.back() == '\r');
+}
 
 } // namespace
 
@@ -193,11 +201,11 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     size_t size = file.header.size() + 2 * eol.size();
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);
-        size += line.FileBytesSize() +
-                (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
+        size += line.FileBytesSize() + (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
                 (line.Hidden() ? line.Hidden()->size() + eol.size() : 0);
     }
-    for (const auto& [line, raw] : placed) size += raw->size() + eol.size();
+    for (const auto& [line, raw] : placed)
+        size += raw->size() + eol.size();
     std::string out;
     out.reserve(size);
     out += file.header;
@@ -212,11 +220,14 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
         };
         if (const std::string* hidden = line.Hidden()) addHidden(*hidden);
         auto [from, to] = placed.equal_range(static_cast<int32_t>(i) + 1);
-        for (auto it = from; it != to; ++it) addHidden(*it->second);
+        for (auto it = from; it != to; ++it)
+            addHidden(*it->second);
     }
     if (!file.finalEol) {
-        if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
-        else if (EndsWithEol(out)) out.pop_back();
+        if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
+            out.resize(out.size() - 2);
+        else if (EndsWithEol(out))
+            out.pop_back();
     } else if (!out.empty() && !EndsWithEol(out)) {
         out += eol;
     }
@@ -234,7 +245,8 @@ int32_t FileLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t
     const LineStore& lines = module.Store();
     if (codeLine < 1 || codeLine > static_cast<int32_t>(lines.Size())) return 0;
     int32_t fileLine = file.headerLines;
-    for (int32_t i = 1; i < codeLine; ++i) fileLine += 1 + HiddenLines(lines.At(static_cast<size_t>(i - 1)));
+    for (int32_t i = 1; i < codeLine; ++i)
+        fileLine += 1 + HiddenLines(lines.At(static_cast<size_t>(i - 1)));
     return fileLine + 1;
 }
 

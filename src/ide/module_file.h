@@ -33,14 +33,14 @@ struct TextPrint {
 
 struct ModuleFile {
     std::filesystem::path path;
-    TextPrint original;       // of the bytes as loaded, or as last saved
-    std::string header;       // raw lines above code line 1
-    int32_t headerLines = 0;  // physical lines in `header`
-    Eol eol = Eol::CrLf;      // the line end most of its lines have (CR LF on a tie): inserted lines get it
-    bool finalEol = true;     // the file's last line has a line end
-    bool readOnly = false;    // the owner may not write it
-    FileStamp stamp;          // the file as `original` was read from it; none once saved
-    uint64_t savedEdits = 0;  // the module's edit count when `original` was of its text
+    TextPrint original;      // of the bytes as loaded, or as last saved
+    std::string header;      // raw lines above code line 1
+    int32_t headerLines = 0; // physical lines in `header`
+    Eol eol = Eol::CrLf;     // the line end most of its lines have (CR LF on a tie): inserted lines get it
+    bool finalEol = true;    // the file's last line has a line end
+    bool readOnly = false;   // the owner may not write it
+    FileStamp stamp;         // the file as `original` was read from it; none once saved
+    uint64_t savedEdits = 0; // the module's edit count when `original` was of its text
 };
 
 struct DesignerControl {
@@ -54,8 +54,8 @@ struct DesignerControl {
 struct ParsedModule {
     std::string bytes; // the file's; `lines` are views into them
     ModuleFile file;
-    std::string name;      // Attribute VB_Name
-    std::string topClass;  // the designer block's top object ("VB.Form"), "" when none
+    std::string name;     // Attribute VB_Name
+    std::string topClass; // the designer block's top object ("VB.Form"), "" when none
     std::vector<FileLine> lines;
     std::vector<DesignerControl> controls;
 };

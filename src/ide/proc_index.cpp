@@ -47,9 +47,12 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         const std::string& text = lines.At(i - 1).text;
         const bool statementStart = !continued;
         bool blank = false, comment = false;
-        if (continued) comment = continuedComment;
-        else if (syntax::IsBlank(text)) blank = true;
-        else comment = syntax::IsCommentStart(text);
+        if (continued)
+            comment = continuedComment;
+        else if (syntax::IsBlank(text))
+            blank = true;
+        else
+            comment = syntax::IsCommentStart(text);
         const bool code = !blank && !comment;
         const bool continues = !blank && syntax::Continues(text);
         if (!blank) lastNonBlank = i;
@@ -81,8 +84,10 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
             }
         }
         if (header) {
-            if (starts.empty()) r.declarationTail = tail;
-            else r.counts.back() = tail - starts.back() + 1;
+            if (starts.empty())
+                r.declarationTail = tail;
+            else
+                r.counts.back() = tail - starts.back() + 1;
             starts.push_back(tail + 1);
             ProcBlock block;
             block.name = std::move(header->name);
@@ -153,7 +158,9 @@ void ProcIndex::MarkDirty(size_t low, size_t high) {
 }
 
 namespace {
-bool Quiet(std::string_view text) { return !syntax::Continues(text) && !syntax::IsProcEnd(text); }
+bool Quiet(std::string_view text) {
+    return !syntax::Continues(text) && !syntax::IsProcEnd(text);
+}
 } // namespace
 
 bool ProcIndex::BodyRange(size_t block, int32_t& afterHeader, int32_t& endLine) const {
@@ -177,7 +184,9 @@ bool ProcIndex::KeepsShape(int32_t before, int32_t count) {
     ProcBlock& block = m_blocks[p.block];
     const int32_t blockStart = m_sums.Before(p.block) + 1;
     const int32_t last = before + count - 1;
-    auto text = [&](int32_t line) -> std::string_view { return m_lines.At(static_cast<size_t>(line - 1)).text; };
+    auto text = [&](int32_t line) -> std::string_view {
+        return m_lines.At(static_cast<size_t>(line - 1)).text;
+    };
     int32_t line = before;
     int32_t headerEnd = blockStart + block.headerEndOffset;
     if (p.fromHeader) {
@@ -185,8 +194,8 @@ bool ProcIndex::KeepsShape(int32_t before, int32_t count) {
         const std::string joined = JoinStatement(m_lines, before, headerEnd);
         if (headerEnd > last) return false;
         const std::optional<syntax::ProcHeader> header = syntax::ParseProcHeader(joined);
-        if (!header || syntax::EndsOnSameLine(joined) || header->kind != block.kind || header->scope != block.scope ||
-            header->isStatic != block.isStatic || header->name != block.name)
+        if (!header || syntax::EndsOnSameLine(joined) || header->kind != block.kind ||
+            header->scope != block.scope || header->isStatic != block.isStatic || header->name != block.name)
             return false;
         line = headerEnd + 1;
     }
@@ -194,7 +203,8 @@ bool ProcIndex::KeepsShape(int32_t before, int32_t count) {
     for (; line <= last; ++line) {
         if (!syntax::IsProcEnd(text(line))) continue;
         // Only an End line last, starting its statement and ending it, keeps the shape.
-        if (!p.throughEnd || line != last || syntax::Continues(text(line)) || syntax::Continues(text(line - 1)))
+        if (!p.throughEnd || line != last || syntax::Continues(text(line)) ||
+            syntax::Continues(text(line - 1)))
             return false;
         endLine = line;
     }
@@ -220,8 +230,10 @@ void ProcIndex::LinesInserted(int32_t before, int32_t count) {
     if (BodyRange(block, afterHeader, endLine) && before >= afterHeader && before <= endLine &&
         !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text)) {
         // A line continued inside the new lines only matters if it could make an End statement of a
-        // line that was none, or the reverse: no new line reads as an End, and the last one ends its statement.
-        bool quiet = count == 0 || !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2 + count)).text);
+        // line that was none, or the reverse: no new line reads as an End, and the last one ends its
+        // statement.
+        bool quiet =
+            count == 0 || !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2 + count)).text);
         for (int32_t i = 0; i < count && quiet; ++i)
             quiet = !syntax::IsProcEnd(m_lines.At(static_cast<size_t>(before - 1 + i)).text);
         if (quiet) {
@@ -244,7 +256,8 @@ void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<Cod
             const int32_t last = start + count - 1;
             const int32_t declaration = m_sums.Before(block) + 1 + m_blocks[block].bodyOffset;
             const bool fromHeader = start == declaration && last >= afterHeader - 1;
-            const bool inBody = start >= afterHeader && !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text);
+            const bool inBody =
+                start >= afterHeader && !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text);
             if (inBody && last < endLine) {
                 m_sums.Add(block, -count);
                 m_blocks[block].endOffset -= count;
@@ -308,7 +321,7 @@ void ProcIndex::Clean() {
         m_declarationLines = region.declarationTail;
         fresh.emplace_back();
         counts.push_back(region.procs.empty() && high == lastBlock ? m_sums.Before(high + 1)
-                                                                    : region.declarationTail);
+                                                                   : region.declarationTail);
     }
     for (size_t i = 0; i < region.procs.size(); ++i) {
         fresh.push_back(std::move(region.procs[i]));
@@ -344,9 +357,11 @@ void ProcIndex::Clean() {
     }
     std::vector<int32_t> allCounts;
     allCounts.reserve(m_blocks.size() - replaced + fresh.size());
-    for (size_t i = 0; i < low; ++i) allCounts.push_back(m_sums.Count(i));
+    for (size_t i = 0; i < low; ++i)
+        allCounts.push_back(m_sums.Count(i));
     allCounts.insert(allCounts.end(), counts.begin(), counts.end());
-    for (size_t i = high + 1; i < m_blocks.size(); ++i) allCounts.push_back(m_sums.Count(i));
+    for (size_t i = high + 1; i < m_blocks.size(); ++i)
+        allCounts.push_back(m_sums.Count(i));
     m_blocks.erase(m_blocks.begin() + low, m_blocks.begin() + high + 1);
     m_blocks.insert(m_blocks.begin() + low, std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));

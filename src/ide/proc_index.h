@@ -22,9 +22,9 @@ struct ProcBlock {
     int32_t kind = 0;
     int32_t scope = 2;
     bool isStatic = false;
-    int32_t bodyOffset = 0;       // declaration line - first line of the block
-    int32_t headerEndOffset = 0;  // last line of the declaration statement - first line
-    int32_t endOffset = -1;       // the End line - first line; -1 when it has none of its own
+    int32_t bodyOffset = 0;      // declaration line - first line of the block
+    int32_t headerEndOffset = 0; // last line of the declaration statement - first line
+    int32_t endOffset = -1;      // the End line - first line; -1 when it has none of its own
 };
 
 class ProcIndex {

@@ -15,7 +15,7 @@ namespace ide {
 class ComponentList final : public vbide::VBComponents {
 public:
     int32_t Count() const override { return static_cast<int32_t>(m_items.size()); }
-    vbide::VBComponent& Item(int32_t index) override;        // from 1; error 9 out of range
+    vbide::VBComponent& Item(int32_t index) override;         // from 1; error 9 out of range
     vbide::VBComponent& Item(std::string_view name) override; // letter case ignored; error 9 unknown
     ComponentImpl& At(size_t index) { return *m_items[index]; }
     // The first component of that name (letter case ignored); nullptr when none.

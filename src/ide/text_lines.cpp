@@ -6,10 +6,14 @@ namespace ide {
 
 std::string_view EolText(Eol eol) {
     switch (eol) {
-    case Eol::CrLf: return "\r\n";
-    case Eol::Lf: return "\n";
-    case Eol::Cr: return "\r";
-    case Eol::None: break;
+    case Eol::CrLf:
+        return "\r\n";
+    case Eol::Lf:
+        return "\n";
+    case Eol::Cr:
+        return "\r";
+    case Eol::None:
+        break;
     }
     return {};
 }
@@ -22,7 +26,8 @@ size_t CountLines(std::string_view text) {
     auto next = [end](const char* p, char c) {
         return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
     };
-    for (const char* p = text.data(); (p = next(p, '\n')); ++p) ++lines;
+    for (const char* p = text.data(); (p = next(p, '\n')); ++p)
+        ++lines;
     for (const char* p = text.data(); (p = next(p, '\r')); ++p)
         if (p + 1 == end || p[1] != '\n') ++lines;
     return !text.empty() && text.back() != '\n' && text.back() != '\r' ? lines + 1 : lines;
@@ -123,8 +128,10 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
             out.append(tabWidth - out.size() % tabWidth, ' ');
             run = i + 1;
         } else if (!inComment) {
-            if (c == '"') inString = !inString;
-            else if (c == '\'' && !inString) inComment = true;
+            if (c == '"')
+                inString = !inString;
+            else if (c == '\'' && !inString)
+                inComment = true;
         }
     }
     out.append(line.substr(run));

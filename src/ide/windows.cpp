@@ -14,13 +14,16 @@ void WindowImpl::RefuseClose(int32_t number, std::string description) {
 void WindowImpl::Close() {
     if (m_refusal) vb::Raise(m_refusal->number, m_refusal->description);
     switch (m_type) {
-    case vbide::wt::MainWindow: return;
+    case vbide::wt::MainWindow:
+        return;
     case vbide::wt::CodeWindow:
     case vbide::wt::Designer:
         m_visible = false;
         m_list.Remove(*this);
         return;
-    default: m_visible = false; return;
+    default:
+        m_visible = false;
+        return;
     }
 }
 

@@ -9,7 +9,8 @@ std::string_view WordCursor::Word() {
     if (begin >= m_text.size() || !syntax::IsWordChar(m_text[begin]) ||
         (m_text[begin] >= '0' && m_text[begin] <= '9'))
         return {};
-    while (m_pos < m_text.size() && syntax::IsWordChar(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && syntax::IsWordChar(m_text[m_pos]))
+        ++m_pos;
     const std::string_view word = m_text.substr(begin, m_pos - begin);
     if (m_pos < m_text.size()) {
         const char c = m_text[m_pos];
@@ -20,7 +21,8 @@ std::string_view WordCursor::Word() {
 
 bool WordCursor::SkipNumber() {
     const size_t begin = m_pos;
-    while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
+    while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9')
+        ++m_pos;
     return m_pos > begin;
 }
 

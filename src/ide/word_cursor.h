@@ -11,7 +11,8 @@ public:
     explicit WordCursor(std::string_view text) : m_text(text) {}
 
     void SkipBlanks() {
-        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t')) ++m_pos;
+        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+            ++m_pos;
     }
     char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
     void Advance() {

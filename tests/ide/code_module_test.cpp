@@ -9,20 +9,20 @@ using namespace vbide;
 
 // The module of the separator-rule example: declarations, Inc, Get1.
 const std::vector<std::string> Example = {
-    "Option Explicit",                  // 1
-    "Private m_n As Long",              // 2
-    "' counter",                        // 3
-    "",                                 // 4
-    "' Adds one",                       // 5
-    "Public Sub Inc()",                 // 6
-    "    m_n = m_n + 1",                // 7
-    "End Sub",                          // 8
-    "' (end of Inc)",                   // 9
-    "",                                 // 10
-    "Private Function Get1() As Long",  // 11
-    "End Function",                     // 12
-    "",                                 // 13
-    "' trailing note",                  // 14
+    "Option Explicit",                 // 1
+    "Private m_n As Long",             // 2
+    "' counter",                       // 3
+    "",                                // 4
+    "' Adds one",                      // 5
+    "Public Sub Inc()",                // 6
+    "    m_n = m_n + 1",               // 7
+    "End Sub",                         // 8
+    "' (end of Inc)",                  // 9
+    "",                                // 10
+    "Private Function Get1() As Long", // 11
+    "End Function",                    // 12
+    "",                                // 13
+    "' trailing note",                 // 14
 };
 
 // Every answer of `m` matches a module built from its text.
@@ -57,7 +57,8 @@ TEST_F(IdeTest, SeparatorRuleGivesEachLineItsOwner) {
     EXPECT_EQ(m.ProcBodyLine("Get1", pk::Proc), 11);
     EXPECT_EQ(m.ProcCountLines("Get1", pk::Proc), 5);
     const std::vector<std::pair<int32_t, std::string>> owners = {
-        {-1, ""}, {0, ""}, {1, ""}, {3, ""}, {4, "Inc"}, {8, "Inc"}, {9, "Inc"}, {10, "Get1"}, {14, "Get1"}, {15, ""}};
+        {-1, ""},   {0, ""},    {1, ""},      {3, ""},      {4, "Inc"},
+        {8, "Inc"}, {9, "Inc"}, {10, "Get1"}, {14, "Get1"}, {15, ""}};
     for (const auto& [line, owner] : owners) {
         int32_t kind = 99;
         EXPECT_EQ(m.ProcOfLine(line, kind), owner) << "line " << line;
@@ -79,7 +80,11 @@ TEST_F(IdeTest, SmallModulesSplitAsTheRuleSays) {
         {{"Sub A(): End Sub", "' note", "", "Sub B()", "End Sub"}, 0, 1, 1, 2},
         {{"Public Function Calc( _", "    ByVal a As Long) As Long", "End Function"}, 0, 1, 1, 3},
         {{"Option Explicit", "Private Sub _", "    Calc(KeyAscii As Integer)", "End Sub"}, 1, 2, 2, 3},
-        {{"#If Win64 Then", "Declare PtrSafe Sub Z Lib \"k\" ()", "#End If", "Sub A()", "End Sub"}, 3, 4, 4, 2},
+        {{"#If Win64 Then", "Declare PtrSafe Sub Z Lib \"k\" ()", "#End If", "Sub A()", "End Sub"},
+         3,
+         4,
+         4,
+         2},
     };
     for (const auto& c : cases) {
         CodeModule& m = Module(c.lines);
@@ -94,30 +99,31 @@ TEST_F(IdeTest, SmallModulesSplitAsTheRuleSays) {
 }
 
 TEST_F(IdeTest, DirectivesBetweenProceduresStayWithTheScopeAbove) {
-    CodeModule& m = Module({"Sub A()", "End Sub", "#End If", "' after", "", "#If X Then", "Sub B()", "End Sub"});
+    CodeModule& m =
+        Module({"Sub A()", "End Sub", "#End If", "' after", "", "#If X Then", "Sub B()", "End Sub"});
     EXPECT_EQ(m.ProcCountLines("A", 0), 4);
     EXPECT_EQ(m.ProcStartLine("B", 0), 5);
 }
 
 // A member of a Type or Enum block is a member, whatever it is named.
 TEST_F(IdeTest, TypeAndEnumMembersNamedLikeKeywordsAreNoProcedures) {
-    CodeModule& m = Module({"Option Explicit",           // 1
-                            "Private Type QSStack",      // 2
-                            "    sLB As Long",           // 3
-                            "    sUB As Long",           // 4
-                            "    Function As Long",      // 5
-                            "End Type",                  // 6
-                            "Public Enum Bounds",        // 7
-                            "    sUB = 1",               // 8
-                            "    Sub",                   // 9
-                            "End Enum",                  // 10
-                            "Type Plain",                // 11
-                            "    sub As Integer",        // 12
-                            "End Type",                  // 13
-                            "Dim m_x As Long",           // 14
-                            "",                          // 15
-                            "Public Sub Push()",         // 16
-                            "End Sub"});                 // 17
+    CodeModule& m = Module({"Option Explicit",      // 1
+                            "Private Type QSStack", // 2
+                            "    sLB As Long",      // 3
+                            "    sUB As Long",      // 4
+                            "    Function As Long", // 5
+                            "End Type",             // 6
+                            "Public Enum Bounds",   // 7
+                            "    sUB = 1",          // 8
+                            "    Sub",              // 9
+                            "End Enum",             // 10
+                            "Type Plain",           // 11
+                            "    sub As Integer",   // 12
+                            "End Type",             // 13
+                            "Dim m_x As Long",      // 14
+                            "",                     // 15
+                            "Public Sub Push()",    // 16
+                            "End Sub"});            // 17
     EXPECT_EQ(m.CountOfDeclarationLines(), 14);
     EXPECT_EQ(m.ProcStartLine("Push", 0), 15);
     EXPECT_EQ(m.ProcBodyLine("Push", 0), 16);
@@ -127,7 +133,8 @@ TEST_F(IdeTest, TypeAndEnumMembersNamedLikeKeywordsAreNoProcedures) {
         EXPECT_EQ(m.ProcOfLine(line, kind), "") << line;
     }
     std::vector<std::string> members;
-    for (int32_t i = 1; i <= m.Members().Count(); ++i) members.push_back(m.Members().Item(i).Name());
+    for (int32_t i = 1; i <= m.Members().Count(); ++i)
+        members.push_back(m.Members().Item(i).Name());
     EXPECT_EQ(members, (std::vector<std::string>{"m_x", "Push"}));
     // Edits keep the blocks: a member renamed "Sub" stays a member.
     m.ReplaceLine(3, "    Sub As Long");
@@ -149,10 +156,10 @@ TEST_F(IdeTest, DeclarationsOnlyAndEmptyModules) {
 }
 
 TEST_F(IdeTest, PropertyAccessorsAreSeparateBlocksByKind) {
-    CodeModule& m = Module({"Private m_v As Variant", "", "Public Property Get Item(Optional ByVal Key As Variant) As Variant",
-                            "End Property", "", "Friend Static Function Tally() As Long", "End Function", "",
-                            "Public Property Let Item(Optional ByVal Key As Variant, ByVal RHS As Variant)",
-                            "End Property"});
+    CodeModule& m = Module(
+        {"Private m_v As Variant", "", "Public Property Get Item(Optional ByVal Key As Variant) As Variant",
+         "End Property", "", "Friend Static Function Tally() As Long", "End Function", "",
+         "Public Property Let Item(Optional ByVal Key As Variant, ByVal RHS As Variant)", "End Property"});
     EXPECT_EQ(m.ProcBodyLine("Item", pk::Get), 3);
     EXPECT_EQ(m.ProcBodyLine("Item", pk::Let), 9);
     int32_t kind = 0;
@@ -173,8 +180,9 @@ TEST_F(IdeTest, PropertyAccessorsAreSeparateBlocksByKind) {
 }
 
 TEST_F(IdeTest, DeclareAnswersLineOneForKindZero) {
-    CodeModule& m = Module({"Option Explicit", "Private Declare Function GetTickCount Lib \"kernel32\" () As Long",
-                            "", "Sub Main()", "End Sub"});
+    CodeModule& m =
+        Module({"Option Explicit", "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "",
+                "Sub Main()", "End Sub"});
     EXPECT_EQ(m.ProcStartLine("GetTickCount", 0), 1);
     EXPECT_EQ(m.ProcBodyLine("gettickcount", 0), 1);
     EXPECT_EQ(m.ProcCountLines("GetTickCount", 0), 1);
@@ -329,7 +337,8 @@ TEST_F(IdeTest, AnEndLineRemovedJoinsTheProcedureBelow) {
 
 TEST_F(IdeTest, EditsInLargeModulesKeepEveryLine) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= 300; ++i) lines.push_back("' line " + std::to_string(i));
+    for (int i = 1; i <= 300; ++i)
+        lines.push_back("' line " + std::to_string(i));
     CodeModule& m = Module(lines);
     m.InsertLines(150, "a\r\nb");
     m.DeleteLines(10, 3);
@@ -343,34 +352,35 @@ TEST_F(IdeTest, EditsInLargeModulesKeepEveryLine) {
 }
 
 TEST_F(IdeTest, BodyEditsThatReachTheEndLineAreNoticed) {
-    CodeModule& m = Module({"Sub A()", "    a = 1", "    b = 2", "    c = 3", "End Sub", "", "Sub B()", "End Sub"});
-    m.DeleteLines(2);     // inside the body
+    CodeModule& m =
+        Module({"Sub A()", "    a = 1", "    b = 2", "    c = 3", "End Sub", "", "Sub B()", "End Sub"});
+    m.DeleteLines(2); // inside the body
     m.InsertLines(2, "    z = 0\r\n    y = 0");
-    m.DeleteLines(5, 2);  // "    c = 3" and "End Sub": A now runs over B
+    m.DeleteLines(5, 2); // "    c = 3" and "End Sub": A now runs over B
     EXPECT_EQ(m.ProcCountLines("A", 0), 7);
     EXPECT_EQ(qztest::ErrorOf([&] { m.ProcStartLine("B", 0); }).number, 35);
     m.ReplaceLine(4, "End Sub");
     EXPECT_EQ(m.ProcCountLines("A", 0), 4);
     EXPECT_EQ(m.ProcStartLine("B", 0), 5);
-    m.ReplaceLine(2, "    q = 1 _");  // a continuation: the next line is no statement of its own
+    m.ReplaceLine(2, "    q = 1 _"); // a continuation: the next line is no statement of its own
     m.ReplaceLine(3, "End Sub");
     EXPECT_EQ(m.ProcCountLines("A", 0), 4);
-    m.ReplaceLine(2, "    q = 1");  // A ends on line 3; the stray End touching it stays A's
+    m.ReplaceLine(2, "    q = 1"); // A ends on line 3; the stray End touching it stays A's
     EXPECT_EQ(m.ProcCountLines("A", 0), 4);
     EXPECT_EQ(m.Members().Count(), 2);
 }
 
 TEST_F(IdeTest, ContinuationsInInsertedOrRemovedBodyLines) {
     CodeModule& m = Module({"Sub A()", "    a = 1", "End Sub", "", "Sub B()", "End Sub"});
-    m.InsertLines(2, "    v = 1 _\r\n      + 2");  // continued inside the new lines only
+    m.InsertLines(2, "    v = 1 _\r\n      + 2"); // continued inside the new lines only
     EXPECT_EQ(m.ProcCountLines("A", 0), 5);
     EXPECT_EQ(m.ProcStartLine("B", 0), 6);
-    m.InsertLines(5, "    x = 1 _\r\n    y = 2 _");  // the End line becomes part of a statement
+    m.InsertLines(5, "    x = 1 _\r\n    y = 2 _"); // the End line becomes part of a statement
     EXPECT_EQ(qztest::ErrorOf([&] { m.ProcStartLine("B", 0); }).number, 35);
     m.DeleteLines(5, 2);
     EXPECT_EQ(m.ProcStartLine("B", 0), 6);
     m.InsertLines(4, "    p = 1 _\r\n    End Sub\r\n    q = 2");
-    m.DeleteLines(4, 1);  // the continued line is gone: its End now ends A, and the lines touching it stay A's
+    m.DeleteLines(4, 1); // the continued line is gone: its End now ends A, and the lines touching it stay A's
     EXPECT_EQ(m.ProcCountLines("A", 0), 7);
     EXPECT_EQ(m.ProcBodyLine("B", 0), 9);
 }
@@ -383,7 +393,8 @@ TEST_P(IncrementalIndex, MatchesAFreshRead) {
     std::vector<std::string> start = Example;
     for (int i = 0; i < 6; ++i)
         for (const char* line : {"", "Private Sub S()", "    a = 1", "    b = 2", "End Sub", "' after"})
-            start.push_back(line == std::string("Private Sub S()") ? "Private Sub S" + std::to_string(i) + "()" : line);
+            start.push_back(
+                line == std::string("Private Sub S()") ? "Private Sub S" + std::to_string(i) + "()" : line);
     CodeModule& m = Module(start);
     uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
@@ -400,7 +411,8 @@ TEST_P(IncrementalIndex, MatchesAFreshRead) {
             std::vector<std::string> run = idetest::Split(m.Lines(first, std::min(count, n - first + 1)));
             const uint32_t how = next() % 3;
             if (how == 1) {
-                for (std::string& line : run) line.insert(0, "  ");
+                for (std::string& line : run)
+                    line.insert(0, "  ");
             } else if (how == 2) {
                 run[next() % run.size()] = pieces[next() % pieces.size()];
             }
@@ -425,35 +437,36 @@ TEST_P(IncrementalIndex, MatchesAFreshRead) {
 // Routine actions rewrite a procedure in place (delete, then insert at the same line); the index
 // keeps the procedure without reading it again only when the new lines keep its shape.
 TEST_F(IdeTest, RewritesInPlaceMatchAFreshRead) {
-    const std::vector<std::string> start = {"Sub A()", "End Sub", "", "' about B", "Private Sub B(x As Long)",
-                                            "    x = 1", "    y = 2", "End Sub", "", "' about C", "Sub C()",
-                                            "End Sub"};
+    const std::vector<std::string> start = {
+        "Sub A()",   "End Sub",   "",        "' about B", "Private Sub B(x As Long)",
+        "    x = 1", "    y = 2", "End Sub", "",          "' about C",
+        "Sub C()",   "End Sub"};
     struct Rewrite {
         int32_t first, count; // from line 5 (B's declaration) or 6 (its body)
         const char* text;
     };
     const Rewrite cases[] = {
         {5, 4, "Private Sub B(x As Long)\r\n\tx = 1\r\n\ty = 2\r\nEnd Sub"}, // re-indented: shape kept
-        {5, 3, "Private Sub B(x As Long)\r\n10  x = 1\r\n20  y = 2"},             // numbered, End kept
-        {6, 3, "    z = 0\r\nEnd Sub"},                                          // body and End
-        {5, 4, "Private Sub B2(x As Long)\r\nEnd Sub"},                          // renamed
-        {5, 4, "Public Sub B(x As Long)\r\nEnd Sub"},                            // other scope
-        {5, 4, "Private Function B(x As Long)\r\nEnd Function"},                 // other kind, same key
-        {5, 4, "Private Property Get B()\r\nEnd Property"},                      // other kind
-        {5, 4, "Private Sub B(x As Long): End Sub"},                               // now one line
-        {5, 4, "Private Sub B( _\r\n    x As Long)\r\nEnd Sub"},                  // declaration continued
-        {5, 1, "Private Sub B( _"},                                                // continued into the body
-        {5, 3, "Private Sub B( _"},                                                // continued onto the End
-        {5, 3, "Private Sub B(x As Long): End Sub\r\n    x = 1"},                  // one line, End left over
-        {5, 3, "Private Sub B(x As Long)\r\n    z = 0 _"},                         // body continued onto the End
-        {6, 3, "    z = 0"},                                                       // the End is gone
-        {6, 3, "    z = 0\r\nEnd Sub\r\nEnd Sub"},                                // two End lines
-        {6, 3, "    z = 0 _\r\nEnd Sub"},                                        // End continues a statement
-        {6, 3, "    z = 0\r\nEnd Sub ' note _"},                                 // End continued over the blank
-        {6, 3, "    ' c _\r\nEnd Sub"},                                          // End inside a comment
-        {6, 2, "    z = 0 _"},                                                     // continued onto the End
-        {6, 2, "End Sub\r\n    z = 0"},                                          // End earlier
-        {6, 3, ""},                                                                // nothing left of the body
+        {5, 3, "Private Sub B(x As Long)\r\n10  x = 1\r\n20  y = 2"},        // numbered, End kept
+        {6, 3, "    z = 0\r\nEnd Sub"},                                      // body and End
+        {5, 4, "Private Sub B2(x As Long)\r\nEnd Sub"},                      // renamed
+        {5, 4, "Public Sub B(x As Long)\r\nEnd Sub"},                        // other scope
+        {5, 4, "Private Function B(x As Long)\r\nEnd Function"},             // other kind, same key
+        {5, 4, "Private Property Get B()\r\nEnd Property"},                  // other kind
+        {5, 4, "Private Sub B(x As Long): End Sub"},                         // now one line
+        {5, 4, "Private Sub B( _\r\n    x As Long)\r\nEnd Sub"},             // declaration continued
+        {5, 1, "Private Sub B( _"},                                          // continued into the body
+        {5, 3, "Private Sub B( _"},                                          // continued onto the End
+        {5, 3, "Private Sub B(x As Long): End Sub\r\n    x = 1"},            // one line, End left over
+        {5, 3, "Private Sub B(x As Long)\r\n    z = 0 _"},                   // body continued onto the End
+        {6, 3, "    z = 0"},                                                 // the End is gone
+        {6, 3, "    z = 0\r\nEnd Sub\r\nEnd Sub"},                           // two End lines
+        {6, 3, "    z = 0 _\r\nEnd Sub"},                                    // End continues a statement
+        {6, 3, "    z = 0\r\nEnd Sub ' note _"},                             // End continued over the blank
+        {6, 3, "    ' c _\r\nEnd Sub"},                                      // End inside a comment
+        {6, 2, "    z = 0 _"},                                               // continued onto the End
+        {6, 2, "End Sub\r\n    z = 0"},                                      // End earlier
+        {6, 3, ""},                                                          // nothing left of the body
     };
     for (const Rewrite& c : cases) {
         CodeModule& m = Module(start);
@@ -468,14 +481,15 @@ INSTANTIATE_TEST_SUITE_P(
     Pieces, IncrementalIndex,
     ::testing::Values(
         std::vector<std::string>{"Sub P()", "End Sub", "", "' note", "    x = 1", "Dim v", "#If A Then",
-                                 "Property Get Q()", "End Property", "Function F(): End Function", "    y = 2 _",
-                                 "' more _", "    10 End Sub", "    z = 3\r\n    w = 4"},
+                                 "Property Get Q()", "End Property", "Function F(): End Function",
+                                 "    y = 2 _", "' more _", "    10 End Sub", "    z = 3\r\n    w = 4"},
         // Mostly quiet body lines, so that edits pile up inside clean procedures.
-        std::vector<std::string>{"    x = 1", "    y = 2", "", "    ' c", "    z = 3\r\n    w = 4", "    x = 1",
-                                 "    y = 2", "    ' d", "End Sub", "    v = 1 _", "Sub N()"},
+        std::vector<std::string>{"    x = 1", "    y = 2", "", "    ' c", "    z = 3\r\n    w = 4",
+                                 "    x = 1", "    y = 2", "    ' d", "End Sub", "    v = 1 _", "Sub N()"},
         // Inserted runs continued inside, or into the line after them, and lines continued onto an End.
-        std::vector<std::string>{"    x = 1", "    y = 2", "    v = 1 _\r\n      + 2", "    ' c _\r\n    End Sub",
-                                 "    w = 1 _\r\n    u = 2 _", "    z = 3\r\n    w = 4", "End Sub", "    q = 1 _",
-                                 "Sub N()", "    End Sub"}));
+        std::vector<std::string>{"    x = 1", "    y = 2", "    v = 1 _\r\n      + 2",
+                                 "    ' c _\r\n    End Sub", "    w = 1 _\r\n    u = 2 _",
+                                 "    z = 3\r\n    w = 4", "End Sub", "    q = 1 _", "Sub N()",
+                                 "    End Sub"}));
 
 } // namespace

@@ -24,8 +24,10 @@ public:
         std::mt19937_64 random(seed());
         for (int attempt = 0; m_path.empty(); ++attempt) {
             const fs::path candidate = fs::temp_directory_path() / ("qz-ide-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) m_path = candidate;
-            else if (attempt > 100) throw std::runtime_error("no temporary folder could be made");
+            if (fs::create_directory(candidate))
+                m_path = candidate;
+            else if (attempt > 100)
+                throw std::runtime_error("no temporary folder could be made");
         }
     }
     ~TempFolder() {

@@ -70,16 +70,17 @@ const std::string Cls = "VERSION 1.0 CLASS\r\n"
                         "Attribute VB_Name = \"clsA\"\r\n"
                         "Attribute VB_Exposed = False\r\n";
 
-const std::string Vbp = "Type=OleDll\r\n"
-                        "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\stdole2.tlb#OLE Automation\r\n"
-                        "Module=modA; Code\\MODA.BAS\r\n"
-                        "Form=code\\frmMain.FRM\r\n"
-                        "Class=clsA; clsA.cls\r\n"
-                        "ResFile32=\"App.RES\"\r\n"
-                        "Name=\"Lib\"\r\n"
-                        "\r\n"
-                        "[MS Transaction Server]\r\n"
-                        "AutoRefresh=1\r\n";
+const std::string Vbp =
+    "Type=OleDll\r\n"
+    "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\stdole2.tlb#OLE Automation\r\n"
+    "Module=modA; Code\\MODA.BAS\r\n"
+    "Form=code\\frmMain.FRM\r\n"
+    "Class=clsA; clsA.cls\r\n"
+    "ResFile32=\"App.RES\"\r\n"
+    "Name=\"Lib\"\r\n"
+    "\r\n"
+    "[MS Transaction Server]\r\n"
+    "AutoRefresh=1\r\n";
 
 struct Project {
     TempFolder folder;
@@ -132,16 +133,19 @@ TEST(IdeFiles, ProjectFileLoadsItsComponents) {
     // The code window shows neither headers nor attribute lines, and no tabs.
     CodeModule& mod = *components.Item("modA").CodeModule();
     EXPECT_EQ(mod.CountOfLines(), 7);
-    EXPECT_EQ(mod.Lines(1, 7), "Option Explicit\r\nPrivate WithEvents m_btn As CommandBarButton\r\n\r\n"
-                               "Public Property Get Item(ByVal Key As Variant, _\r\n    Optional ByVal X As Long) As Variant\r\n"
-                               "    Item = Key   \r\nEnd Property");
+    EXPECT_EQ(
+        mod.Lines(1, 7),
+        "Option Explicit\r\nPrivate WithEvents m_btn As CommandBarButton\r\n\r\n"
+        "Public Property Get Item(ByVal Key As Variant, _\r\n    Optional ByVal X As Long) As Variant\r\n"
+        "    Item = Key   \r\nEnd Property");
     EXPECT_EQ(mod.ProcBodyLine("Item", pk::Get), 4);
     EXPECT_EQ(form.CodeModule()->Lines(1, 9), "Private Sub cmdGo_Click(Index As Integer)\r\nEnd Sub");
     EXPECT_EQ(components.Item("clsA").CodeModule()->CountOfLines(), 0);
 
     // Editor line numbers and code-module lines.
     ide::ComponentImpl& a = ide::Ide::Impl(components.Item("modA"));
-    const std::vector<std::pair<int32_t, int32_t>> map = {{1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 7}, {6, 10}, {7, 11}};
+    const std::vector<std::pair<int32_t, int32_t>> map = {{1, 2}, {2, 3},  {3, 5}, {4, 6},
+                                                          {5, 7}, {6, 10}, {7, 11}};
     for (auto [code, file] : map) {
         EXPECT_EQ(a.FileLineOf(code), file);
         EXPECT_EQ(a.CodeLineOf(file), code);
@@ -160,7 +164,8 @@ TEST(IdeFiles, UnchangedProjectWritesNothing) {
     CodeModule& mod = *ide.ActiveVBProject()->VBComponents().Item("modA").CodeModule();
     mod.InsertLines(3, "' passing");
     mod.DeleteLines(3);
-    for (int32_t i = 1; i <= 3; ++i) EXPECT_FALSE(ide.Project(0).Components().At(i - 1).Changed());
+    for (int32_t i = 1; i <= 3; ++i)
+        EXPECT_FALSE(ide.Project(0).Components().At(i - 1).Changed());
     EXPECT_TRUE(ide.SaveAll().empty());
     EXPECT_EQ(idetest::Snapshot(p.folder.Path()), before);
     EXPECT_EQ(fs::last_write_time(p.folder.Path() / "code" / "modA.bas"), stamp);
@@ -173,7 +178,7 @@ TEST(IdeFiles, EditedModuleKeepsHiddenLinesWithTheirAnchors) {
     ide::ComponentImpl& a = ide::Ide::Impl(ide.ActiveVBProject()->VBComponents().Item("modA"));
     CodeModule& mod = *a.CodeModule();
     mod.InsertLines(6, "\tOn Error GoTo Error_Routine"); // between the declaration and its body
-    mod.InsertLines(3, "Private m_n As Long");          // after the variable's attribute
+    mod.InsertLines(3, "Private m_n As Long");           // after the variable's attribute
     EXPECT_TRUE(a.Changed());
     const std::string expected = "Attribute VB_Name = \"modA\"\r\n"
                                  "Option Explicit\r\n"
@@ -194,8 +199,9 @@ TEST(IdeFiles, EditedModuleKeepsHiddenLinesWithTheirAnchors) {
     // The declaration rewritten through delete and insert: its attributes follow it.
     mod.DeleteLines(5, 2);
     mod.InsertLines(5, "Public Property Get Item(ByVal Key As Variant, Optional ByVal X As Long) As Variant");
-    EXPECT_NE(a.TextToSave().find("Variant\r\nAttribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description"),
-              std::string::npos);
+    EXPECT_NE(
+        a.TextToSave().find("Variant\r\nAttribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description"),
+        std::string::npos);
     // A deleted procedure takes its attributes with it.
     mod.DeleteLines(5, mod.CountOfLines() - 4);
     EXPECT_EQ(a.TextToSave().find("Attribute Item."), std::string::npos);
@@ -237,7 +243,8 @@ TEST(IdeFiles, OddFilesRoundTripAndKeepTheirStyle) {
          h + "\r\n' \x80\xe9\xff  \r\nX\r\nb  \r\n"},
         {"declarations only", h + "\r\nOption Explicit\r\nConst A = 1\r\n\r\n", 3,
          h + "\r\nOption Explicit\r\nX\r\nConst A = 1\r\n\r\n"},
-        {"attribute inside a procedure", h + "\r\nSub A()\r\nAttribute A.VB_Description = \"d\"\r\nEnd Sub\r\n", 2,
+        {"attribute inside a procedure",
+         h + "\r\nSub A()\r\nAttribute A.VB_Description = \"d\"\r\nEnd Sub\r\n", 2,
          h + "\r\nSub A()\r\nAttribute A.VB_Description = \"d\"\r\nX\r\nEnd Sub\r\n"},
         {"empty module", h + "\r\n", 0, h + "\r\nX\r\n"},
         {"empty module without line end", h, 0, h + "\r\nX"},
@@ -357,7 +364,8 @@ TEST(IdeFiles, AFileChangedSinceLoadingIsNeverOverwrittenWhateverTheChangeKept) 
         {"untouched", true, [](const fs::path&) {}, ""},
         {"the same size and times", true, [&](const fs::path& f) { keepingTimes(f, sameSize); },
          "the file was changed on disk since it was loaded"},
-        {"just written: the same size and times", false, [&](const fs::path& f) { keepingTimes(f, sameSize); },
+        {"just written: the same size and times", false,
+         [&](const fs::path& f) { keepingTimes(f, sameSize); },
          "the file was changed on disk since it was loaded"},
         {"touched, the bytes kept", true,
          [](const fs::path& f) { fs::last_write_time(f, fs::file_time_type::clock::now()); }, ""},
@@ -408,15 +416,17 @@ TEST(IdeFiles, TextPrintTellsTheBytesAndCountsTheirLines) {
     const struct {
         const char* text;
         size_t lines;
-    } cases[] = {{"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\n\n", 2}, {"a\rb", 2}, {"a\rb\r", 2}, {"a\r\r\nb\n", 3}};
+    } cases[] = {{"", 0},     {"a", 1},    {"a\r\n", 1},  {"a\r\nb", 2},
+                 {"\n\n", 2}, {"a\rb", 2}, {"a\rb\r", 2}, {"a\r\r\nb\n", 3}};
     for (const auto& c : cases) {
         const ide::TextPrint print = ide::TextPrint::Of(c.text);
         EXPECT_EQ(print.lines, c.lines) << c.text;
         EXPECT_TRUE(print.Matches(c.text)) << c.text;
     }
     const ide::TextPrint print = ide::TextPrint::Of("Attribute VB_Name = \"m\"\r\nDim a\r\n");
-    for (const char* other : {"Attribute VB_Name = \"m\"\r\nDim b\r\n", "Attribute VB_Name = \"m\"\r\nDim a\n",
-                              "Attribute VB_Name = \"m\"\r\nDim a\r\n\r\n", ""})
+    for (const char* other :
+         {"Attribute VB_Name = \"m\"\r\nDim b\r\n", "Attribute VB_Name = \"m\"\r\nDim a\n",
+          "Attribute VB_Name = \"m\"\r\nDim a\r\n\r\n", ""})
         EXPECT_FALSE(print.Matches(other)) << other;
 }
 
@@ -430,37 +440,53 @@ struct BadInput {
 TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
     const std::string ok = "Attribute VB_Name = \"m\"\r\n";
     const std::vector<BadInput> cases = {
-        {"malformed line", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
-         "p.vbp", "p.vbp:3: not a Key=Value line"},
-        {"not a module", {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}}, "p.vbp",
+        {"malformed line",
+         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
+         "p.vbp",
+         "p.vbp:3: not a Key=Value line"},
+        {"not a module",
+         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}},
+         "p.vbp",
          "m.bas:1: not a VB6 module"},
         {"designer never ends",
-         {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}}, "f.frm",
+         {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}},
+         "f.frm",
          "f.frm:2: the designer block that starts here never ends"},
         {"unknown kind", {{"m.txt", ok}}, "m.txt", "m.txt: not a VB6 module file"},
         // Modules are read all at once; the failure named is the first in the project's order.
         {"first of several failures",
-         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
-          {"m.bas", ok}, {"a.bas", "Attribute VB_Name = \"a\"\r\n"}, {"b.bas", "just text\r\n"},
+         {{"p.vbp",
+           "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
+          {"m.bas", ok},
+          {"a.bas", "Attribute VB_Name = \"a\"\r\n"},
+          {"b.bas", "just text\r\n"},
           {"m2.bas", "no module\r\n"}},
-         "p.vbp", "p.vbp:4: "},
+         "p.vbp",
+         "p.vbp:4: "},
         {"a name twice before a bad file",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=m; again.bas\r\nModule=b; b.bas\r\n"},
-          {"m.bas", ok}, {"again.bas", ok}, {"b.bas", "just text\r\n"}},
-         "p.vbp", "already has a module named m"},
+          {"m.bas", ok},
+          {"again.bas", ok},
+          {"b.bas", "just text\r\n"}},
+         "p.vbp",
+         "already has a module named m"},
         {"missing project", {}, "none.vbp", "none.vbp: file not found"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
-        for (const auto& [name, bytes] : c.files) folder.Write(name, bytes);
+        for (const auto& [name, bytes] : c.files)
+            folder.Write(name, bytes);
         ide::Ide ide;
         const fs::path path = folder.Path() / c.load;
         const auto error = ErrorOf([&] {
-            if (path.extension() == ".vbp") ide.Load(path);
-            else ide.LoadFiles({path});
+            if (path.extension() == ".vbp")
+                ide.Load(path);
+            else
+                ide.LoadFiles({path});
         });
         EXPECT_NE(error.number, 0) << c.name;
-        EXPECT_NE(error.description.find(c.mentions), std::string::npos) << c.name << ": " << error.description;
+        EXPECT_NE(error.description.find(c.mentions), std::string::npos)
+            << c.name << ": " << error.description;
         EXPECT_EQ(ide.VBProjects().Count(), 0) << c.name;
         EXPECT_EQ(ide.ActiveVBProject(), nullptr) << c.name;
     }
@@ -481,9 +507,12 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
 TEST(IdeFiles, MissingFilesAProjectNamesAreLeftOut) {
     TempFolder folder;
     folder.Write("p/m.bas", "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n");
-    folder.Write("p/p.vbp", "Type=Exe\r\nModule=m; M.BAS\r\nClass=x; ..\\..\\EXITST~1\\PROJEC~2\\x.cls\r\n"
-                            "RelatedDoc=..\\doc\\readme.txt\r\nResFile32=\"app.res\"\r\nForm=gone.frm\r\nName=\"P\"\r\n");
-    const fs::path group = folder.Write("g.vbg", "VBGROUP 5.0\r\nStartupProject=p\\p.vbp\r\nProject=q\\q.vbp\r\n");
+    folder.Write(
+        "p/p.vbp",
+        "Type=Exe\r\nModule=m; M.BAS\r\nClass=x; ..\\..\\EXITST~1\\PROJEC~2\\x.cls\r\n"
+        "RelatedDoc=..\\doc\\readme.txt\r\nResFile32=\"app.res\"\r\nForm=gone.frm\r\nName=\"P\"\r\n");
+    const fs::path group =
+        folder.Write("g.vbg", "VBGROUP 5.0\r\nStartupProject=p\\p.vbp\r\nProject=q\\q.vbp\r\n");
     ide::Ide ide;
     ide.Load(group);
     ASSERT_EQ(ide.VBProjects().Count(), 1);
@@ -491,7 +520,8 @@ TEST(IdeFiles, MissingFilesAProjectNamesAreLeftOut) {
     ASSERT_EQ(ide.ActiveVBProject()->VBComponents().Count(), 1);
     EXPECT_EQ(ide.ActiveVBProject()->VBComponents().Item(1).Name(), "m");
     std::vector<std::string> messages;
-    for (const ide::LeftOutFile& missing : ide.LeftOutFiles()) messages.push_back(missing.Message());
+    for (const ide::LeftOutFile& missing : ide.LeftOutFiles())
+        messages.push_back(missing.Message());
     const fs::path vbp = folder.Path() / "p/p.vbp";
     EXPECT_EQ(messages, (std::vector<std::string>{
                             vbp.string() + ":3: module file not found: ..\\..\\EXITST~1\\PROJEC~2\\x.cls",
@@ -503,7 +533,8 @@ TEST(IdeFiles, GroupLoadsEveryProjectAndStartsWithItsStartupProject) {
     TempFolder folder;
     folder.Write("a/a.vbp", "Type=Exe\r\nName=\"A\"\r\n");
     folder.Write("b/b.vbp", "Type=Control\r\nName=\"B\"\r\n");
-    const fs::path group = folder.Write("g.vbg", "VBGROUP 5.0\r\nProject=a\\A.vbp\r\nStartupProject=B\\b.vbp\r\n");
+    const fs::path group =
+        folder.Write("g.vbg", "VBGROUP 5.0\r\nProject=a\\A.vbp\r\nStartupProject=B\\b.vbp\r\n");
     ide::Ide ide;
     ide.Load(group);
     ASSERT_EQ(ide.VBProjects().Count(), 2);

@@ -17,10 +17,10 @@ struct FindCase {
 
 TEST_F(IdeTest, FindSearchesTheRangeAndMovesItToTheMatch) {
     CodeModule& m = Module({
-        "Private Sub Foo_Click()",   // 1
-        "    foo = Foo2 + 1 ' FOO",  // 2
-        "    s = \"Foo\"",           // 3
-        "End Sub",                   // 4
+        "Private Sub Foo_Click()",  // 1
+        "    foo = Foo2 + 1 ' FOO", // 2
+        "    s = \"Foo\"",          // 3
+        "End Sub",                  // 4
     });
     const std::vector<FindCase> cases = {
         {"Foo", 1, 1, -1, -1, false, false, false, true, 1, 13, 1, 16},
@@ -29,7 +29,8 @@ TEST_F(IdeTest, FindSearchesTheRangeAndMovesItToTheMatch) {
         {"Foo", 1, 14, -1, -1, true, true, false, true, 3, 10, 3, 13},
         {"Foo", 1, 1, 0, 0, true, false, false, true, 1, 13, 1, 16}, // "_" ends a word
         {"foo", 2, 1, 2, 7, false, false, false, true, 2, 5, 2, 8},
-        {"foo", 2, 6, 2, 13, false, false, false, true, 2, 11, 2, 14}, // the end column is the last one searched
+        {"foo", 2, 6, 2, 13, false, false, false, true, 2, 11, 2,
+         14}, // the end column is the last one searched
         {"foo", 2, 6, 2, 12, false, false, false, false, 2, 6, 2, 12},
         {"Sub", 2, 0, 9, 0, false, false, false, true, 4, 5, 4, 8}, // columns below 1 and lines past the end
         {"F?o#", 1, 1, -1, -1, false, false, true, true, 2, 11, 2, 15},

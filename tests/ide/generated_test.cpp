@@ -32,8 +32,10 @@ std::vector<RoutineRow> ReadRoutines(const fs::path& tsv) {
         std::getline(fields, scope, '\t');
         std::getline(fields, declaration, '\t');
         std::getline(fields, end, '\t');
-        const int32_t k = kind == "PropertyGet" ? pk::Get : kind == "PropertyLet" ? pk::Let
-                          : kind == "PropertySet" ? pk::Set : pk::Proc;
+        const int32_t k = kind == "PropertyGet"   ? pk::Get
+                          : kind == "PropertyLet" ? pk::Let
+                          : kind == "PropertySet" ? pk::Set
+                                                  : pk::Proc;
         rows.push_back({module, name, k, std::stoi(declaration), std::stoi(end)});
     }
     return rows;
@@ -62,12 +64,14 @@ TEST_P(Generated, RoutinesSitWhereTheGeneratorPutThemAndNothingIsRewritten) {
     for (const RoutineRow& row : ReadRoutines(folder.Path() / "ROUTINES.tsv")) {
         CodeModule& module = *components.Item(row.module).CodeModule();
         EXPECT_EQ(module.ProcBodyLine(row.name, row.kind), row.declaration) << row.module << "." << row.name;
-        const int32_t last = module.ProcStartLine(row.name, row.kind) + module.ProcCountLines(row.name, row.kind) - 1;
+        const int32_t last =
+            module.ProcStartLine(row.name, row.kind) + module.ProcCountLines(row.name, row.kind) - 1;
         EXPECT_GE(last, row.end) << row.module << "." << row.name;
         int32_t kind = -1;
         EXPECT_EQ(module.ProcOfLine(row.end, kind), row.name);
         EXPECT_EQ(kind, row.kind);
-        EXPECT_EQ(vb::TrimView(module.Lines(row.end, 1)).substr(0, 4), "End ") << row.module << "." << row.name;
+        EXPECT_EQ(vb::TrimView(module.Lines(row.end, 1)).substr(0, 4), "End ")
+            << row.module << "." << row.name;
     }
     for (int32_t i = 1; i <= components.Count(); ++i) {
         ide::ComponentImpl& component = ide::Ide::Impl(components.Item(i));

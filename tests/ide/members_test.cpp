@@ -16,40 +16,47 @@ struct Expected {
 
 TEST_F(IdeTest, MembersListDeclarationsThenProceduresInCodeOrder) {
     CodeModule& m = Module({
-        "Option Explicit",                                                        // 1
-        "Private a As Long, b(1 To 3, 2) As String, c",                           // 2
-        "Public Const X As Long = 1, Y = \"a,b\"",                                // 3
-        "Private WithEvents m_btn As CommandBarButton",                           // 4
-        "Public Event Changed(ByVal v As Long)",                                  // 5
-        "Private Type TPoint",                                                    // 6
-        "    x As Long",                                                          // 7
-        "End Type",                                                               // 8
-        "Declare Function GetTickCount Lib \"kernel32\" () As Long",              // 9
-        "Dim d As New Collection: Global e As Integer",                           // 10
-        "Const K = 2",                                                            // 11
-        "Enum Colors",                                                            // 12
-        "    Red",                                                                // 13
-        "End Enum",                                                               // 14
-        "Dim f As _",                                                             // 15
-        "    Long",                                                               // 16
-        "",                                                                       // 17
-        "Public Property Get Item() As Variant",                                  // 18
-        "End Property",                                                           // 19
-        "Private Static Sub Tally()",                                             // 20
-        "End Sub",                                                                // 21
-        "Friend Property Let Item(ByVal v As Variant)",                           // 22
-        "End Property",                                                           // 23
-        "Function Calc()",                                                        // 24
-        "End Function",                                                           // 25
+        "Option Explicit",                                           // 1
+        "Private a As Long, b(1 To 3, 2) As String, c",              // 2
+        "Public Const X As Long = 1, Y = \"a,b\"",                   // 3
+        "Private WithEvents m_btn As CommandBarButton",              // 4
+        "Public Event Changed(ByVal v As Long)",                     // 5
+        "Private Type TPoint",                                       // 6
+        "    x As Long",                                             // 7
+        "End Type",                                                  // 8
+        "Declare Function GetTickCount Lib \"kernel32\" () As Long", // 9
+        "Dim d As New Collection: Global e As Integer",              // 10
+        "Const K = 2",                                               // 11
+        "Enum Colors",                                               // 12
+        "    Red",                                                   // 13
+        "End Enum",                                                  // 14
+        "Dim f As _",                                                // 15
+        "    Long",                                                  // 16
+        "",                                                          // 17
+        "Public Property Get Item() As Variant",                     // 18
+        "End Property",                                              // 19
+        "Private Static Sub Tally()",                                // 20
+        "End Sub",                                                   // 21
+        "Friend Property Let Item(ByVal v As Variant)",              // 22
+        "End Property",                                              // 23
+        "Function Calc()",                                           // 24
+        "End Function",                                              // 25
     });
     const std::vector<Expected> expected = {
-        {"a", mt::Variable, scope::Private, false, 2},        {"b", mt::Variable, scope::Private, false, 2},
-        {"c", mt::Variable, scope::Private, false, 2},        {"X", mt::Const, scope::Public, false, 3},
-        {"Y", mt::Const, scope::Public, false, 3},            {"m_btn", mt::Variable, scope::Private, false, 4},
-        {"Changed", mt::Event, scope::Public, false, 5},      {"GetTickCount", mt::Method, scope::Public, false, 9},
-        {"d", mt::Variable, scope::Private, false, 10},       {"e", mt::Variable, scope::Public, false, 10},
-        {"K", mt::Const, scope::Private, false, 11},          {"f", mt::Variable, scope::Private, false, 15},
-        {"Item", mt::Property, scope::Public, false, 18},     {"Tally", mt::Method, scope::Private, true, 20},
+        {"a", mt::Variable, scope::Private, false, 2},
+        {"b", mt::Variable, scope::Private, false, 2},
+        {"c", mt::Variable, scope::Private, false, 2},
+        {"X", mt::Const, scope::Public, false, 3},
+        {"Y", mt::Const, scope::Public, false, 3},
+        {"m_btn", mt::Variable, scope::Private, false, 4},
+        {"Changed", mt::Event, scope::Public, false, 5},
+        {"GetTickCount", mt::Method, scope::Public, false, 9},
+        {"d", mt::Variable, scope::Private, false, 10},
+        {"e", mt::Variable, scope::Public, false, 10},
+        {"K", mt::Const, scope::Private, false, 11},
+        {"f", mt::Variable, scope::Private, false, 15},
+        {"Item", mt::Property, scope::Public, false, 18},
+        {"Tally", mt::Method, scope::Private, true, 20},
         {"Calc", mt::Method, scope::Public, false, 24},
     };
     Members& members = m.Members();

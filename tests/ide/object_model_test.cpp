@@ -18,11 +18,11 @@ TEST_F(IdeTest, ProjectsAndComponentsAnswerByIndexAndName) {
     EXPECT_EQ(&control.VBE(), &ide);
     EXPECT_EQ(&ide.VBProjects().Item("ctl"), &control);
 
-    const std::vector<std::pair<int32_t, bool>> types = {{ct::StdModule, false}, {ct::ClassModule, false},
-                                                         {ct::VBForm, true},     {ct::VBMDIForm, true},
-                                                         {ct::PropPage, true},   {ct::UserControl, true},
-                                                         {ct::DocObject, true},  {ct::RelatedDocument, false},
-                                                         {ct::ActiveXDesigner, true}, {ct::ResFile, false}};
+    const std::vector<std::pair<int32_t, bool>> types = {
+        {ct::StdModule, false}, {ct::ClassModule, false},     {ct::VBForm, true},
+        {ct::VBMDIForm, true},  {ct::PropPage, true},         {ct::UserControl, true},
+        {ct::DocObject, true},  {ct::RelatedDocument, false}, {ct::ActiveXDesigner, true},
+        {ct::ResFile, false}};
     for (auto [type, designer] : types) {
         VBComponent& c = ide.AddComponent(first, "C" + std::to_string(type), type, "Sub A()\nEnd Sub\n");
         EXPECT_EQ(c.Type(), type);
@@ -72,8 +72,10 @@ TEST_F(IdeTest, WindowsCloseAsTheirKindDoes) {
     ASSERT_EQ(windows.Count(), tools + 2);
     // Close from a snapshot, as "Close Windows" does.
     std::vector<Window*> all;
-    for (int32_t i = 1; i <= windows.Count(); ++i) all.push_back(&windows.Item(i));
-    for (Window* w : all) w->Close();
+    for (int32_t i = 1; i <= windows.Count(); ++i)
+        all.push_back(&windows.Item(i));
+    for (Window* w : all)
+        w->Close();
     EXPECT_EQ(windows.Count(), tools);
     for (int32_t i = 1; i <= windows.Count(); ++i) {
         Window& w = windows.Item(i);
@@ -93,10 +95,11 @@ TEST_F(IdeTest, WindowsCloseAsTheirKindDoes) {
 
 TEST_F(IdeTest, IdeBarsHoldTheirOwnControlsWithTheAnchors) {
     CommandBars& bars = ide.CommandBars();
-    const std::vector<std::pair<const char*, int32_t>> anchors = {{"Code Window", 32805},
-                                                                  {"Standard", 548},
-                                                                  {"Project Window Form Folder", 222},
-                                                                  {"Project Window Module/Class Folder", 222}};
+    const std::vector<std::pair<const char*, int32_t>> anchors = {
+        {"Code Window", 32805},
+        {"Standard", 548},
+        {"Project Window Form Folder", 222},
+        {"Project Window Module/Class Folder", 222}};
     for (auto [name, id] : anchors) {
         CommandBarControls& controls = bars.Item(name).Controls();
         EXPECT_GT(controls.Count(), 2) << name;
@@ -155,7 +158,8 @@ TEST_F(IdeTest, ClicksReachTheSinksOfLiveSources) {
         handled = true;
     });
     auto second = ide.Events().CommandBarEvents(button);
-    second->OnClick([&](CommandBarControl&, bool& handled, bool&) { heard.push_back(handled ? "2 after" : "2"); });
+    second->OnClick(
+        [&](CommandBarControl&, bool& handled, bool&) { heard.push_back(handled ? "2 after" : "2"); });
     ide.ClickControl(button);
     ide.ClickControl(other);
     EXPECT_EQ(heard, (std::vector<std::string>{"tool", "2 after"}));

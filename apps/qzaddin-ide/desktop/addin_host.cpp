@@ -3,16 +3,18 @@
 #include <stdexcept>
 
 #include "errors/vb_error.h"
-#include "settings/registration.h"
 #include "platform/posix.h"
 #include "platform/profile_file.h"
 #include "platform/services.h"
+#include "settings/registration.h"
 #include "text_encoding.h"
 #include "util/vbstring.h"
 
 namespace desktop {
 
-std::filesystem::path AddInList::File() { return platform::ConfigHome() / AddIn::kAddInListFile; }
+std::filesystem::path AddInList::File() {
+    return platform::ConfigHome() / AddIn::kAddInListFile;
+}
 
 namespace {
 
@@ -34,15 +36,20 @@ std::vector<AddInEntry> AddInList::Read() {
 void AddInList::SetLoadOnStartup(const std::string& progId, bool onStartup) {
     platform::ProfileLock lock(File());
     platform::ProfileFile file = LoadList();
-    int32_t behaviour = static_cast<int32_t>(vb::Val(file.Get(AddIn::kAddInListSection, progId).value_or("0")));
+    int32_t behaviour =
+        static_cast<int32_t>(vb::Val(file.Get(AddIn::kAddInListSection, progId).value_or("0")));
     behaviour = onStartup ? (behaviour | 1) : (behaviour & ~1);
     file.Set(AddIn::kAddInListSection, progId, std::to_string(behaviour));
     file.Save();
 }
 
-AddInHost::~AddInHost() { Unload(); }
+AddInHost::~AddInHost() {
+    Unload();
+}
 
-bool AddInHost::Knows(const std::string& progId) { return vb::TextEqual(progId, AddIn::kProgId); }
+bool AddInHost::Knows(const std::string& progId) {
+    return vb::TextEqual(progId, AddIn::kProgId);
+}
 
 std::string AddInHost::Load(int32_t connectMode) {
     if (m_connected) return {};

@@ -25,7 +25,8 @@ QString BehaviourText(bool loaded, bool startup) {
 } // namespace
 
 AddInManager::AddInManager(AddInHost& host, QWidget* parent)
-    : QDialog(parent), m_host(host), m_list(new QTreeWidget(this)), m_loaded(new QCheckBox(QStringLiteral("&Loaded/Unloaded"), this)),
+    : QDialog(parent), m_host(host), m_list(new QTreeWidget(this)),
+      m_loaded(new QCheckBox(QStringLiteral("&Loaded/Unloaded"), this)),
       m_startup(new QCheckBox(QStringLiteral("Load on &Startup"), this)), m_description(new QLabel(this)) {
     setObjectName(QStringLiteral("addInManager"));
     setWindowTitle(QStringLiteral("Add-In Manager"));
@@ -38,12 +39,14 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
     std::string error;
     try {
         for (const AddInEntry& entry : AddInList::Read())
-            m_rows.push_back({entry, AddInHost::Knows(entry.progId) && m_host.Loaded(), entry.LoadOnStartup()});
+            m_rows.push_back(
+                {entry, AddInHost::Knows(entry.progId) && m_host.Loaded(), entry.LoadOnStartup()});
     } catch (const std::exception& e) {
         m_description->setText(QString::fromStdString(e.what()));
     }
     for (const Row& row : m_rows)
-        new QTreeWidgetItem(m_list, {QString::fromStdString(row.entry.progId), BehaviourText(row.loaded, row.startup)});
+        new QTreeWidgetItem(
+            m_list, {QString::fromStdString(row.entry.progId), BehaviourText(row.loaded, row.startup)});
 
     auto* behaviour = new QGroupBox(QStringLiteral("Load Behavior"), this);
     auto* behaviourLayout = new QVBoxLayout(behaviour);
@@ -61,7 +64,8 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
     layout->addWidget(buttons);
     resize(520, 380);
 
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { ShowRow(m_list->indexOfTopLevelItem(m_list->currentItem())); });
+    connect(m_list, &QTreeWidget::currentItemChanged, this,
+            [this] { ShowRow(m_list->indexOfTopLevelItem(m_list->currentItem())); });
     connect(m_loaded, &QCheckBox::toggled, this, [this](bool on) {
         const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
         if (row < 0) return;
@@ -81,8 +85,10 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
             qtservices::ShowVbMessageBox(this, failure, platform::mb::Exclamation, "Add-In Manager");
         accept();
     });
-    if (!m_rows.empty()) m_list->setCurrentItem(m_list->topLevelItem(0));
-    else ShowRow(-1);
+    if (!m_rows.empty())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    else
+        ShowRow(-1);
 }
 
 void AddInManager::ShowRow(int row) {

@@ -27,7 +27,8 @@ constexpr int kContinued = 2;
 bool EndsInContinuation(const QTextBlock& block) {
     const QString text = block.text();
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
     return end >= 2 && text[end - 1] == u'_' && text[end - 2] == u' ';
 }
 
@@ -45,7 +46,8 @@ bool InComment(const QTextBlock& block) {
         if (!EndsInContinuation(above)) break;
         run.push_back(above);
     }
-    for (auto it = run.rbegin(); it != run.rend(); ++it) inComment = ClassifyLine(it->text(), inComment).commentGoesOn;
+    for (auto it = run.rbegin(); it != run.rend(); ++it)
+        inComment = ClassifyLine(it->text(), inComment).commentGoesOn;
     return inComment;
 }
 
@@ -74,8 +76,12 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     });
 }
 
-QColor CodeEditor::KeywordColor() { return QColor(0, 0, 128); }
-QColor CodeEditor::CommentColor() { return QColor(0, 128, 0); }
+QColor CodeEditor::KeywordColor() {
+    return QColor(0, 0, 128);
+}
+QColor CodeEditor::CommentColor() {
+    return QColor(0, 128, 0);
+}
 
 int CodeEditor::VisibleLines() const {
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
@@ -105,7 +111,8 @@ bool CodeEditor::Colour(QTextBlock block) {
     block.setUserState((syntax.commentGoesOn ? kGoesOn : kColoured) | (inComment ? kContinued : 0));
     // The line below changes colour when this line's comment starts or stops going on.
     QTextBlock next = block.next();
-    if (next.isValid() && next.userState() >= kColoured && ((next.userState() & kContinued) != 0) != syntax.commentGoesOn)
+    if (next.isValid() && next.userState() >= kColoured &&
+        ((next.userState() & kContinued) != 0) != syntax.commentGoesOn)
         next.setUserState(-1);
     return true;
 }
@@ -131,8 +138,10 @@ void CodeEditor::ColourLines(int first, int count) {
     };
     QTextBlock block = document()->findBlockByNumber(std::max(0, first));
     for (int i = 0; block.isValid() && i < count; ++i, block = block.next()) {
-        if (!Colour(block)) tell();
-        else if (runStart < 0) runStart = block.position();
+        if (!Colour(block))
+            tell();
+        else if (runStart < 0)
+            runStart = block.position();
     }
     tell();
 }
@@ -150,7 +159,8 @@ void CodeEditor::scrollContentsBy(int dx, int dy) {
     if (std::abs(dy) < lines) {
         // A short scroll moves what stays in view; for it the editor measures
         // two views on from the old top line.
-        if (const QTextBlock top = firstVisibleBlock(); top.isValid()) ColourLines(top.blockNumber(), 3 * lines);
+        if (const QTextBlock top = firstVisibleBlock(); top.isValid())
+            ColourLines(top.blockNumber(), 3 * lines);
         QPlainTextEdit::scrollContentsBy(dx, dy);
         return;
     }

@@ -72,13 +72,20 @@ QString JoinNewline(const ide::LineStore& lines, size_t from, size_t to) {
 // The word the object box shows for the module's own object.
 QString TopObjectWord(int32_t type) {
     switch (type) {
-    case vbide::ct::VBForm: return QStringLiteral("Form");
-    case vbide::ct::VBMDIForm: return QStringLiteral("MDIForm");
-    case vbide::ct::ClassModule: return QStringLiteral("Class");
-    case vbide::ct::UserControl: return QStringLiteral("UserControl");
-    case vbide::ct::PropPage: return QStringLiteral("PropertyPage");
-    case vbide::ct::DocObject: return QStringLiteral("UserDocument");
-    default: return {};
+    case vbide::ct::VBForm:
+        return QStringLiteral("Form");
+    case vbide::ct::VBMDIForm:
+        return QStringLiteral("MDIForm");
+    case vbide::ct::ClassModule:
+        return QStringLiteral("Class");
+    case vbide::ct::UserControl:
+        return QStringLiteral("UserControl");
+    case vbide::ct::PropPage:
+        return QStringLiteral("PropertyPage");
+    case vbide::ct::DocObject:
+        return QStringLiteral("UserDocument");
+    default:
+        return {};
     }
 }
 
@@ -153,10 +160,16 @@ CodeWindow::CodeWindow(vbide::CodeModule& module, int tabWidth, QWidget* parent)
     FollowCursorInBoxes();
 }
 
-QComboBox& CodeWindow::ObjectBox() { return *m_objects; }
-QComboBox& CodeWindow::ProcedureBox() { return *m_procedures; }
+QComboBox& CodeWindow::ObjectBox() {
+    return *m_objects;
+}
+QComboBox& CodeWindow::ProcedureBox() {
+    return *m_procedures;
+}
 
-uint64_t CodeWindow::ModuleEdits() const { return ide::Ide::Impl(m_module).EditCount(); }
+uint64_t CodeWindow::ModuleEdits() const {
+    return ide::Ide::Impl(m_module).EditCount();
+}
 
 // Only the lines that differ from those shown are read and replaced: an
 // add-in command on a long module touches a few lines of it.
@@ -164,7 +177,8 @@ void CodeWindow::ShowLines(bool joinUndo) {
     const ide::LineStore& lines = ide::Ide::Impl(m_module).Store();
     const size_t oldCount = m_shown.size(), newCount = lines.Size();
     size_t prefix = 0;
-    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines.At(prefix).text) ++prefix;
+    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines.At(prefix).text)
+        ++prefix;
     size_t suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix &&
            m_shown[oldCount - 1 - suffix] == lines.At(newCount - 1 - suffix).text)
@@ -176,10 +190,14 @@ void CodeWindow::ShowLines(bool joinUndo) {
     QTextCursor cursor(document);
     const bool wasApplying = m_applying;
     m_applying = true;
-    if (joinUndo) cursor.joinPreviousEditBlock();
-    else cursor.beginEditBlock();
+    if (joinUndo)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     const QString replacement = JoinNewline(lines, prefix, newEnd);
-    auto blockStart = [&](size_t line) { return document->findBlockByNumber(static_cast<int>(line)).position(); };
+    auto blockStart = [&](size_t line) {
+        return document->findBlockByNumber(static_cast<int>(line)).position();
+    };
     auto blockEnd = [&](size_t line) {
         const QTextBlock block = document->findBlockByNumber(static_cast<int>(line));
         return block.position() + block.length() - 1;
@@ -212,12 +230,14 @@ void CodeWindow::ShowLines(bool joinUndo) {
     }
     cursor.endEditBlock();
     m_applying = wasApplying;
-    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix), m_shown.begin() + static_cast<std::ptrdiff_t>(oldEnd));
+    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix),
+                  m_shown.begin() + static_cast<std::ptrdiff_t>(oldEnd));
     std::vector<std::string> fresh;
     fresh.reserve(newEnd - prefix);
-    for (size_t i = prefix; i < newEnd; ++i) fresh.push_back(lines.At(i).text);
-    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix), std::make_move_iterator(fresh.begin()),
-                   std::make_move_iterator(fresh.end()));
+    for (size_t i = prefix; i < newEnd; ++i)
+        fresh.push_back(lines.At(i).text);
+    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix),
+                   std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
 }
 
 void CodeWindow::SyncFromModel() {
@@ -260,7 +280,8 @@ void CodeWindow::Undo() {
 void CodeWindow::Redo() {
     if (m_editor->document()->availableRedoSteps() == 0) return;
     m_editor->redo();
-    if (auto step = m_stepCursors.find(m_editor->document()->availableUndoSteps()); step != m_stepCursors.end()) {
+    if (auto step = m_stepCursors.find(m_editor->document()->availableUndoSteps());
+        step != m_stepCursors.end()) {
         ShowSelection(step->second.second);
         PushSelection();
     }
@@ -287,11 +308,13 @@ void CodeWindow::OnContentsChange(int position, int, int added) {
     std::vector<std::string> fresh;
     fresh.reserve(newEnd - first);
     QTextBlock block = document->findBlockByNumber(static_cast<int>(first));
-    for (size_t i = first; i < newEnd; ++i, block = block.next()) fresh.push_back(ToCp1252(block.text()));
+    for (size_t i = first; i < newEnd; ++i, block = block.next())
+        fresh.push_back(ToCp1252(block.text()));
 
     // Only what differs goes in: typing a letter replaces one line.
     size_t head = 0;
-    while (head < fresh.size() && first + head < oldEnd && m_shown[first + head] == fresh[head]) ++head;
+    while (head < fresh.size() && first + head < oldEnd && m_shown[first + head] == fresh[head])
+        ++head;
     size_t tail = 0;
     while (tail < fresh.size() - head && tail < oldEnd - first - head &&
            m_shown[oldEnd - 1 - tail] == fresh[fresh.size() - 1 - tail])
@@ -303,29 +326,35 @@ void CodeWindow::OnContentsChange(int position, int, int added) {
             for (size_t i = 0; i < oldTo - from; ++i)
                 m_module.ReplaceLine(static_cast<int32_t>(from + i + 1), fresh[freshFrom + i]);
         } else {
-            if (oldTo > from) m_module.DeleteLines(static_cast<int32_t>(from + 1), static_cast<int32_t>(oldTo - from));
+            if (oldTo > from)
+                m_module.DeleteLines(static_cast<int32_t>(from + 1), static_cast<int32_t>(oldTo - from));
             if (freshTo > freshFrom)
                 m_module.InsertLines(static_cast<int32_t>(from + 1), JoinCrLf(fresh, freshFrom, freshTo));
         }
     } catch (const vb::Error&) {
         // The module refused the edit: show it as it is.
     }
-    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(from), m_shown.begin() + static_cast<std::ptrdiff_t>(oldTo));
-    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(from), fresh.begin() + static_cast<std::ptrdiff_t>(freshFrom),
+    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(from),
+                  m_shown.begin() + static_cast<std::ptrdiff_t>(oldTo));
+    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(from),
+                   fresh.begin() + static_cast<std::ptrdiff_t>(freshFrom),
                    fresh.begin() + static_cast<std::ptrdiff_t>(freshTo));
     m_knownEdits = ModuleEdits();
     // The module shows typed text its own way (tabs as spaces): the editor follows, in the same undo step.
     bool same = static_cast<size_t>(m_module.CountOfLines()) == m_shown.size();
     for (size_t i = from; same && i < from + (freshTo - freshFrom); ++i)
         same = m_module.Lines(static_cast<int32_t>(i + 1), 1) == m_shown[i];
-    if (!same) QMetaObject::invokeMethod(this, [this] { ShowLines(true); }, Qt::QueuedConnection);
+    if (!same)
+        QMetaObject::invokeMethod(
+            this, [this] { ShowLines(true); }, Qt::QueuedConnection);
     emit edited();
 }
 
 PaneSelection CodeWindow::EditorSelection() const {
     const QTextCursor cursor = m_editor->textCursor();
     QTextDocument* document = m_editor->document();
-    const int a = std::min(cursor.anchor(), cursor.position()), b = std::max(cursor.anchor(), cursor.position());
+    const int a = std::min(cursor.anchor(), cursor.position()),
+              b = std::max(cursor.anchor(), cursor.position());
     const QTextBlock start = document->findBlock(a), end = document->findBlock(b);
     return {start.blockNumber() + 1, a - start.position() + 1, end.blockNumber() + 1, b - end.position() + 1};
 }
@@ -370,7 +399,8 @@ QString ObjectOfProcedure(vbide::CodeModule& module, const QString& name) {
     if (underscore <= 0) return {};
     const QString object = name.left(underscore);
     vbide::VBComponent& component = module.Parent();
-    if (object.compare(TopObjectWord(component.Type()), Qt::CaseInsensitive) == 0) return TopObjectWord(component.Type());
+    if (object.compare(TopObjectWord(component.Type()), Qt::CaseInsensitive) == 0)
+        return TopObjectWord(component.Type());
     const std::string bytes = ToCp1252(object);
     if (vbide::VBControls* controls = component.Designer()) {
         for (int32_t i = 1; i <= controls->Count(); ++i)
@@ -442,7 +472,8 @@ void CodeWindow::FillProcedures() {
         const QString name = FromCp1252(member.Name());
         const QString owner = ObjectOfProcedure(m_module, name);
         if (object == kGeneral ? !owner.isEmpty() : owner.compare(object, Qt::CaseInsensitive) != 0) continue;
-        m_procedureLines.emplace_back(object == kGeneral ? name : name.mid(owner.size() + 1), member.CodeLocation());
+        m_procedureLines.emplace_back(object == kGeneral ? name : name.mid(owner.size() + 1),
+                                      member.CodeLocation());
     }
     std::sort(m_procedureLines.begin() + (object == kGeneral ? 1 : 0), m_procedureLines.end(),
               [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });

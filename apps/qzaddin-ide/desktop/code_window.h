@@ -71,7 +71,7 @@ private:
     uint64_t m_knownEdits = 0;        // the module's edit count that m_shown is of
     PaneSelection m_lastSelection;
     int32_t m_lastTopLine = 1;
-    bool m_applying = false;          // edits of ours, not the user's
+    bool m_applying = false; // edits of ours, not the user's
     // Cursor before and after an add-in step, by the undo count its step made.
     std::map<int, std::pair<PaneSelection, PaneSelection>> m_stepCursors;
     // Procedure box entries: member name and line.

@@ -16,9 +16,12 @@ using qtservices::FromCp1252;
 
 QKeySequence ShortcutOf(int32_t controlId) {
     switch (controlId) {
-    case 3: return QKeySequence::Save;
-    case 23: return QKeySequence::Open;
-    default: return {};
+    case 3:
+        return QKeySequence::Save;
+    case 23:
+        return QKeySequence::Open;
+    default:
+        return {};
     }
 }
 
@@ -48,7 +51,8 @@ std::string CommandBarView::Signature(vbide::CommandBarControls& controls) const
 
 void CommandBarView::Clicked(vbide::CommandBarControl& control) {
     // After the menu has closed: the click may change the very menus it came from.
-    QMetaObject::invokeMethod(this, [this, &control] { m_onClick(control); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, &control] { m_onClick(control); }, Qt::QueuedConnection);
 }
 
 void CommandBarView::FillMenu(QMenu& menu, vbide::CommandBarControls& controls) {
@@ -62,7 +66,8 @@ void CommandBarView::FillMenu(QMenu& menu, vbide::CommandBarControls& controls) 
             FillMenu(*sub, control.Controls());
             continue;
         }
-        QAction* action = menu.addAction(FaceIcon(control.FaceId(), control.Id()), FromCp1252(control.Caption()));
+        QAction* action =
+            menu.addAction(FaceIcon(control.FaceId(), control.Id()), FromCp1252(control.Caption()));
         action->setEnabled(control.Enabled());
         action->setShortcut(ShortcutOf(control.Id()));
         action->setData(QString::fromStdString(control.Parameter()));
@@ -75,7 +80,8 @@ void CommandBarView::Sync(QMenuBar& menuBar, QToolBar& toolBar) {
     if (std::string signature = Signature(menuControls); signature != m_menuSignature) {
         m_menuSignature = std::move(signature);
         menuBar.clear();
-        for (QMenu* old : menuBar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+        for (QMenu* old : menuBar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            old->deleteLater();
         for (int32_t i = 1; i <= menuControls.Count(); ++i) {
             vbide::CommandBarControl& control = menuControls.Item(i);
             if (!control.Visible()) continue;
@@ -94,7 +100,8 @@ void CommandBarView::Sync(QMenuBar& menuBar, QToolBar& toolBar) {
     if (std::string signature = Signature(toolControls); signature != m_toolSignature) {
         m_toolSignature = std::move(signature);
         toolBar.clear();
-        for (QMenu* old : toolBar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+        for (QMenu* old : toolBar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            old->deleteLater();
         for (int32_t i = 1; i <= toolControls.Count(); ++i) {
             vbide::CommandBarControl& control = toolControls.Item(i);
             if (!control.Visible()) continue;

@@ -58,10 +58,11 @@ void Tell(QWidget* parent, const std::string& text) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_ide(std::make_unique<ide::Ide>()), m_addIns(*m_ide),
-      m_explorer(new ProjectExplorer(*m_ide, this)), m_standard(new QToolBar(QStringLiteral("Standard"), this)),
-      m_tabs(new QTabWidget(this)) {
+      m_explorer(new ProjectExplorer(*m_ide, this)),
+      m_standard(new QToolBar(QStringLiteral("Standard"), this)), m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("mainWindow"));
-    m_bars = new CommandBarView(m_ide->CommandBars(), [this](vbide::CommandBarControl& c) { Click(c); }, this);
+    m_bars = new CommandBarView(
+        m_ide->CommandBars(), [this](vbide::CommandBarControl& c) { Click(c); }, this);
     m_standard->setObjectName(QStringLiteral("standardBar"));
     m_standard->setIconSize(QSize(16, 16));
     addToolBar(m_standard);
@@ -76,16 +77,15 @@ MainWindow::MainWindow(QWidget* parent)
     addDockWidget(Qt::RightDockWidgetArea, dock);
     statusBar();
 
-    connect(m_explorer, &ProjectExplorer::openAsked, this, [this](ide::ComponentImpl* component) {
-        OpenCodeWindow(*component->Code());
-    });
-    connect(m_explorer, &ProjectExplorer::contextMenuAsked, this, [this](const std::string& bar, const QPoint& at) {
-        std::unique_ptr<QMenu> menu(m_bars->PopupOf(bar, this));
-        menu->exec(at);
-    });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        Activate(qobject_cast<CodeWindow*>(m_tabs->widget(index)));
-    });
+    connect(m_explorer, &ProjectExplorer::openAsked, this,
+            [this](ide::ComponentImpl* component) { OpenCodeWindow(*component->Code()); });
+    connect(m_explorer, &ProjectExplorer::contextMenuAsked, this,
+            [this](const std::string& bar, const QPoint& at) {
+                std::unique_ptr<QMenu> menu(m_bars->PopupOf(bar, this));
+                menu->exec(at);
+            });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { Activate(qobject_cast<CodeWindow*>(m_tabs->widget(index))); });
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
         if (auto* window = qobject_cast<CodeWindow*>(m_tabs->widget(index))) {
             window->Module().CodePane().Window().Close();
@@ -127,17 +127,19 @@ void MainWindow::RemoveLeftTemporaries() {
         if (component->File()) files.push_back(component->SourcePath());
     const size_t removed = platform::RemoveStaleTemporaries(files).size();
     if (removed > 0)
-        statusBar()->showMessage(QStringLiteral("Removed %1 temporary file%2 that an earlier run left when it was killed")
-                                     .arg(removed)
-                                     .arg(removed == 1 ? "" : "s"),
-                                 8000);
+        statusBar()->showMessage(
+            QStringLiteral("Removed %1 temporary file%2 that an earlier run left when it was killed")
+                .arg(removed)
+                .arg(removed == 1 ? "" : "s"),
+            8000);
 }
 
 void MainWindow::ConnectStartupAddIns() {
     try {
         for (const AddInEntry& entry : AddInList::Read()) {
             if (!entry.LoadOnStartup() || !AddInHost::Knows(entry.progId)) continue;
-            if (std::string failure = m_addIns.Load(connect_mode::Startup); !failure.empty()) Tell(this, failure);
+            if (std::string failure = m_addIns.Load(connect_mode::Startup); !failure.empty())
+                Tell(this, failure);
         }
     } catch (const std::exception& e) {
         Tell(this, e.what());
@@ -145,7 +147,9 @@ void MainWindow::ConnectStartupAddIns() {
     SyncFromModel();
 }
 
-CodeWindow* MainWindow::ActiveCodeWindow() { return qobject_cast<CodeWindow*>(m_tabs->currentWidget()); }
+CodeWindow* MainWindow::ActiveCodeWindow() {
+    return qobject_cast<CodeWindow*>(m_tabs->currentWidget());
+}
 
 CodeWindow* MainWindow::CodeWindowOf(const vbide::CodeModule& module) {
     auto it = m_codeWindows.find(&module);
@@ -209,7 +213,8 @@ void MainWindow::SyncWindows() {
 
 void MainWindow::SyncFromModel() {
     SyncWindows();
-    for (auto& [module, window] : m_codeWindows) window->SyncFromModel();
+    for (auto& [module, window] : m_codeWindows)
+        window->SyncFromModel();
     m_bars->Sync(*menuBar(), *m_standard);
     m_explorer->RefreshMarks();
     UpdateCaption();
@@ -228,7 +233,8 @@ bool MainWindow::AnyChanged() {
 
 void MainWindow::UpdateCaption() {
     QString caption;
-    if (vbide::VBProject* project = m_ide->ActiveVBProject()) caption = FromCp1252(project->Name()) + QStringLiteral(" - ");
+    if (vbide::VBProject* project = m_ide->ActiveVBProject())
+        caption = FromCp1252(project->Name()) + QStringLiteral(" - ");
     caption += QString::fromLatin1(kTitle) + QStringLiteral(" [design]");
     if (AnyChanged()) caption += QStringLiteral(" *");
     if (windowTitle() != caption) setWindowTitle(caption);
@@ -250,29 +256,48 @@ void MainWindow::RunOwnCommand(int32_t controlId) {
     CodeWindow* code = ActiveCodeWindow();
     switch (controlId) {
     case own::OpenProject: {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Project"), {},
-                                                          QStringLiteral("Projects (*.vbp *.vbg);;Modules (*.bas *.cls *.frm *.ctl *.pag *.dob)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Open Project"), {},
+            QStringLiteral("Projects (*.vbp *.vbg);;Modules (*.bas *.cls *.frm *.ctl *.pag *.dob)"));
         if (!path.isEmpty())
             if (std::string failure = Open({path.toStdString()}); !failure.empty()) Tell(this, failure);
         break;
     }
-    case own::SaveProject: SaveProject(); break;
-    case own::Exit: close(); break;
-    case own::Undo: Undo(); break;
-    case own::Redo: Redo(); break;
-    case own::Cut: if (code) code->Editor().cut(); break;
-    case own::Copy: if (code) code->Editor().copy(); break;
-    case own::Paste: if (code) code->Editor().paste(); break;
-    case own::AddInManager: ShowAddInManager(); break;
+    case own::SaveProject:
+        SaveProject();
+        break;
+    case own::Exit:
+        close();
+        break;
+    case own::Undo:
+        Undo();
+        break;
+    case own::Redo:
+        Redo();
+        break;
+    case own::Cut:
+        if (code) code->Editor().cut();
+        break;
+    case own::Copy:
+        if (code) code->Editor().copy();
+        break;
+    case own::Paste:
+        if (code) code->Editor().paste();
+        break;
+    case own::AddInManager:
+        ShowAddInManager();
+        break;
     case own::ViewCode:
-        if (auto* component = ProjectExplorer::ComponentOf(m_explorer->currentItem()); component && component->Code())
+        if (auto* component = ProjectExplorer::ComponentOf(m_explorer->currentItem());
+            component && component->Code())
             OpenCodeWindow(*component->Code());
         break;
     case own::ProjectExplorer:
     case own::ProjectExplorerMenu:
         if (auto* dock = findChild<QDockWidget*>(QStringLiteral("projectDock"))) dock->show();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -284,7 +309,8 @@ bool MainWindow::SaveProject() {
     if (!text.empty()) Tell(this, "Not saved:\n" + text);
     m_explorer->RefreshMarks();
     UpdateCaption();
-    statusBar()->showMessage(failures.empty() ? QStringLiteral("Saved") : QStringLiteral("Some files were not saved"), 4000);
+    statusBar()->showMessage(
+        failures.empty() ? QStringLiteral("Saved") : QStringLiteral("Some files were not saved"), 4000);
     return failures.empty();
 }
 
@@ -306,7 +332,8 @@ void MainWindow::Redo() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (AnyChanged()) {
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kTitle), QStringLiteral("Save changes to the modules?"),
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kTitle),
+                        QStringLiteral("Save changes to the modules?"),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Save);
         if (qtservices::QtMessageBox::BeforeShow()) qtservices::QtMessageBox::BeforeShow()(box);

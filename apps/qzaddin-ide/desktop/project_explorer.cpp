@@ -25,14 +25,22 @@ Folder FolderOf(int32_t type) {
     switch (type) {
     case vbide::ct::VBForm:
     case vbide::ct::VBMDIForm:
-    case vbide::ct::MSForm: return {0, "Forms"};
-    case vbide::ct::StdModule: return {1, "Modules"};
-    case vbide::ct::ClassModule: return {2, "Class Modules"};
-    case vbide::ct::UserControl: return {3, "User Controls"};
-    case vbide::ct::PropPage: return {4, "Property Pages"};
-    case vbide::ct::DocObject: return {5, "User Documents"};
-    case vbide::ct::ActiveXDesigner: return {6, "Designers"};
-    default: return {7, "Related Documents"};
+    case vbide::ct::MSForm:
+        return {0, "Forms"};
+    case vbide::ct::StdModule:
+        return {1, "Modules"};
+    case vbide::ct::ClassModule:
+        return {2, "Class Modules"};
+    case vbide::ct::UserControl:
+        return {3, "User Controls"};
+    case vbide::ct::PropPage:
+        return {4, "Property Pages"};
+    case vbide::ct::DocObject:
+        return {5, "User Documents"};
+    case vbide::ct::ActiveXDesigner:
+        return {6, "Designers"};
+    default:
+        return {7, "Related Documents"};
     }
 }
 
@@ -43,7 +51,8 @@ ProjectExplorer::ProjectExplorer(ide::Ide& ide, QWidget* parent) : QTreeWidget(p
     setHeaderHidden(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (ide::ComponentImpl* component = ComponentOf(item); component && component->Code()) emit openAsked(component);
+        if (ide::ComponentImpl* component = ComponentOf(item); component && component->Code())
+            emit openAsked(component);
     });
     connect(this, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* item = itemAt(at);
@@ -66,14 +75,16 @@ std::string ProjectExplorer::ContextBarOf(const QTreeWidgetItem* item) {
     if (!item || !item->parent()) return "Project Window";
     const int32_t type = item->data(0, kTypeRole).toInt();
     if (FolderOf(type).order == 0) return "Project Window Form Folder";
-    if (type == vbide::ct::StdModule || type == vbide::ct::ClassModule) return "Project Window Module/Class Folder";
+    if (type == vbide::ct::StdModule || type == vbide::ct::ClassModule)
+        return "Project Window Module/Class Folder";
     return "Project Window";
 }
 
 QString ProjectExplorer::CaptionOf(ide::ComponentImpl& component) const {
     QString caption = FromCp1252(component.Name());
     if (!component.SourcePath().empty())
-        caption += QStringLiteral(" (") + QString::fromStdString(component.SourcePath().filename().string()) + u')';
+        caption +=
+            QStringLiteral(" (") + QString::fromStdString(component.SourcePath().filename().string()) + u')';
     if (component.Changed()) caption += QStringLiteral(" *");
     return caption;
 }
@@ -84,7 +95,8 @@ void ProjectExplorer::Rebuild() {
         ide::ProjectImpl& project = m_ide.Project(static_cast<size_t>(p));
         QString caption = FromCp1252(project.Name());
         if (!project.FilePath().empty())
-            caption += QStringLiteral(" (") + QString::fromStdString(project.FilePath().filename().string()) + u')';
+            caption +=
+                QStringLiteral(" (") + QString::fromStdString(project.FilePath().filename().string()) + u')';
         auto* projectItem = new QTreeWidgetItem(this, {caption});
         std::map<int, QTreeWidgetItem*> folders;
         for (int32_t c = 0; c < project.Components().Count(); ++c) {
@@ -97,7 +109,8 @@ void ProjectExplorer::Rebuild() {
             item->setData(0, kComponentRole, QVariant::fromValue(static_cast<void*>(&component)));
             item->setData(0, kTypeRole, component.Type());
         }
-        for (auto& [order, folderItem] : folders) projectItem->addChild(folderItem);
+        for (auto& [order, folderItem] : folders)
+            projectItem->addChild(folderItem);
     }
     expandAll();
 }

@@ -3,10 +3,10 @@
 #include "icons.h"
 #include "look.h"
 
-#include <algorithm>
 #include "ui/controls/form.h"
-#include "ui/controls/simple_controls.h"
 #include "ui/controls/screen.h"
+#include "ui/controls/simple_controls.h"
+#include <algorithm>
 
 namespace qzforms {
 
@@ -16,7 +16,9 @@ QIcon ImageOf(const ui::Form& form, const std::string& listName, int32_t number)
     return IconFor(list->ImageKey(number));
 }
 
-bool ControlAdapter::Syncing() const { return m_view.Syncing(); }
+bool ControlAdapter::Syncing() const {
+    return m_view.Syncing();
+}
 
 void ControlAdapter::Sync() {
     QWidget* widget = Widget();

@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 
-#include "util/error_log.h"
 #include "errors/vb_error.h"
-#include "settings/registration.h"
 #include "settings/globals.h"
+#include "settings/registration.h"
 #include "ui/controls/screen.h"
+#include "util/error_log.h"
 
 namespace qzforms {
 namespace {
@@ -25,7 +25,8 @@ void ResetProcessState() {
 
 AddInSession::AddInSession(const std::vector<std::filesystem::path>& paths) {
     ResetProcessState();
-    for (const auto& path : paths) ide.Load(path);
+    for (const auto& path : paths)
+        ide.Load(path);
     // The main window lays itself out over the screen when the add-in loads it.
     ScreenForms::TakeScreenMetrics();
     AddIn::Main();
@@ -56,6 +57,8 @@ void AddInSession::OnShown(const std::string& formName, std::function<void(FormV
     m_work[formName] = std::move(work);
 }
 
-bool AddInSession::OpenMainWindow() { return qzforms::OpenMainWindow(ide); }
+bool AddInSession::OpenMainWindow() {
+    return qzforms::OpenMainWindow(ide);
+}
 
 } // namespace qzforms

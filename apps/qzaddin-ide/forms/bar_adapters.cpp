@@ -66,7 +66,8 @@ private:
             const ui::ToolbarButton& button = m_bar.Button(i);
             QAction* action = button.Style() == 3 ? m_widget->addSeparator() : m_widget->addAction(QString());
             action->setObjectName(QString::fromStdString(button.Key()));
-            QObject::connect(action, &QAction::triggered, [this, i] { User([this, i] { m_bar.ClickButton(i); }); });
+            QObject::connect(action, &QAction::triggered,
+                             [this, i] { User([this, i] { m_bar.ClickButton(i); }); });
             if (QWidget* face = m_widget->widgetForAction(action))
                 face->setObjectName(QString::fromStdString(m_bar.FullName() + "." + button.Key()));
             m_actions.push_back(action);
@@ -108,8 +109,10 @@ public:
 protected:
     void SyncOwn() override {
         if (m_tabs->count() != m_strip.TabCount()) {
-            while (m_tabs->count() > 0) m_tabs->removeTab(0);
-            for (int32_t i = 1; i <= m_strip.TabCount(); ++i) m_tabs->addTab(QString());
+            while (m_tabs->count() > 0)
+                m_tabs->removeTab(0);
+            for (int32_t i = 1; i <= m_strip.TabCount(); ++i)
+                m_tabs->addTab(QString());
         }
         for (int32_t i = 1; i <= m_strip.TabCount(); ++i) {
             const ui::Tab& tab = m_strip.TabAt(i);
@@ -133,7 +136,8 @@ private:
 } // namespace
 
 std::unique_ptr<ControlAdapter> MakeBarAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    if (auto* bar = dynamic_cast<ui::Toolbar*>(&control)) return std::make_unique<ToolbarAdapter>(view, *bar, parent);
+    if (auto* bar = dynamic_cast<ui::Toolbar*>(&control))
+        return std::make_unique<ToolbarAdapter>(view, *bar, parent);
     if (auto* strip = dynamic_cast<ui::TabStrip*>(&control))
         return std::make_unique<TabStripAdapter>(view, *strip, parent);
     return nullptr;

@@ -15,7 +15,8 @@
 namespace qzforms {
 
 std::unique_ptr<ControlAdapter> MakeAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    for (auto make : {MakeSimpleAdapter, MakeListAdapter, MakeListViewAdapter, MakeBarAdapter, MakeRichTextAdapter})
+    for (auto make :
+         {MakeSimpleAdapter, MakeListAdapter, MakeListViewAdapter, MakeBarAdapter, MakeRichTextAdapter})
         if (auto adapter = make(view, control, parent)) return adapter;
     return nullptr;
 }
@@ -42,7 +43,8 @@ void FormView::Build() {
         auto adapter = MakeAdapter(*this, *control, parent);
         if (!adapter) continue;
         QWidget* focus = adapter->FocusWidget();
-        if (!control->CanFocus() || !control->TabStop()) focus->setFocusPolicy(control->CanFocus() ? Qt::ClickFocus : Qt::NoFocus);
+        if (!control->CanFocus() || !control->TabStop())
+            focus->setFocusPolicy(control->CanFocus() ? Qt::ClickFocus : Qt::NoFocus);
         focus->installEventFilter(this);
         m_byFocusWidget[focus] = adapter.get();
         m_byControl[control] = adapter.get();
@@ -52,9 +54,11 @@ void FormView::Build() {
     std::vector<ControlAdapter*> order;
     for (auto& adapter : m_adapters)
         if (adapter->Model().CanFocus()) order.push_back(adapter.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](ControlAdapter* a, ControlAdapter* b) { return a->Model().TabIndex() < b->Model().TabIndex(); });
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1]->FocusWidget(), order[i]->FocusWidget());
+    std::stable_sort(order.begin(), order.end(), [](ControlAdapter* a, ControlAdapter* b) {
+        return a->Model().TabIndex() < b->Model().TabIndex();
+    });
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1]->FocusWidget(), order[i]->FocusWidget());
 }
 
 ControlAdapter* FormView::AdapterOf(const ui::Control& control) const {
@@ -68,13 +72,16 @@ QWidget* FormView::WidgetOf(std::string_view controlName) const {
     return adapter ? adapter->Widget() : nullptr;
 }
 
-void FormView::User(const std::function<void()>& action) { m_screen.User(action); }
+void FormView::User(const std::function<void()>& action) {
+    m_screen.User(action);
+}
 
 void FormView::Sync() {
     if (m_syncing) return;
     m_syncing = true;
     SyncFrame();
-    for (auto& adapter : m_adapters) adapter->Sync();
+    for (auto& adapter : m_adapters)
+        adapter->Sync();
     SyncStacking();
     SyncFocus();
     m_syncing = false;
@@ -109,13 +116,17 @@ void FormView::SyncFrame() {
 void FormView::SyncStacking() {
     std::vector<int64_t> stacking;
     stacking.reserve(m_adapters.size());
-    for (auto& adapter : m_adapters) stacking.push_back(adapter->Model().ZPosition());
+    for (auto& adapter : m_adapters)
+        stacking.push_back(adapter->Model().ZPosition());
     if (stacking == m_stacking) return;
     m_stacking = stacking;
     std::vector<size_t> order(m_adapters.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return stacking[a] < stacking[b]; });
-    for (size_t i : order) m_adapters[i]->Widget()->raise();
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return stacking[a] < stacking[b]; });
+    for (size_t i : order)
+        m_adapters[i]->Widget()->raise();
 }
 
 void FormView::SyncFocus() {
@@ -123,7 +134,8 @@ void FormView::SyncFocus() {
     ControlAdapter* adapter = active ? AdapterOf(*active) : nullptr;
     if (!adapter || !isVisible()) return;
     QWidget* focus = adapter->FocusWidget();
-    if (!focus->hasFocus() && focus->isVisibleTo(this) && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    if (!focus->hasFocus() && focus->isVisibleTo(this) && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void FormView::closeEvent(QCloseEvent* event) {
@@ -165,8 +177,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         // Only a user's move of the focus reaches the model; the model's own
         // moves come back here as focus the widget already has.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::ShortcutFocusReason) {
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
             auto found = m_byFocusWidget.find(watched);
             if (found != m_byFocusWidget.end()) {
                 ui::Control& control = found->second->Model();

@@ -45,11 +45,26 @@ void Lock(QPainter& p) {
     p.drawArc(QRectF(10.5, 7.5, 4, 6), 0, 180 * 16);
 }
 
-void Good(QPainter& p) { Disc(p, kGreen); Tick(p); }
-void Bad(QPainter& p) { Disc(p, kRed); Cross(p); }
-void ReadOnly(QPainter& p) { Disc(p, kGrey); Lock(p); }
-void GoodReadOnly(QPainter& p) { Good(p); Lock(p); }
-void BadReadOnly(QPainter& p) { Bad(p); Lock(p); }
+void Good(QPainter& p) {
+    Disc(p, kGreen);
+    Tick(p);
+}
+void Bad(QPainter& p) {
+    Disc(p, kRed);
+    Cross(p);
+}
+void ReadOnly(QPainter& p) {
+    Disc(p, kGrey);
+    Lock(p);
+}
+void GoodReadOnly(QPainter& p) {
+    Good(p);
+    Lock(p);
+}
+void BadReadOnly(QPainter& p) {
+    Bad(p);
+    Lock(p);
+}
 
 // A page of code with lines on it, the base of the toolbar images.
 void Page(QPainter& p) {
@@ -57,7 +72,8 @@ void Page(QPainter& p) {
     p.setBrush(QColor(250, 250, 250));
     p.drawRect(QRectF(2.5, 1.5, 10, 13));
     p.setPen(QPen(kGrey, 1));
-    for (int y = 4; y <= 12; y += 3) p.drawLine(QPointF(5, y + 0.5), QPointF(11, y + 0.5));
+    for (int y = 4; y <= 12; y += 3)
+        p.drawLine(QPointF(5, y + 0.5), QPointF(11, y + 0.5));
 }
 
 void Badge(QPainter& p, const QColor& fill) {
@@ -86,7 +102,8 @@ void Remove(QPainter& p) {
 
 void Digits(QPainter& p) {
     p.setPen(QPen(kBlue, 1.4));
-    for (int y = 4; y <= 12; y += 3) p.drawLine(QPointF(3.5, y + 0.5), QPointF(4.8, y + 0.5));
+    for (int y = 4; y <= 12; y += 3)
+        p.drawLine(QPointF(3.5, y + 0.5), QPointF(4.8, y + 0.5));
 }
 void LineNumbers(QPainter& p) {
     Page(p);
@@ -120,7 +137,8 @@ void Delete(QPainter& p) {
     p.drawRect(QRectF(4.5, 4.5, 7, 10));
     p.drawRect(QRectF(3.5, 2.5, 9, 2));
     p.setPen(QPen(Qt::white, 1.2));
-    for (double x : {6.5, 8.5}) p.drawLine(QPointF(x + 0.5, 6.5), QPointF(x + 0.5, 12.5));
+    for (double x : {6.5, 8.5})
+        p.drawLine(QPointF(x + 0.5, 6.5), QPointF(x + 0.5, 12.5));
 }
 
 void Information(QPainter& p) {
@@ -171,16 +189,23 @@ void AddInPicture(QPainter& p) {
 }
 
 const std::map<std::string, Painter, std::less<>>& Painters() {
-    static const std::map<std::string, Painter, std::less<>> painters = {
-        {"good", Good},        {"bad", Bad},
-        {"readonly", ReadOnly}, {"good-readonly", GoodReadOnly},
-        {"bad-readonly", BadReadOnly}, {"add", Add},
-        {"replace", Replace},  {"remove", Remove},
-        {"linenumbers", LineNumbers}, {"nolinenumbers", NoLineNumbers},
-        {"indent", Indent},    {"delete", Delete},
-        {"information", Information}, {"options", Options},
-        {"view", View},        {"errorlog", ErrorLog},
-        {"addin", AddInPicture}};
+    static const std::map<std::string, Painter, std::less<>> painters = {{"good", Good},
+                                                                         {"bad", Bad},
+                                                                         {"readonly", ReadOnly},
+                                                                         {"good-readonly", GoodReadOnly},
+                                                                         {"bad-readonly", BadReadOnly},
+                                                                         {"add", Add},
+                                                                         {"replace", Replace},
+                                                                         {"remove", Remove},
+                                                                         {"linenumbers", LineNumbers},
+                                                                         {"nolinenumbers", NoLineNumbers},
+                                                                         {"indent", Indent},
+                                                                         {"delete", Delete},
+                                                                         {"information", Information},
+                                                                         {"options", Options},
+                                                                         {"view", View},
+                                                                         {"errorlog", ErrorLog},
+                                                                         {"addin", AddInPicture}};
     return painters;
 }
 
@@ -204,7 +229,8 @@ QIcon IconFor(std::string_view key) {
     const auto& painters = Painters();
     if (auto painter = painters.find(key); painter != painters.end()) {
         for (int size : {16, 24, 32})
-            for (qreal ratio : {1.0, 1.5, 2.0}) icon.addPixmap(Render(painter->second, size, ratio));
+            for (qreal ratio : {1.0, 1.5, 2.0})
+                icon.addPixmap(Render(painter->second, size, ratio));
     }
     cache.emplace(std::string(key), icon);
     return icon;

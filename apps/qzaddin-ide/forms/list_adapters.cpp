@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> ItemsOf(const ui::ItemList& list) {
     std::vector<std::string> items;
     items.reserve(static_cast<size_t>(list.ListCount()));
-    for (int32_t i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+    for (int32_t i = 0; i < list.ListCount(); ++i)
+        items.push_back(list.List(i));
     return items;
 }
 
@@ -24,9 +25,8 @@ public:
     ComboAdapter(FormView& view, ui::ComboBox& combo, QWidget* parent)
         : ControlAdapter(view, combo), m_combo(combo), m_widget(new QComboBox(parent)) {
         m_widget->setObjectName(QString::fromStdString(combo.FullName()));
-        QObject::connect(m_widget, &QComboBox::activated, [this](int index) {
-            User([this, index] { m_combo.Choose(index); });
-        });
+        QObject::connect(m_widget, &QComboBox::activated,
+                         [this](int index) { User([this, index] { m_combo.Choose(index); }); });
     }
     QWidget* Widget() const override { return m_widget; }
 
@@ -36,7 +36,8 @@ protected:
         if (items != m_items) {
             m_items = std::move(items);
             m_widget->clear();
-            for (const std::string& item : m_items) m_widget->addItem(ToQt(item));
+            for (const std::string& item : m_items)
+                m_widget->addItem(ToQt(item));
         }
         if (m_widget->currentIndex() != m_combo.ListIndex()) m_widget->setCurrentIndex(m_combo.ListIndex());
     }
@@ -104,8 +105,10 @@ private:
 } // namespace
 
 std::unique_ptr<ControlAdapter> MakeListAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) return std::make_unique<ComboAdapter>(view, *combo, parent);
-    if (auto* list = dynamic_cast<ui::ListBox*>(&control)) return std::make_unique<ListBoxAdapter>(view, *list, parent);
+    if (auto* combo = dynamic_cast<ui::ComboBox*>(&control))
+        return std::make_unique<ComboAdapter>(view, *combo, parent);
+    if (auto* list = dynamic_cast<ui::ListBox*>(&control))
+        return std::make_unique<ListBoxAdapter>(view, *list, parent);
     return nullptr;
 }
 

@@ -31,7 +31,9 @@ QVariant ListViewRows::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole: {
         const int32_t alignment = m_list.Column(column + 1).Alignment();
-        const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
+                                         : alignment == 2 ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
         return QVariant::fromValue(horizontal | Qt::AlignVCenter);
     }
     default:
@@ -40,7 +42,8 @@ QVariant ListViewRows::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListViewRows::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_list.ColumnCount()) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_list.ColumnCount())
+        return {};
     return ToQt(m_list.Column(section + 1).Text());
 }
 
@@ -68,7 +71,8 @@ void ListViewRows::Sync(const QPalette& palette) {
 void ListViewWidget::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (index.isValid() && event->button() == Qt::LeftButton && rowClicked) rowClicked(index.row(), event->modifiers());
+    if (index.isValid() && event->button() == Qt::LeftButton && rowClicked)
+        rowClicked(index.row(), event->modifiers());
 }
 
 void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -82,15 +86,30 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, viewport()->height() / std::max(1, sizeHintForRow(0)) - 1);
     int target = -1;
     switch (event->key()) {
-    case Qt::Key_Up: target = current - 1; break;
-    case Qt::Key_Down: target = current + 1; break;
-    case Qt::Key_PageUp: target = std::max(0, current - page); break;
-    case Qt::Key_PageDown: target = std::min(rows - 1, current + page); break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = rows - 1; break;
-    default: QTreeView::keyPressEvent(event); return;
+    case Qt::Key_Up:
+        target = current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = std::max(0, current - page);
+        break;
+    case Qt::Key_PageDown:
+        target = std::min(rows - 1, current + page);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = rows - 1;
+        break;
+    default:
+        QTreeView::keyPressEvent(event);
+        return;
     }
-    if (target >= 0 && target < rows && target != current && rowClicked) rowClicked(target, event->modifiers() & Qt::ShiftModifier);
+    if (target >= 0 && target < rows && target != current && rowClicked)
+        rowClicked(target, event->modifiers() & Qt::ShiftModifier);
     event->accept();
 }
 
@@ -110,9 +129,8 @@ ListViewAdapter::ListViewAdapter(FormView& view, ui::ListView& list, QWidget* pa
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
-    QObject::connect(header, &QHeaderView::sectionClicked, [this](int section) {
-        User([this, section] { m_list.ClickColumn(section + 1); });
-    });
+    QObject::connect(header, &QHeaderView::sectionClicked,
+                     [this](int section) { User([this, section] { m_list.ClickColumn(section + 1); }); });
     QObject::connect(header, &QHeaderView::sectionResized, [this](int section, int, int pixels) {
         if (Syncing() || section >= m_list.ColumnCount()) return;
         m_list.Column(section + 1).SetWidth(TwipsX(pixels));
@@ -163,13 +181,16 @@ void ListViewAdapter::SyncOwn() {
         m_sort = sort;
         header->setSortIndicatorShown(sort >= 0);
         if (sort >= 0)
-            header->setSortIndicator(m_list.SortKey(), m_list.SortOrder() == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            header->setSortIndicator(m_list.SortKey(),
+                                     m_list.SortOrder() == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     const int focusRow = m_list.SelectedItem() ? m_list.SelectedItem()->Index() - 1 : -1;
     const QModelIndex focus = focusRow >= 0 ? m_rows.index(focusRow, 0) : QModelIndex();
-    if (m_widget->currentIndex() != focus) m_widget->selectionModel()->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
+    if (m_widget->currentIndex() != focus)
+        m_widget->selectionModel()->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
     if (m_list.TopIndex() != m_topIndex || focusRow != m_focusRow) {
-        if (m_list.TopIndex() != m_topIndex && m_list.TopIndex() >= 1 && m_list.TopIndex() <= m_list.ItemCount())
+        if (m_list.TopIndex() != m_topIndex && m_list.TopIndex() >= 1 &&
+            m_list.TopIndex() <= m_list.ItemCount())
             m_widget->scrollTo(m_rows.index(m_list.TopIndex() - 1, 0), QAbstractItemView::PositionAtTop);
         else if (focus.isValid())
             m_widget->scrollTo(focus, QAbstractItemView::EnsureVisible);
@@ -179,7 +200,8 @@ void ListViewAdapter::SyncOwn() {
 }
 
 std::unique_ptr<ControlAdapter> MakeListViewAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    if (auto* list = dynamic_cast<ui::ListView*>(&control)) return std::make_unique<ListViewAdapter>(view, *list, parent);
+    if (auto* list = dynamic_cast<ui::ListView*>(&control))
+        return std::make_unique<ListViewAdapter>(view, *list, parent);
     return nullptr;
 }
 

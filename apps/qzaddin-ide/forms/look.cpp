@@ -18,8 +18,10 @@ int ToPixels(int32_t twips, int32_t perPixel) {
 QFont DefaultSans() {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"})
-            if (installed.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) return QString::fromLatin1(name);
+        for (const char* name :
+             {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"})
+            if (installed.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+                return QString::fromLatin1(name);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     QFont font(family);
@@ -29,13 +31,22 @@ QFont DefaultSans() {
 
 } // namespace
 
-int PixelsX(int32_t twips) { return ToPixels(twips, ui::Screen().TwipsPerPixelX()); }
-int PixelsY(int32_t twips) { return ToPixels(twips, ui::Screen().TwipsPerPixelY()); }
-int32_t TwipsX(int pixels) { return pixels * ui::Screen().TwipsPerPixelX(); }
-int32_t TwipsY(int pixels) { return pixels * ui::Screen().TwipsPerPixelY(); }
+int PixelsX(int32_t twips) {
+    return ToPixels(twips, ui::Screen().TwipsPerPixelX());
+}
+int PixelsY(int32_t twips) {
+    return ToPixels(twips, ui::Screen().TwipsPerPixelY());
+}
+int32_t TwipsX(int pixels) {
+    return pixels * ui::Screen().TwipsPerPixelX();
+}
+int32_t TwipsY(int pixels) {
+    return pixels * ui::Screen().TwipsPerPixelY();
+}
 
 QRect PixelRect(const ui::Control& control) {
-    return {PixelsX(control.Left()), PixelsY(control.Top()), PixelsX(control.Width()), PixelsY(control.Height())};
+    return {PixelsX(control.Left()), PixelsY(control.Top()), PixelsX(control.Width()),
+            PixelsY(control.Height())};
 }
 
 QFont FontOf(const ui::Font& font) {
@@ -55,17 +66,24 @@ QFont FontOf(const ui::Font& font) {
     return qfont;
 }
 
-bool IsSystemColor(int32_t ole) { return (static_cast<uint32_t>(ole) & 0x80000000u) != 0; }
+bool IsSystemColor(int32_t ole) {
+    return (static_cast<uint32_t>(ole) & 0x80000000u) != 0;
+}
 
 QColor ColorOf(int32_t ole, const QPalette& palette) {
     const auto value = static_cast<uint32_t>(ole);
     if (IsSystemColor(ole)) {
         switch (value & 0xFFu) {
-        case 5: return palette.color(QPalette::Base);
-        case 8: return palette.color(QPalette::Text);
-        case 15: return palette.color(QPalette::Button);
-        case 18: return palette.color(QPalette::ButtonText);
-        default: return palette.color(QPalette::Window);
+        case 5:
+            return palette.color(QPalette::Base);
+        case 8:
+            return palette.color(QPalette::Text);
+        case 15:
+            return palette.color(QPalette::Button);
+        case 18:
+            return palette.color(QPalette::ButtonText);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),

@@ -29,7 +29,8 @@ public:
         if (style.italic) css += QStringLiteral("font-style:italic;");
         if (style.halfPoints > 0) css += QStringLiteral("font-size:%1pt;").arg(style.halfPoints / 2.0);
         const QString escaped = text.toHtmlEscaped();
-        m_paragraph += css.isEmpty() ? escaped : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, escaped);
+        m_paragraph +=
+            css.isEmpty() ? escaped : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, escaped);
     }
     void EndParagraph() {
         m_html += QStringLiteral("<p align=\"%1\" style=\"margin:0\">%2</p>")
@@ -84,28 +85,41 @@ QString RtfToHtml(std::string_view rtf) {
                 continue;
             }
             size_t j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+                ++j;
             const std::string word(rtf.substr(i + 1, j - i - 1));
             size_t k = j;
             if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) ++k;
-            while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k]))) ++k;
+            while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+                ++k;
             const std::string digits(rtf.substr(j, k - j));
             const bool off = digits == "0";
             if (k < rtf.size() && rtf[k] == ' ') ++k;
             i = k - 1;
             flush();
             Style& style = stack.back();
-            if (word == "par" || word == "line") html.EndParagraph();
-            else if (word == "b") style.bold = !off;
-            else if (word == "ul") style.underline = !off;
-            else if (word == "ulnone") style.underline = false;
-            else if (word == "i") style.italic = !off;
-            else if (word == "fs" && !digits.empty()) style.halfPoints = std::stoi(digits);
-            else if (word == "qc") html.SetCentred(true);
-            else if (word == "ql" || word == "pard") html.SetCentred(false);
-            else if (word == "bullet") run += "\x95";
-            else if (word == "tab") run += "    ";
-            else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") style.skip = true;
+            if (word == "par" || word == "line")
+                html.EndParagraph();
+            else if (word == "b")
+                style.bold = !off;
+            else if (word == "ul")
+                style.underline = !off;
+            else if (word == "ulnone")
+                style.underline = false;
+            else if (word == "i")
+                style.italic = !off;
+            else if (word == "fs" && !digits.empty())
+                style.halfPoints = std::stoi(digits);
+            else if (word == "qc")
+                html.SetCentred(true);
+            else if (word == "ql" || word == "pard")
+                html.SetCentred(false);
+            else if (word == "bullet")
+                run += "\x95";
+            else if (word == "tab")
+                run += "    ";
+            else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info")
+                style.skip = true;
         } else if (c != '\r' && c != '\n') {
             run.push_back(c);
         }
@@ -155,7 +169,8 @@ private:
 } // namespace
 
 std::unique_ptr<ControlAdapter> MakeRichTextAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    if (auto* box = dynamic_cast<ui::RichTextBox*>(&control)) return std::make_unique<RichTextAdapter>(view, *box, parent);
+    if (auto* box = dynamic_cast<ui::RichTextBox*>(&control))
+        return std::make_unique<RichTextAdapter>(view, *box, parent);
     return nullptr;
 }
 

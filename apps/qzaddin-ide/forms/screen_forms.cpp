@@ -92,7 +92,8 @@ void ScreenForms::User(const std::function<void()>& action) {
 void ScreenForms::SyncAll() {
     // A copy: a sync may end a window's loop, not its view.
     const std::vector<FormView*> views = m_views;
-    for (FormView* view : views) view->Sync();
+    for (FormView* view : views)
+        view->Sync();
     SyncPointer();
 }
 
@@ -129,8 +130,11 @@ void ScreenForms::ShowModal(ui::Form& form) {
     view.Sync();
     SyncPointer();
     if (!form.Visible()) return;
-    // A posted call, not a timer: timers can then still fire inside the work (as the add-in's DoEvents lets them).
-    if (onShown) QMetaObject::invokeMethod(&view, [this, &view] { onShown(view); }, Qt::QueuedConnection);
+    // A posted call, not a timer: timers can then still fire inside the work (as the add-in's DoEvents lets
+    // them).
+    if (onShown)
+        QMetaObject::invokeMethod(
+            &view, [this, &view] { onShown(view); }, Qt::QueuedConnection);
     loop.exec();
     view.hide();
 }

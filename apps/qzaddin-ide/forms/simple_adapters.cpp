@@ -137,8 +137,12 @@ private:
 };
 
 // Multi-line text keeps CR LF in the model and LF in the editor.
-QString EditorText(const std::string& text) { return ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-std::string ModelText(QString text) { return FromQt(text.replace(u'\n', QStringLiteral("\r\n"))); }
+QString EditorText(const std::string& text) {
+    return ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string ModelText(QString text) {
+    return FromQt(text.replace(u'\n', QStringLiteral("\r\n")));
+}
 
 class LineEditAdapter : public ControlAdapter {
 public:
@@ -225,8 +229,7 @@ class FrameAdapter : public ControlAdapter {
 public:
     FrameAdapter(FormView& view, ui::Frame& frame, QWidget* parent)
         : ControlAdapter(view, frame), m_frame(frame) {
-        if (frame.BorderStyle() != 0)
-            m_group = new QGroupBox(parent);
+        if (frame.BorderStyle() != 0) m_group = new QGroupBox(parent);
         m_widget = m_group ? m_group : new QWidget(parent);
         m_widget->setObjectName(QString::fromStdString(frame.FullName()));
     }
@@ -258,7 +261,8 @@ public:
 
 protected:
     void SyncOwn() override {
-        m_widget->setFrameStyle(m_picture.BorderStyle() != 0 ? (QFrame::Box | QFrame::Sunken) : QFrame::NoFrame);
+        m_widget->setFrameStyle(m_picture.BorderStyle() != 0 ? (QFrame::Box | QFrame::Sunken)
+                                                             : QFrame::NoFrame);
         if (m_picture.Picture() != m_shown || m_widget->size() != m_shownSize) {
             m_shown = m_picture.Picture();
             m_shownSize = m_widget->size();
@@ -277,17 +281,20 @@ private:
 } // namespace
 
 std::unique_ptr<ControlAdapter> MakeSimpleAdapter(FormView& view, ui::Control& control, QWidget* parent) {
-    if (auto* label = dynamic_cast<ui::Label*>(&control)) return std::make_unique<LabelAdapter>(view, *label, parent);
+    if (auto* label = dynamic_cast<ui::Label*>(&control))
+        return std::make_unique<LabelAdapter>(view, *label, parent);
     if (auto* button = dynamic_cast<ui::CommandButton*>(&control))
         return std::make_unique<ButtonAdapter>(view, *button, parent);
-    if (auto* box = dynamic_cast<ui::CheckBox*>(&control)) return std::make_unique<CheckBoxAdapter>(view, *box, parent);
+    if (auto* box = dynamic_cast<ui::CheckBox*>(&control))
+        return std::make_unique<CheckBoxAdapter>(view, *box, parent);
     if (auto* option = dynamic_cast<ui::OptionButton*>(&control))
         return std::make_unique<OptionAdapter>(view, *option, parent);
     if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
         if (text->MultiLine()) return std::make_unique<TextEditAdapter>(view, *text, parent);
         return std::make_unique<LineEditAdapter>(view, *text, parent);
     }
-    if (auto* frame = dynamic_cast<ui::Frame*>(&control)) return std::make_unique<FrameAdapter>(view, *frame, parent);
+    if (auto* frame = dynamic_cast<ui::Frame*>(&control))
+        return std::make_unique<FrameAdapter>(view, *frame, parent);
     if (auto* picture = dynamic_cast<ui::PictureBox*>(&control))
         return std::make_unique<PictureAdapter>(view, *picture, parent);
     return nullptr;

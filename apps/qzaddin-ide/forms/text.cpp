@@ -4,9 +4,13 @@
 
 namespace qzforms {
 
-QString ToQt(std::string_view text) { return qtservices::FromCp1252(text); }
+QString ToQt(std::string_view text) {
+    return qtservices::FromCp1252(text);
+}
 
-std::string FromQt(const QString& text) { return qtservices::ToCp1252(text); }
+std::string FromQt(const QString& text) {
+    return qtservices::ToCp1252(text);
+}
 
 QString WithoutAccessMarks(const QString& caption) {
     QString out;

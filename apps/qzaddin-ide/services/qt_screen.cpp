@@ -19,7 +19,8 @@ void ApplyScreenMetrics() {
         screen.SetSize(size.width() * tpp, size.height() * tpp);
     }
     const QStyle* style = QApplication::style();
-    screen.SetMetrics(style->pixelMetric(QStyle::PM_ScrollBarExtent), style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    screen.SetMetrics(style->pixelMetric(QStyle::PM_ScrollBarExtent),
+                      style->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 ScreenPointer::ScreenPointer() {
@@ -28,8 +29,10 @@ ScreenPointer::ScreenPointer() {
         m_overridden = shape != ui::pointer::Default;
         if (!m_overridden) return;
         Qt::CursorShape cursor = Qt::ArrowCursor;
-        if (shape == ui::pointer::Hourglass) cursor = Qt::WaitCursor;
-        else if (shape == ui::pointer::Custom) cursor = Qt::PointingHandCursor;
+        if (shape == ui::pointer::Hourglass)
+            cursor = Qt::WaitCursor;
+        else if (shape == ui::pointer::Custom)
+            cursor = Qt::PointingHandCursor;
         QGuiApplication::setOverrideCursor(QCursor(cursor));
     };
 }

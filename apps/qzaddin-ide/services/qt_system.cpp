@@ -17,10 +17,16 @@ bool QtSystem::ShellOpen(std::string_view address) {
     return QDesktopServices::openUrl(url);
 }
 
-void QtSystem::DoEvents() { QCoreApplication::processEvents(); }
+void QtSystem::DoEvents() {
+    QCoreApplication::processEvents();
+}
 
-void QtClipboard::Clear() { QGuiApplication::clipboard()->clear(); }
+void QtClipboard::Clear() {
+    QGuiApplication::clipboard()->clear();
+}
 
-void QtClipboard::SetText(std::string_view text) { QGuiApplication::clipboard()->setText(FromCp1252(text)); }
+void QtClipboard::SetText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(FromCp1252(text));
+}
 
 } // namespace qtservices

@@ -23,7 +23,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "util/messages.h"
 #include "desktop/addin_manager.h"
 #include "desktop/code_editor.h"
 #include "desktop/code_window.h"
@@ -39,6 +38,7 @@
 #include "qt_text.h"
 #include "screen_forms.h"
 #include "settings/settings.h"
+#include "util/messages.h"
 
 namespace fs = std::filesystem;
 using desktop::CodeWindow;
@@ -84,7 +84,7 @@ class IdeTest : public QObject {
     QTemporaryDir m_dir;
     fs::path m_examples;
     std::unique_ptr<MainWindow> m_window;
-    QStringList m_boxes; // texts of the message boxes shown, each answered with its default button
+    QStringList m_boxes;         // texts of the message boxes shown, each answered with its default button
     QList<QWidget*> m_boxOwners; // the window each box showed over
 
     fs::path Fresh(const char* name) {
@@ -102,7 +102,8 @@ class IdeTest : public QObject {
         m_window->show();
         const std::string failure = m_window->Open({(m_examples / "Example.vbp").string()});
         if (!failure.empty()) qFatal("%s", failure.c_str());
-        if (!m_window->AddIns().Load(desktop::connect_mode::AfterStartup).empty()) qFatal("the add-in did not load");
+        if (!m_window->AddIns().Load(desktop::connect_mode::AfterStartup).empty())
+            qFatal("the add-in did not load");
         m_window->SyncFromModel();
         return *m_window;
     }
@@ -119,7 +120,8 @@ class IdeTest : public QObject {
     static QString EditorText(CodeWindow& window) { return window.Editor().toPlainText(); }
     static QString ModuleText(CodeWindow& window) {
         vbide::CodeModule& m = window.Module();
-        return qtservices::FromCp1252(m.Lines(1, m.CountOfLines())).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return qtservices::FromCp1252(m.Lines(1, m.CountOfLines()))
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
 
     static void PutCursor(CodeWindow& window, int line, int column = 1) {
@@ -159,7 +161,8 @@ private slots:
         QTreeWidgetItem* project = tree.topLevelItem(0);
         QCOMPARE(project->text(0), QStringLiteral("Example (Example.vbp)"));
         QStringList folders;
-        for (int i = 0; i < project->childCount(); ++i) folders << project->child(i)->text(0);
+        for (int i = 0; i < project->childCount(); ++i)
+            folders << project->child(i)->text(0);
         QCOMPARE(folders, (QStringList{"Forms", "Modules", "Class Modules", "User Controls"}));
 
         CodeWindow& code = Open("frmMain");
@@ -175,21 +178,23 @@ private slots:
     void openingRemovesTemporariesOfKilledWriters() {
         const fs::path folder = Fresh("stale");
         const fs::path dead = folder / ".modMain.bas.qztmp-999999999";
-        const fs::path alive = folder / (".clsAccount.cls.qztmp-" + std::to_string(QCoreApplication::applicationPid()));
+        const fs::path alive =
+            folder / (".clsAccount.cls.qztmp-" + std::to_string(QCoreApplication::applicationPid()));
         std::ofstream(dead) << "half";
         std::ofstream(alive) << "half";
         m_window = std::make_unique<MainWindow>();
         QCOMPARE(m_window->Open({(folder / "Example.vbp").string()}), std::string());
         QVERIFY(!fs::exists(dead));
         QVERIFY(fs::exists(alive));
-        QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Removed 1 temporary file ")));
+        QVERIFY(
+            m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Removed 1 temporary file ")));
     }
 
     void linesAreColouredAsVbColoursThem() {
         using desktop::SyntaxKind;
         const auto spans = desktop::ClassifyLine(u"    If s = \"it's\" Then x = 1 ' why _", false);
         QCOMPARE(spans.spans.size(), size_t(3));
-        QCOMPARE(spans.spans[0].start, qsizetype(4)); // If
+        QCOMPARE(spans.spans[0].start, qsizetype(4));  // If
         QCOMPARE(spans.spans[1].start, qsizetype(18)); // Then, after a string holding an apostrophe
         QCOMPARE(spans.spans[2].kind, SyntaxKind::Comment);
         QVERIFY(spans.commentGoesOn);
@@ -203,8 +208,10 @@ private slots:
         CodeWindow& code = Open("modMain");
         code.Editor().ColourVisibleLines();
         auto colourAt = [&](int line, int column) {
-            for (const QTextLayout::FormatRange& r : code.Editor().document()->findBlockByNumber(line - 1).layout()->formats())
-                if (column - 1 >= r.start && column - 1 < r.start + r.length) return r.format.foreground().color();
+            for (const QTextLayout::FormatRange& r :
+                 code.Editor().document()->findBlockByNumber(line - 1).layout()->formats())
+                if (column - 1 >= r.start && column - 1 < r.start + r.length)
+                    return r.format.foreground().color();
             return QColor(Qt::black);
         };
         QCOMPARE(colourAt(1, 1), desktop::CodeEditor::KeywordColor()); // Option Explicit
@@ -215,9 +222,11 @@ private slots:
         // two lines; then its first line stops going on.
         vbide::CodeModule& module = code.Module();
         QString filler;
-        for (int i = 0; i < 5000; ++i) filler += QStringLiteral("x = %1\r\n").arg(i);
-        module.InsertLines(module.CountOfLines() + 1, qtservices::ToCp1252(filler) +
-                                                          "' a note _\r\nstill the note _\r\nends here\r\ny = 1");
+        for (int i = 0; i < 5000; ++i)
+            filler += QStringLiteral("x = %1\r\n").arg(i);
+        module.InsertLines(module.CountOfLines() + 1,
+                           qtservices::ToCp1252(filler) +
+                               "' a note _\r\nstill the note _\r\nends here\r\ny = 1");
         window.SyncFromModel();
         QTest::keyClick(&code.Editor(), Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -227,8 +236,9 @@ private slots:
         QCOMPARE(colourAt(last, 1), QColor(Qt::black));
         // Colouring is no change of the text: a letter typed next is a change of one character.
         int changed = -1;
-        const QMetaObject::Connection watch = connect(code.Editor().document(), &QTextDocument::contentsChange, this,
-                                                      [&](int, int removed, int added) { changed = removed + added; });
+        const QMetaObject::Connection watch =
+            connect(code.Editor().document(), &QTextDocument::contentsChange, this,
+                    [&](int, int removed, int added) { changed = removed + added; });
         QTest::keyClick(&code.Editor(), Qt::Key_Z);
         disconnect(watch);
         QCOMPARE(changed, 1);
@@ -256,7 +266,8 @@ private slots:
         for (QAction* action : menu->actions())
             if (action->text() == QStringLiteral("&QZ Addin")) popup = action;
         QCOMPARE(popup != nullptr, grouped);
-        const QStringList captions{"Add &Error Handling", "Add &Line Numbers", "&Tidy Routine", "Close &Windows", "&Comment"};
+        const QStringList captions{"Add &Error Handling", "Add &Line Numbers", "&Tidy Routine",
+                                   "Close &Windows", "&Comment"};
         for (const QString& caption : captions) {
             QAction* action = FindAction(grouped ? *popup->menu() : *menu, caption);
             QVERIFY2(action, qPrintable(caption));
@@ -278,9 +289,15 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("routine");
-        QTest::newRow("error handling") << "Add &Error Handling" << "add-error-handling" << "ErrorSave";
-        QTest::newRow("line numbers") << "Add &Line Numbers" << "add-line-numbers" << "ErrorSave";
-        QTest::newRow("tidy") << "&Tidy Routine" << "tidy" << "ErrorSave";
+        QTest::newRow("error handling") << "Add &Error Handling"
+                                        << "add-error-handling"
+                                        << "ErrorSave";
+        QTest::newRow("line numbers") << "Add &Line Numbers"
+                                      << "add-line-numbers"
+                                      << "ErrorSave";
+        QTest::newRow("tidy") << "&Tidy Routine"
+                              << "tidy"
+                              << "ErrorSave";
     }
     void codeWindowCommandsEditUndoAndSave() {
         QFETCH(QString, caption);
@@ -428,7 +445,8 @@ private slots:
         QCOMPARE(buttons(), 1);
         QVERIFY(ReadFile(desktop::AddInList::File()).find("qzAddIn2.ErrorHandle=1") != std::string::npos);
 
-        // Marked for start-up: a new IDE connects it as it starts (one IDE to a process, as the add-in expects).
+        // Marked for start-up: a new IDE connects it as it starts (one IDE to a process, as the add-in
+        // expects).
         m_window.reset();
         MainWindow next;
         next.ConnectStartupAddIns();
@@ -439,7 +457,8 @@ private slots:
     void aReadOnlyModuleGetsTheAddInsRefusal() {
         MainWindow& window = Start();
         (void)window;
-        fs::permissions(m_examples / "modMain.bas", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::permissions(m_examples / "modMain.bas",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         // Loaded again, so that the module knows its file is read-only (one IDE to a process).
         m_window.reset();
@@ -506,7 +525,8 @@ private slots:
         QCOMPARE(text, ModuleText(code));
         const qsizetype routine = text.indexOf(QStringLiteral(" AddToTotal("));
         QVERIFY(routine > 0);
-        QVERIFY(text.mid(routine, text.indexOf(QStringLiteral("\nEnd "), routine) - routine).contains(QStringLiteral("On Error GoTo")));
+        QVERIFY(text.mid(routine, text.indexOf(QStringLiteral("\nEnd "), routine) - routine)
+                    .contains(QStringLiteral("On Error GoTo")));
         QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
     }
 };

@@ -14,9 +14,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "desktop/code_editor.h"
 #include "desktop/code_window.h"
@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     window.SyncFromModel();
     ide::ComponentImpl* longest = nullptr;
     for (ide::ComponentImpl* component : apps::CodeComponents(window.Ide()))
-        if (!longest || component->Code()->CountOfLines() > longest->Code()->CountOfLines()) longest = component;
+        if (!longest || component->Code()->CountOfLines() > longest->Code()->CountOfLines())
+            longest = component;
     const int32_t lines = longest->Code()->CountOfLines();
 
     // As a person goes through a module: the window opens and shows its top;
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double open = Ms(start);
     auto press = [&](Qt::Key key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier), up(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier),
+            up(QEvent::KeyRelease, key, Qt::ControlModifier);
         QApplication::sendEvent(&code.Editor(), &down);
         QApplication::sendEvent(&code.Editor(), &up);
         QApplication::processEvents();
@@ -143,11 +145,12 @@ int main(int argc, char** argv) {
         if (longest->Code()->EditCount() != edits) break;
         line = longest->Code()->ProcStartLine(routine, kind) + longest->Code()->ProcCountLines(routine, kind);
     }
-    std::printf("module %s: %d lines\n"
-                "open code window and scroll end to end: %.1f ms (open and paint %.1f, Ctrl+End and Ctrl+Home %.1f, "
-                "scroll bar dragged top to bottom in %d painted steps %.1f; %d paints)\n"
-                "Add Error Handling on %s and redraw: %.1f ms\n",
-                longest->Name().c_str(), lines, open + keys + drag, open, keys, kDragSteps, drag, dragPaints,
-                routine.c_str(), command);
+    std::printf(
+        "module %s: %d lines\n"
+        "open code window and scroll end to end: %.1f ms (open and paint %.1f, Ctrl+End and Ctrl+Home %.1f, "
+        "scroll bar dragged top to bottom in %d painted steps %.1f; %d paints)\n"
+        "Add Error Handling on %s and redraw: %.1f ms\n",
+        longest->Name().c_str(), lines, open + keys + drag, open, keys, kDragSteps, drag, dragPaints,
+        routine.c_str(), command);
     return 0;
 }

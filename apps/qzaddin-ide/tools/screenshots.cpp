@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
 

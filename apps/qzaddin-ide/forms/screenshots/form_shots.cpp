@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <string>
 
+#include "adapter.h"
 #include "addin_session.h"
 #include "addin_windows.h"
-#include "adapter.h"
 #include <QMessageBox>
 
 #include "qt_message_box.h"
@@ -32,8 +32,10 @@ QString g_out, g_suffix;
 void Save(QWidget& widget, const char* name) {
     QCoreApplication::processEvents();
     const QString path = g_out + "/" + name + g_suffix + ".png";
-    if (!widget.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    else std::printf("%s\n", qPrintable(path));
+    if (!widget.grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
 }
 
 // A user's click on a widget of the window, through the model as the widget does it.

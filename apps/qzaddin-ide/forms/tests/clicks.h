@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -32,14 +32,17 @@ template <class W> W* Find(FormView& view, const char* name) {
 
 // Near the left edge, where check boxes and option buttons have their box.
 inline void Click(QWidget* widget, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::mouseClick(widget, Qt::LeftButton, modifiers, QPoint(std::min(8, widget->width() / 2), widget->height() / 2));
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers,
+                      QPoint(std::min(8, widget->width() / 2), widget->height() / 2));
 }
 
 inline void Click(FormView& view, const char* name) {
     if (QWidget* widget = view.WidgetOf(name)) Click(widget);
 }
 
-inline QTreeView* List(FormView& view, const char* name) { return Find<QTreeView>(view, name); }
+inline QTreeView* List(FormView& view, const char* name) {
+    return Find<QTreeView>(view, name);
+}
 
 inline void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers = {}) {
     const QModelIndex index = list->model()->index(row, 0);
@@ -55,7 +58,8 @@ inline void DoubleClickRow(QTreeView* list, int row) {
 
 inline void ClickHeader(QTreeView* list, int section) {
     QHeaderView* header = list->header();
-    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -106,13 +110,16 @@ inline QString Caption(FormView& view, const char* name) {
 // A fresh copy of a folder of projects under the build folder.
 inline std::filesystem::path CopyOf(const std::filesystem::path& source, const std::string& name) {
     namespace fs = std::filesystem;
-    const fs::path copy = fs::path(QZ_BINARY_DIR) / "forms-tests" / (name + "-" + std::to_string(QCoreApplication::applicationPid()));
+    const fs::path copy = fs::path(QZ_BINARY_DIR) / "forms-tests" /
+                          (name + "-" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(copy);
     fs::create_directories(copy.parent_path());
     fs::copy(source, copy, fs::copy_options::recursive);
     return copy;
 }
 
-inline std::filesystem::path Examples() { return std::filesystem::path(QZ_SOURCE_DIR) / "examples"; }
+inline std::filesystem::path Examples() {
+    return std::filesystem::path(QZ_SOURCE_DIR) / "examples";
+}
 
 } // namespace qzforms::test

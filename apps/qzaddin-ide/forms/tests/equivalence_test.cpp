@@ -41,8 +41,10 @@ int RunTool(const QStringList& arguments, const fs::path& config) {
 }
 
 void Press(FormView& view, const char* toolbar, const char* key) {
-    if (QToolButton* button = ToolButton(view, toolbar, key)) Click(button);
-    else qWarning("no button %s", key);
+    if (QToolButton* button = ToolButton(view, toolbar, key))
+        Click(button);
+    else
+        qWarning("no button %s", key);
 }
 
 } // namespace
@@ -78,8 +80,8 @@ void EquivalenceTest::windowsAndToolWriteTheSameBytes() {
     }
     const QString vbp = QString::fromStdString((byTool / "Example.vbp").string());
     const fs::path config = byTool.string() + "-config";
-    QCOMPARE(RunTool({"add-error-handling", "--yes", "--module", "clsAccount", "--routine", "Deposit", "--routine",
-                      "Owner(Get)", vbp},
+    QCOMPARE(RunTool({"add-error-handling", "--yes", "--module", "clsAccount", "--routine", "Deposit",
+                      "--routine", "Owner(Get)", vbp},
                      config),
              0);
     QCOMPARE(RunTool({"tidy", "--yes", "--module", "frmMain", vbp}, config), 0);

@@ -20,11 +20,14 @@ namespace {
 
 QStringList Column(QTreeView* list, int column) {
     QStringList texts;
-    for (int r = 0; r < list->model()->rowCount(); ++r) texts << Cell(list, r, column);
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        texts << Cell(list, r, column);
     return texts;
 }
 
-bool Marked(QTreeView* list, int row) { return list->model()->index(row, 0).data(Qt::BackgroundRole).isValid(); }
+bool Marked(QTreeView* list, int row) {
+    return list->model()->index(row, 0).data(Qt::BackgroundRole).isValid();
+}
 
 qint64 IconKey(QTreeView* list, int row) {
     return list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
@@ -75,9 +78,10 @@ void WindowsTest::statusMarkAndAddHandling() {
         ClickRow(modules, RowOf(modules, "modMain"));
         QVERIFY(Marked(modules, 0));
         QTreeView* routines = List(view, "lvRoutines");
-        QCOMPARE(Column(routines, 0), QStringList({"(Declarations)", "Main", "ErrorLog", "ErrorSave", "ErrorRestore",
-                                                   "AddToTotal", "Elapsed"}));
-        QCOMPARE(Column(routines, 2), QStringList({"", "OK", "MISSING", "MISSING", "MISSING", "MISSING", "MISSING"}));
+        QCOMPARE(Column(routines, 0), QStringList({"(Declarations)", "Main", "ErrorLog", "ErrorSave",
+                                                   "ErrorRestore", "AddToTotal", "Elapsed"}));
+        QCOMPARE(Column(routines, 2),
+                 QStringList({"", "OK", "MISSING", "MISSING", "MISSING", "MISSING", "MISSING"}));
 
         ClickRow(routines, RowOf(routines, "ErrorLog"));
         QVERIFY(Find<QPlainTextEdit>(view, "Text1")->toPlainText().contains("Sub ErrorLog"));
@@ -117,14 +121,16 @@ void WindowsTest::questionsSortingAndDelete() {
         auto& model = view.Model().Get<ui::ListView>("lvModules");
         const auto modelOrder = [&] {
             QStringList names;
-            for (int32_t i = 1; i <= model.ItemCount(); ++i) names << QString::fromStdString(model.Item(i).Text());
+            for (int32_t i = 1; i <= model.ItemCount(); ++i)
+                names << QString::fromStdString(model.Item(i).Text());
             return names;
         };
         ClickHeader(modules, 0);
         const QStringList byName = Column(modules, 0);
         QCOMPARE(byName, modelOrder());
         QStringList sorted = byName;
-        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QVERIFY(byName == sorted || byName == QStringList(sorted.rbegin(), sorted.rend()));
         QVERIFY(modules->header()->isSortIndicatorShown() || !model.Sorted());
         ClickHeader(modules, 0);
@@ -133,7 +139,8 @@ void WindowsTest::questionsSortingAndDelete() {
         QCOMPARE(Column(modules, 0), modelOrder());
         const QStringList good = Column(modules, 1);
         const bool up = good.first().toInt() <= good.last().toInt();
-        for (int r = 1; r < good.size(); ++r) QVERIFY(up ? good[r - 1].toInt() <= good[r].toInt() : good[r - 1].toInt() >= good[r].toInt());
+        for (int r = 1; r < good.size(); ++r)
+            QVERIFY(up ? good[r - 1].toInt() <= good[r].toInt() : good[r - 1].toInt() >= good[r].toInt());
 
         ClickRow(modules, RowOf(modules, "clsAccount"));
         QTreeView* routines = List(view, "lvRoutines");
@@ -200,7 +207,8 @@ void WindowsTest::optionsSaveAndDefaults() {
         QVERIFY(!save->isEnabled());
         const auto stored = session.platform.settings.Entries(app, AddIn::kSettingsSection);
         QCOMPARE(QString::fromStdString(stored.at("Routine")), QStringLiteral("LogIt"));
-        QCOMPARE(QString::fromStdString(stored.at("print")), printWas ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(QString::fromStdString(stored.at("print")),
+                 printWas ? QStringLiteral("0") : QStringLiteral("1"));
         QCOMPARE(QString::fromStdString(stored.at("comment")), QStringLiteral("3"));
         QCOMPARE(stored.at("forms").front(), firstWas == Qt::Checked ? '0' : '1');
 
@@ -222,7 +230,8 @@ void WindowsTest::statisticsWithDetails() {
         statsShown = true;
         QVERIFY(stats.isVisible());
         QTreeView* modules = List(stats, "lvModules");
-        QCOMPARE(Column(modules, 0), QStringList({" <Total> 4 modules", "modMain", "clsAccount", "frmMain", "ucMeter"}));
+        QCOMPARE(Column(modules, 0),
+                 QStringList({" <Total> 4 modules", "modMain", "clsAccount", "frmMain", "ucMeter"}));
         QCOMPARE(Cell(modules, 0, 2), QStringLiteral("163"));
         QVERIFY(!stats.WidgetOf("fraCont")->isVisible());
         ClickRow(modules, RowOf(modules, "clsAccount"));
@@ -259,7 +268,8 @@ void WindowsTest::busyWhileLongWork() {
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const QCursor* cursor = QApplication::overrideCursor();
-            seen.push_back({view.isEnabled(), cursor && cursor->shape() == Qt::WaitCursor, Caption(view, "lblBack(0)")});
+            seen.push_back(
+                {view.isEnabled(), cursor && cursor->shape() == Qt::WaitCursor, Caption(view, "lblBack(0)")});
         });
         probe.start(0);
         Click(view, "cmdStatus");
@@ -276,7 +286,8 @@ void WindowsTest::busyWhileLongWork() {
         ++locked;
         if (bars.isEmpty() || bars.last() != s.bar) bars << s.bar;
     }
-    QVERIFY2(locked * 2 >= int(seen.size()), qPrintable(QString::number(locked) + " of " + QString::number(seen.size())));
+    QVERIFY2(locked * 2 >= int(seen.size()),
+             qPrintable(QString::number(locked) + " of " + QString::number(seen.size())));
     QVERIFY2(bars.size() >= 2, qPrintable(bars.join(' ')));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "codemodel/routine.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
@@ -38,6 +39,15 @@ bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool clo
     if (steps.insert) frame.Step(steps.insert);
     module.InsertLines(start, joined);
     return true;
+}
+
+EditedRoutine ReadEditedRoutine(vbide::Member& member, int32_t kind, vb::Frame& frame) {
+    frame.Step(1);
+    EditedRoutine routine{member.Collection().Parent(), member.Name()};
+    frame.Step(2);
+    FirstAndLast(routine.module, routine.name, kind, routine.firstCodeLine, routine.lastLine,
+                 routine.bodyStartLine);
+    return routine;
 }
 
 } // namespace AddIn

@@ -3,6 +3,7 @@
 // transform the list, write it back only when it reads differently.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "errors/vb_error.h"
 #include "util/common32.h"
@@ -26,5 +27,16 @@ struct WriteSteps {
 // Returns whether it wrote.
 bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept,
                vb::Frame& frame, WriteSteps steps, const std::function<bool(Common32::List&)>& transform);
+
+// A member's routine as an edit of its lines finds it: its module and the
+// lines `FirstAndLast` gives, read as the caller's frame steps 1 and 2.
+struct EditedRoutine {
+    vbide::CodeModule& module;
+    std::string name;
+    int32_t firstCodeLine = 0;
+    int32_t lastLine = 0;
+    int32_t bodyStartLine = 0;
+};
+EditedRoutine ReadEditedRoutine(vbide::Member& member, int32_t kind, vb::Frame& frame);
 
 } // namespace AddIn

@@ -14,15 +14,10 @@
 namespace AddIn {
 void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
     vb::Frame frame("AddIn.AddLineNumbers_Mem");
-    frame.Step(1);
-    vbide::CodeModule& module = member.Collection().Parent();
-    const std::string name = member.Name();
-    int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
-    frame.Step(2);
-    FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
-    if (lastLine == bodyStartLine || !HasClosingLine(module, name, kind, lastLine)) return;
+    const EditedRoutine r = ReadEditedRoutine(member, kind, frame);
+    if (r.lastLine == r.bodyStartLine || !HasClosingLine(r.module, r.name, kind, r.lastLine)) return;
     frame.Step(3);
-    EditLines(module, bodyStartLine, lastLine - bodyStartLine + 1, true, frame, {7, 8, 9},
+    EditLines(r.module, r.bodyStartLine, r.lastLine - r.bodyStartLine + 1, true, frame, {7, 8, 9},
               [&](Common32::List& lines) {
                   frame.Step(4);
                   modLine::RemoveLineNumbers(lines);
@@ -40,17 +35,12 @@ void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
 
 void RemoveLineNumbers_Member(vbide::Member& member, int32_t kind) {
     vb::Frame frame("AddIn.RemoveLineNumbers_Member");
-    frame.Step(1);
-    vbide::CodeModule& module = member.Collection().Parent();
-    const std::string name = member.Name();
-    int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
-    frame.Step(2);
-    FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
-    if (!HasClosingLine(module, name, kind, lastLine)) return; // a one-line routine has no body
+    const EditedRoutine r = ReadEditedRoutine(member, kind, frame);
+    if (!HasClosingLine(r.module, r.name, kind, r.lastLine)) return; // a one-line routine has no body
     frame.Step(3);
     // The range ends on the closing line, never blank, and stripping keeps the
     // line count: the text is unchanged exactly when nothing was numbered.
-    EditLines(module, firstCodeLine, lastLine - firstCodeLine + 1, false, frame, {5, 6, 7},
+    EditLines(r.module, r.firstCodeLine, r.lastLine - r.firstCodeLine + 1, false, frame, {5, 6, 7},
               [&](Common32::List& lines) {
                   frame.Step(4);
                   modLine::RemoveLineNumbers(lines);

@@ -15,15 +15,10 @@
 namespace Tidy {
 void Tidy_Routine(vbide::Member& member, int32_t kind) {
     vb::Frame frame("Tidy.Tidy_Routine");
-    frame.Step(1);
-    vbide::CodeModule& module = member.Collection().Parent();
-    const std::string name = member.Name();
-    int32_t firstCodeLine = 0, lastLine = 0, bodyStartLine = 0;
-    frame.Step(2);
-    AddIn::FirstAndLast(module, name, kind, firstCodeLine, lastLine, bodyStartLine);
-    if (!AddIn::HasClosingLine(module, name, kind, lastLine)) return; // a one-line routine has no body
+    const AddIn::EditedRoutine r = AddIn::ReadEditedRoutine(member, kind, frame);
+    if (!AddIn::HasClosingLine(r.module, r.name, kind, r.lastLine)) return; // a one-line routine has no body
     frame.Step(3);
-    AddIn::EditLines(module, bodyStartLine, lastLine - bodyStartLine + 1, false, frame, {0, 10, 11},
+    AddIn::EditLines(r.module, r.bodyStartLine, r.lastLine - r.bodyStartLine + 1, false, frame, {0, 10, 11},
                      [&](Common32::List& lines) {
                          frame.Step(4);
                          modLine::RemoveLineNumbers(lines);

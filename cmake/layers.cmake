@@ -39,9 +39,9 @@ function(qz_check_layers root name)  # ARGN: the DEPENDS list
 endfunction()
 
 # Script mode, for the check at every build and for its tests:
-#   cmake -DROOT=dir -DSPEC="name:dep,dep|name2:..." -P cmake/layers.cmake
+#   cmake -DROOT=dir -DUSES="name:dep,dep|name2:..." -P cmake/layers.cmake
 if(CMAKE_SCRIPT_MODE_FILE AND CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  string(REPLACE "|" ";" entries "${SPEC}")
+  string(REPLACE "|" ";" entries "${USES}")
   foreach(entry ${entries})
     string(REPLACE ":" ";" parts "${entry}")
     list(GET parts 0 name)

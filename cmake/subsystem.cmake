@@ -45,7 +45,7 @@ function(qz_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;TESTS_USE" ${ARGN})
   qz_check_layers(${CMAKE_SOURCE_DIR} ${name} ${ARG_DEPENDS})
   string(REPLACE ";" "," deps "${ARG_DEPENDS}")
-  set_property(GLOBAL APPEND PROPERTY QZ_LAYER_SPEC "${name}:${deps}")
+  set_property(GLOBAL APPEND PROPERTY QZ_LAYER_USES "${name}:${deps}")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp
                                       ${CMAKE_SOURCE_DIR}/src/${name}/*/*.cpp)
   qz_platform_sources(sources)
@@ -80,9 +80,9 @@ endfunction()
 # The configure step checks the layers once; this target checks them again at
 # every build, because an edited #include line does not re-run configure.
 function(qz_layers_target)
-  get_property(spec GLOBAL PROPERTY QZ_LAYER_SPEC)
-  string(REPLACE ";" "|" spec "${spec}")
+  get_property(uses GLOBAL PROPERTY QZ_LAYER_USES)
+  string(REPLACE ";" "|" uses "${uses}")
   add_custom_target(qz_layers ALL
-    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DSPEC=${spec}" -P ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DUSES=${uses}" -P ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
     COMMENT "Checking the add-in's layers" VERBATIM)
 endfunction()

@@ -19,6 +19,7 @@
 #include "desktop/main_window.h"
 #include "desktop/project_explorer.h"
 #include "qt_services.h"
+#include "settings/registration.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     qtservices::QtServices services;
+    // The manager's picture shows the add-in as `scripts/ide` enters it in the list.
+    AddIn::RegisterAddIn();
     desktop::MainWindow window;
     window.resize(1200, 760);
     window.show();

@@ -13,7 +13,7 @@ namespace ide {
 // What the file system told of a file when it was looked at, so that a later
 // look can tell whether another program has changed it since.
 struct FileStamp {
-    uint64_t device = 0;
+    uint64_t device = 0; // both 0 on Windows, whose change time tells a file renamed into the name
     uint64_t inode = 0;
     int64_t size = -1;
     int64_t mtimeNs = 0; // nanoseconds since 1970

@@ -3,10 +3,16 @@
 
 #include "platform/win32_api.h"
 
+#include <winternl.h>
+
 #include <cstring>
 
 #include "errors/vb_error.h"
 #include "platform/wide.h"
+
+// The attributes of a file by its name (ntdll; the driver kit documents it as ZwQueryFullAttributesFile).
+extern "C" NTSTATUS NTAPI NtQueryFullAttributesFile(POBJECT_ATTRIBUTES attributes,
+                                                    PFILE_NETWORK_OPEN_INFORMATION information);
 
 namespace ide {
 
@@ -40,31 +46,37 @@ private:
     HANDLE m_handle;
 };
 
-// What the handle tells of its file, at `lookedNs`; nullopt when it tells nothing.
-// By the information classes the file system answers itself: GetFileInformationByHandle
-// also asks the volume for its serial number, which costs a round trip to a driver
-// on some systems for every file.
-std::optional<FileStamp> StampOf(HANDLE file, int64_t lookedNs) {
-    FILE_ID_INFO id{};
-    FILE_BASIC_INFO basic{};
-    FILE_STANDARD_INFO standard{};
-    if (!::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) ||
-        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
-        !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard))
-        return std::nullopt;
+// The stamp of what one of the two looks below was told.
+FileStamp StampFrom(int64_t writtenIn100ns, int64_t changedIn100ns, int64_t size, ULONG attributes,
+                    int64_t lookedNs) {
     FileStamp stamp;
-    stamp.device = id.VolumeSerialNumber;
-    uint64_t low = 0, high = 0;
-    std::memcpy(&low, id.FileId.Identifier, sizeof low);
-    std::memcpy(&high, id.FileId.Identifier + sizeof low, sizeof high);
-    stamp.inode = low ^ high; // one number, as ours holds it; a 64-bit file system leaves `high` zero
-    stamp.size = standard.EndOfFile.QuadPart;
-    stamp.mtimeNs = Nanoseconds(basic.LastWriteTime.QuadPart);
-    // The change time also moves when only the attributes change (read-only set, a rename).
-    stamp.ctimeNs = Nanoseconds(basic.ChangeTime.QuadPart);
-    stamp.mode = basic.FileAttributes;
+    stamp.size = size;
+    stamp.mtimeNs = Nanoseconds(writtenIn100ns);
+    // The change time also moves when only the attributes change (read-only set) and when another
+    // file is renamed into the name, so it tells a replaced file too: no file id is asked for (below).
+    stamp.ctimeNs = Nanoseconds(changedIn100ns);
+    stamp.mode = attributes;
     stamp.lookedNs = lookedNs;
     return stamp;
+}
+
+// What the handle tells of its file, at `lookedNs`; nullopt when it tells nothing. By the classes the
+// file system answers from the open file alone: the file id classes also ask the volume for its serial
+// number, and the combined ones look the file up by name again, each a round trip to a server or a
+// driver on some systems, for every file.
+std::optional<FileStamp> StampOf(HANDLE file, int64_t lookedNs) {
+    IO_STATUS_BLOCK io{};
+    FILE_BASIC_INFORMATION basic{};
+    FILE_STANDARD_INFORMATION standard{};
+    NTSTATUS status = ::NtQueryInformationFile(file, &io, &basic, sizeof basic, FileBasicInformation);
+    if (NT_SUCCESS(status))
+        status = ::NtQueryInformationFile(file, &io, &standard, sizeof standard, FileStandardInformation);
+    if (!NT_SUCCESS(status)) {
+        ::SetLastError(::RtlNtStatusToDosError(status));
+        return std::nullopt;
+    }
+    return StampFrom(basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart, standard.EndOfFile.QuadPart,
+                     basic.FileAttributes, lookedNs);
 }
 
 HANDLE Open(const fs::path& path) {
@@ -84,12 +96,18 @@ bool FileStamp::ReadOnly() const { return (mode & FILE_ATTRIBUTE_READONLY) != 0;
 
 std::optional<FileStamp> LookAt(const fs::path& path) {
     const int64_t now = NowNs();
-    HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    const Handle held(file);
-    return StampOf(file, now);
+    // By name, without opening the file: an open and a close are two round trips to a server on some
+    // systems, and the change check looks at every file it writes twice.
+    UNICODE_STRING ntPath{};
+    if (!::RtlDosPathNameToNtPathName_U(path.c_str(), &ntPath, nullptr, nullptr)) return std::nullopt;
+    OBJECT_ATTRIBUTES attributes{};
+    InitializeObjectAttributes(&attributes, &ntPath, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    FILE_NETWORK_OPEN_INFORMATION info{};
+    const NTSTATUS status = NtQueryFullAttributesFile(&attributes, &info);
+    ::RtlFreeUnicodeString(&ntPath);
+    if (!NT_SUCCESS(status)) return std::nullopt;
+    return StampFrom(info.LastWriteTime.QuadPart, info.ChangeTime.QuadPart, info.EndOfFile.QuadPart,
+                     info.FileAttributes, now);
 }
 
 std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {

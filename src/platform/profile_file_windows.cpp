@@ -3,7 +3,6 @@
 
 #include "platform/win32_api.h"
 #include <shlobj.h>
-#include <winternl.h>
 
 #include <chrono>
 #include <map>
@@ -53,32 +52,6 @@ std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
 std::filesystem::path TemporaryOf(const std::filesystem::path& target, DWORD pid) {
     return target.parent_path() /
            (L"." + target.filename().wstring() + std::wstring(kTempMark) + std::to_wstring(pid));
-}
-
-// A new temporary, hidden, open for writing and for its deletion; INVALID_HANDLE_VALUE with the
-// error in GetLastError when it cannot be made. Made by the native call, whose name match can be
-// exact: a name that is not there yet is otherwise compared with every name in the folder in any
-// letter case, which some systems do by listing the whole folder, once for every file written.
-HANDLE CreateTemporary(const std::filesystem::path& temp) {
-    UNICODE_STRING ntPath{};
-    if (!::RtlDosPathNameToNtPathName_U(temp.c_str(), &ntPath, nullptr, nullptr)) {
-        ::SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    OBJECT_ATTRIBUTES attributes{};
-    InitializeObjectAttributes(&attributes, &ntPath, 0, nullptr, nullptr);
-    IO_STATUS_BLOCK io{};
-    HANDLE file = INVALID_HANDLE_VALUE;
-    const NTSTATUS status =
-        ::NtCreateFile(&file, GENERIC_READ | GENERIC_WRITE | DELETE | SYNCHRONIZE, &attributes, &io, nullptr,
-                       FILE_ATTRIBUTE_HIDDEN, 0, FILE_OVERWRITE_IF,
-                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-    ::RtlFreeUnicodeString(&ntPath);
-    if (!NT_SUCCESS(status)) {
-        ::SetLastError(::RtlNtStatusToDosError(status));
-        return INVALID_HANDLE_VALUE;
-    }
-    return file;
 }
 
 // Runs `step` (a Win32 call that reports its error through GetLastError)
@@ -169,7 +142,8 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     const std::filesystem::path target = link ? std::filesystem::canonical(path) : path;
     const std::filesystem::path temp = TemporaryOf(target, m_pid);
     // Hidden while it is ours; Commit gives it the attributes of the file it replaces.
-    HANDLE file = CreateTemporary(temp);
+    HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(temp, ::GetLastError());
     auto fail = [&](DWORD error) {
         ::CloseHandle(file);

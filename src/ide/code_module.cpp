@@ -57,6 +57,7 @@ void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     m_lines.Assign(std::move(lines));
     m_orphans.clear();
     m_index.Reset();
+    m_hiddenBeforeEdits = kNotCounted;
 }
 
 int CodeModuleImpl::TabWidth() const {
@@ -190,6 +191,20 @@ void CodeModuleImpl::AdoptOrphans() {
         hidden.append(orphan.raw);
     }
     m_orphans.clear();
+    m_hiddenBeforeEdits = kNotCounted;
+}
+
+int32_t CodeModuleImpl::HiddenLinesBefore(int32_t line) const {
+    if (m_hiddenBeforeEdits != m_edits) {
+        m_hiddenBefore.assign(m_lines.Size() + 1, 0);
+        for (size_t i = 0; i < m_lines.Size(); ++i) {
+            const std::string* hidden = m_lines.At(i).Hidden();
+            m_hiddenBefore[i + 1] =
+                m_hiddenBefore[i] + (hidden ? static_cast<int32_t>(CountLines(*hidden)) : 0);
+        }
+        m_hiddenBeforeEdits = m_edits;
+    }
+    return m_hiddenBefore.at(static_cast<size_t>(line - 1));
 }
 
 namespace {

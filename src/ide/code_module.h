@@ -75,6 +75,9 @@ public:
     int32_t AnchorOf(std::string_view member) const;
     // Once saved, orphaned attributes belong to the lines they follow in the file.
     void AdoptOrphans();
+    // The hidden file lines (attributes) that come before code line `line`, from 1 to one past
+    // the last; counted once per edit, as every routine of a report asks for its file line.
+    int32_t HiddenLinesBefore(int32_t line) const;
 
 private:
     // The lines of `text` as the editor lists them when they go in before line `before`.
@@ -89,6 +92,9 @@ private:
     mutable uint64_t m_declarationsVersion = 0;
     std::vector<OrphanAttribute> m_orphans;
     uint64_t m_edits = 0;
+    mutable std::vector<int32_t> m_hiddenBefore; // [i]: hidden lines before code line i + 1
+    mutable uint64_t m_hiddenBeforeEdits = kNotCounted;
+    static constexpr uint64_t kNotCounted = ~uint64_t{0};
     std::unique_ptr<MembersImpl> m_members;
     std::unique_ptr<CodePaneImpl> m_pane;
 };

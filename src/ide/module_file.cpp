@@ -234,20 +234,9 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     return out;
 }
 
-namespace {
-int32_t HiddenLines(const CodeLine& line) {
-    const std::string* hidden = line.Hidden();
-    return hidden ? static_cast<int32_t>(SplitRaw(*hidden).size()) : 0;
-}
-} // namespace
-
 int32_t FileLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t codeLine) {
-    const LineStore& lines = module.Store();
-    if (codeLine < 1 || codeLine > static_cast<int32_t>(lines.Size())) return 0;
-    int32_t fileLine = file.headerLines;
-    for (int32_t i = 1; i < codeLine; ++i)
-        fileLine += 1 + HiddenLines(lines.At(static_cast<size_t>(i - 1)));
-    return fileLine + 1;
+    if (codeLine < 1 || codeLine > module.CountOfLines()) return 0;
+    return file.headerLines + codeLine + module.HiddenLinesBefore(codeLine);
 }
 
 int32_t CodeLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t fileLine) {
@@ -256,7 +245,7 @@ int32_t CodeLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t
     for (size_t i = 0; i < lines.Size(); ++i) {
         ++at;
         if (at == fileLine) return static_cast<int32_t>(i) + 1;
-        at += HiddenLines(lines.At(i));
+        if (const std::string* hidden = lines.At(i).Hidden()) at += static_cast<int32_t>(CountLines(*hidden));
         if (at >= fileLine) return 0;
     }
     return 0;

@@ -218,6 +218,7 @@ TEST(IdeFiles, AttributesOfARewrittenDeclarationAreFiledUnderItOnSaving) {
     ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({path}).VBComponents().Item(1));
     m.CodeModule()->DeleteLines(1);
     m.CodeModule()->InsertLines(1, "Public Function F() As Long");
+    EXPECT_EQ(m.FileLineOf(2), 3); // the orphaned attribute stands under no line yet
     m.Save();
     EXPECT_EQ(ReadAll(path), "Attribute VB_Name = \"m\"\r\nPublic Function F() As Long\r\n"
                              "Attribute F.VB_UserMemId = 0\r\nEnd Function\r\n");

@@ -49,7 +49,8 @@ void Exact(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size
     Lines midA(a.begin() + static_cast<ptrdiff_t>(a0), a.begin() + static_cast<ptrdiff_t>(a1));
     Lines midB(b.begin() + static_cast<ptrdiff_t>(b0), b.begin() + static_cast<ptrdiff_t>(b1));
     dtl::Diff<std::string_view, Lines> diff(midA, midB);
-    diff.enableHuge();
+    // Not enableHuge(): it only reserves room for two million path points (48 MB) before each
+    // diff, and a gap diffed here has a thousand lines at most.
     diff.compose();
     for (const auto& [line, info] : diff.getSes().getSequence()) {
         const Op op = info.type == dtl::SES_ADD      ? Op::Add

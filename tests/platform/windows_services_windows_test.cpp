@@ -235,6 +235,50 @@ TEST_F(FolderLocks, OneRunAtATimeWhileTheFolderStaysWritable) {
     EXPECT_THROW(platform::FolderLock::TryTake(dir / "mod.bas"), std::system_error) << "a file is no folder";
 }
 
+using FileStamps = TempDir;
+
+// Windows stamps hold no file id: the change time tells a file renamed into the name, or
+// rewritten with its old size and write time, from the one loaded.
+TEST_F(FileStamps, AReplacedOrRewrittenFileIsToldFromTheOneLoaded) {
+    const fs::path file = dir / "mod.bas";
+    Write(file, "Attribute VB_Name = \"mod\"\r\n");
+    ide::FileStamp loaded;
+    ASSERT_NO_THROW(ide::ReadFileBytes(file, &loaded));
+    loaded.lookedNs += 10'000'000'000; // as if looked at long after its last change: the stamp vouches
+    ASSERT_TRUE(ide::LookAt(file));
+    EXPECT_TRUE(ide::SameAsLoaded(loaded, *ide::LookAt(file)));
+
+    // Same size and write time, put in place by a rename, as some editors save.
+    std::this_thread::sleep_for(20ms);
+    const fs::path theirs = dir / "mod.bas.new";
+    Write(theirs, "Attribute VB_Name = \"dom\"\r\n");
+    const auto setWriteTime = [](const fs::path& path, int64_t ns) {
+        HANDLE handle = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        const uint64_t ticks = static_cast<uint64_t>(ns / 100 + 116444736000000000LL);
+        FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        EXPECT_TRUE(::SetFileTime(handle, nullptr, nullptr, &written));
+        ::CloseHandle(handle);
+    };
+    setWriteTime(theirs, loaded.mtimeNs);
+    ASSERT_TRUE(::MoveFileExW(theirs.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING));
+    const std::optional<ide::FileStamp> replaced = ide::LookAt(file);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->size, loaded.size);
+    EXPECT_EQ(replaced->mtimeNs, loaded.mtimeNs);
+    EXPECT_FALSE(ide::SameAsLoaded(loaded, *replaced));
+
+    // Rewritten in place, its write time set back.
+    ASSERT_NO_THROW(ide::ReadFileBytes(file, &loaded));
+    loaded.lookedNs += 10'000'000'000;
+    std::this_thread::sleep_for(20ms);
+    Write(file, "Attribute VB_Name = \"odm\"\r\n");
+    setWriteTime(file, loaded.mtimeNs);
+    EXPECT_FALSE(ide::SameAsLoaded(loaded, *ide::LookAt(file)));
+    EXPECT_FALSE(ide::LookAt(dir / "gone.bas"));
+}
+
 using ReadOnly = TempDir;
 
 TEST_F(ReadOnly, TheAttributeIsSeenAndTheFileIsNotReplaced) {

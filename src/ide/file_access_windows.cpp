@@ -5,8 +5,6 @@
 
 #include <winternl.h>
 
-#include <cstring>
-
 #include "errors/vb_error.h"
 #include "platform/wide.h"
 

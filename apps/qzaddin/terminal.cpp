@@ -9,13 +9,19 @@
 
 namespace cli {
 
+TerminalWishes TerminalWishes::FromEnvironment() {
+    const char* term = std::getenv("TERM");
+    const char* noColor = std::getenv("NO_COLOR");
+    TerminalWishes wishes;
+    wishes.dumb = term && std::strcmp(term, "dumb") == 0;
+    wishes.colorWanted = !(noColor && *noColor) && !wishes.dumb;
+    return wishes;
+}
+
 // The console's side: POSIX here, Windows in terminal_windows.cpp.
 #if !defined(_WIN32)
 Terminal Terminal::Detect(ColorMode mode) {
-    const char* term = std::getenv("TERM");
-    const char* noColor = std::getenv("NO_COLOR");
-    const bool dumb = term && std::strcmp(term, "dumb") == 0;
-    const bool colorWanted = !(noColor && *noColor) && !dumb;
+    const auto [dumb, colorWanted] = TerminalWishes::FromEnvironment();
     Terminal t;
     t.stdinTty = ::isatty(STDIN_FILENO) == 1;
     t.stderrTty = ::isatty(STDERR_FILENO) == 1;

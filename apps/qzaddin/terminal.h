@@ -21,6 +21,14 @@ struct Terminal {
     static Terminal Detect(ColorMode mode = ColorMode::Auto);
 };
 
+// What the environment asks of a terminal, whatever it is: TERM=dumb takes no escape sequences,
+// a NO_COLOR that is set and not empty wants no colour (nor does a dumb terminal).
+struct TerminalWishes {
+    bool dumb = false;
+    bool colorWanted = false;
+    static TerminalWishes FromEnvironment();
+};
+
 // Before the first input or output. On Windows: stdin, stdout and stderr pass bytes as they are
 // (no CR added before LF), and a console shows them as UTF-8. Elsewhere nothing.
 void PrepareConsole();

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace cli {
 namespace {
@@ -34,10 +33,7 @@ void RestoreCodePage() {
 } // namespace
 
 Terminal Terminal::Detect(ColorMode mode) {
-    const char* term = std::getenv("TERM");
-    const char* noColor = std::getenv("NO_COLOR");
-    const bool dumb = term && std::strcmp(term, "dumb") == 0;
-    const bool colorWanted = !(noColor && *noColor) && !dumb;
+    const auto [dumb, colorWanted] = TerminalWishes::FromEnvironment();
     Terminal t;
     t.stdinTty = IsConsole(STD_INPUT_HANDLE);
     t.stderrTty = IsConsole(STD_ERROR_HANDLE);

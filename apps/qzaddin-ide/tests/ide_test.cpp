@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -287,6 +288,17 @@ private slots:
             QVERIFY2(action, qPrintable(caption));
             QVERIFY(!action->icon().isNull()); // our face image
         }
+        // Separated into the groups the IDE has, the add-in's buttons in the group of "&Definition".
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        const QString joined = shown.join(u',');
+        QVERIFY2(
+            joined.startsWith(QStringLiteral("Cu&t,&Copy,&Paste,-,List Properties/Methods,-,&Definition,")),
+            qPrintable(joined));
+        QVERIFY2(joined.endsWith(QStringLiteral(",Last Positio&n,-,&Object Browser,-,Add &Watch...,-,&Hide")),
+                 qPrintable(joined));
+        QCOMPARE(shown.count(QStringLiteral("-")), 5);
         // Directly after "&Definition" (the anchor) when individual.
         if (!grouped) {
             const QList<QAction*> actions = menu->actions();
@@ -465,6 +477,35 @@ private slots:
         MainWindow next;
         next.ConnectStartupAddIns();
         QVERIFY(next.AddIns().Loaded());
+        fs::remove(desktop::AddInList::File());
+    }
+
+    // The first start enters the add-in to load on startup; a later one keeps what the manager set.
+    // The manager names it readably, its identifier beside.
+    void theFirstStartLoadsTheAddInAndTheManagerNamesIt() {
+        fs::remove(desktop::AddInList::File());
+        desktop::AddInList::EnterOnFirstStart();
+        {
+            MainWindow first;
+            first.ConnectStartupAddIns();
+            QVERIFY(first.AddIns().Loaded());
+            desktop::AddInManager manager(first.AddIns(), &first);
+            QTreeWidgetItem* row = manager.List().topLevelItem(0);
+            QVERIFY(row);
+            QCOMPARE(row->text(2), QStringLiteral("qzAddIn2.ErrorHandle"));
+            QVERIFY(row->text(0).startsWith(QStringLiteral("QZ Addin")));
+            QCOMPARE(row->text(1), QStringLiteral("Startup / Loaded"));
+            QLabel* description = manager.findChild<QLabel*>();
+            QVERIFY(description && description->text().contains(QStringLiteral("error handling")));
+        }
+        {
+            std::ofstream list(desktop::AddInList::File());
+            list << "[Add-Ins32]\r\nqzAddIn2.ErrorHandle=0\r\n";
+        }
+        desktop::AddInList::EnterOnFirstStart();
+        MainWindow later;
+        later.ConnectStartupAddIns();
+        QVERIFY(!later.AddIns().Loaded());
         fs::remove(desktop::AddInList::File());
     }
 

@@ -58,7 +58,7 @@ bool AddInHost::Knows(const std::string& progId) {
 }
 
 std::string AddInHost::DisplayName(const std::string& progId) {
-    return Knows(progId) ? "QZ Addin (error handling, line numbers, tidy code)" : progId;
+    return Knows(progId) ? "QZ Addin" : progId;
 }
 
 std::string AddInHost::Description(const std::string& progId) {

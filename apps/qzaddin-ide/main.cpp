@@ -15,8 +15,18 @@ int main(int argc, char** argv) {
     qtservices::QtServices services;
     desktop::MainWindow window;
     std::vector<std::string> paths;
-    for (const QString& argument : QApplication::arguments().mid(1))
+    for (const QString& argument : QApplication::arguments().mid(1)) {
+        if (argument == QStringLiteral("--enter-addin")) {
+            // scripts/ide: the first start loads the add-in, as its setup would have entered it.
+            try {
+                desktop::AddInList::EnterOnFirstStart();
+            } catch (const std::exception& e) {
+                qtservices::ShowVbMessageBox(&window, e.what(), platform::mb::Exclamation, "qzaddin IDE");
+            }
+            continue;
+        }
         paths.push_back(argument.toStdString());
+    }
     window.show();
     if (!paths.empty())
         if (std::string failure = window.Open(paths); !failure.empty())

@@ -60,6 +60,11 @@ void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
     m_hiddenBeforeEdits = kNotCounted;
 }
 
+void CodeModuleImpl::Reload(std::vector<CodeLine>&& lines) {
+    Load(std::move(lines));
+    ++m_edits;
+}
+
 int CodeModuleImpl::TabWidth() const {
     return m_context.TabWidth();
 }

@@ -34,6 +34,8 @@ public:
 
     // Replaces every line, as loaded from a file (tabs are expanded here).
     void Load(std::vector<CodeLine>&& lines);
+    // Load again, from the file as it is now: an edit, which the views show.
+    void Reload(std::vector<CodeLine>&& lines);
     // The editor's tab width, which loaded lines are shown with.
     int TabWidth() const;
 

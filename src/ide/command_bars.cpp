@@ -106,11 +106,12 @@ namespace {
 struct OwnControl {
     const char* caption;
     int32_t id;
+    bool beginGroup = false; // a separator above it
 };
 
 void Fill(ControlsImpl& controls, std::initializer_list<OwnControl> items) {
     for (const auto& item : items)
-        controls.AddOwn(vbide::cbt::Button, item.id, item.caption);
+        controls.AddOwn(vbide::cbt::Button, item.id, item.caption).SetBeginGroup(item.beginGroup);
 }
 
 void Popup(ControlsImpl& controls, const char* caption, int32_t id, std::initializer_list<OwnControl> items) {
@@ -168,12 +169,12 @@ CommandBarsImpl::CommandBarsImpl() {
     Fill(AddBar("Code Window").Own(), {{"Cu&t", 21},
                                        {"&Copy", 19},
                                        {"&Paste", 22},
-                                       {"List Properties/Methods", 2601},
-                                       {"&Definition", 32805},
+                                       {"List Properties/Methods", 2601, true},
+                                       {"&Definition", 32805, true},
                                        {"Last Positio&n", 2602},
-                                       {"&Object Browser", 473},
-                                       {"Add &Watch...", 2603},
-                                       {"&Hide", 2604}});
+                                       {"&Object Browser", 473, true},
+                                       {"Add &Watch...", 2603, true},
+                                       {"&Hide", 2604, true}});
     Fill(AddBar("Project Window Form Folder").Own(), {{"View &Code", 2558},
                                                       {"View O&bject", 2559},
                                                       {"&Properties...", 222},

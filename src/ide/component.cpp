@@ -110,6 +110,101 @@ void ComponentImpl::CheckUnchangedOnDisk() const {
     }
 }
 
+bool ComponentImpl::ChangedOnDisk() const {
+    if (!m_file || !m_code) return false;
+    const std::optional<FileStamp> now = LookAt(m_file->path);
+    if (!now) return true;
+    if (SameAsLoaded(m_file->stamp, *now)) return false;
+    try {
+        return !m_file->original.Matches(ReadFileBytes(m_file->path));
+    } catch (const vb::Error&) {
+        return false; // unreadable: saving reports it
+    }
+}
+
+void ComponentImpl::SaveOverDisk() {
+    if (!m_file || !m_code) return;
+    const std::optional<FileStamp> now = LookAt(m_file->path);
+    if (m_file->readOnly || (now && now->ReadOnly()))
+        vb::Raise(vb::errnum::PathFileAccess, m_file->path.string() + ": the file is read-only; not written");
+    WriteTo(m_file->path, TextToSave());
+}
+
+void ComponentImpl::SaveAs(const std::filesystem::path& path) {
+    if (!m_file || !m_code) return;
+    const std::string text = TextToSave();
+    platform::AtomicWrites writes;
+    std::optional<size_t> companion;
+    std::filesystem::path companionTarget;
+    if (m_files.size() > 1) {
+        const std::filesystem::path from = m_files[1];
+        companionTarget = path.parent_path() / from.filename();
+        std::error_code same;
+        if (!std::filesystem::exists(companionTarget)) {
+            try {
+                companion = writes.Stage(companionTarget, ReadFileBytes(from));
+            } catch (const std::exception& e) {
+                vb::Raise(vb::errnum::PathFileAccess,
+                          companionTarget.string() + ": cannot write the file (" + e.what() + ")");
+            }
+        } else if (!std::filesystem::equivalent(from, companionTarget, same) &&
+                   ReadFileBytes(companionTarget) != ReadFileBytes(from)) {
+            vb::Raise(vb::errnum::PathFileAccess,
+                      companionTarget.string() + ": another file of that name is there; nothing written");
+        }
+    }
+    WriteTo(path, text, writes);
+    if (companion) {
+        try {
+            writes.Commit(*companion);
+        } catch (const std::exception& e) {
+            vb::Raise(vb::errnum::PathFileAccess, companionTarget.string() + ": cannot write the file (" +
+                                                      e.what() + "); the module is written");
+        }
+    }
+    m_file->readOnly = false;
+    m_files[0] = path.string();
+    if (m_files.size() > 1) m_files[1] = companionTarget.string();
+}
+
+void ComponentImpl::Reload() {
+    if (!m_file || !m_code) return;
+    FileStamp stamp;
+    ParsedModule parsed = ParseModuleFile(m_file->path, ReadFileBytes(m_file->path, &stamp));
+    parsed.file.readOnly = stamp.ReadOnly();
+    parsed.file.stamp = stamp;
+    m_code->Reload(ShownLines(std::move(parsed.lines), m_code->TabWidth()));
+    if (m_designer) {
+        m_designer = std::make_unique<DesignerControls>();
+        for (auto& control : parsed.controls) {
+            ControlInfo& info = m_designer->Add(control.className, control.name, control.index);
+            for (auto& [name, value] : control.properties)
+                info.SetProperty(name, value);
+        }
+    }
+    *m_file = std::move(parsed.file);
+    m_file->savedEdits = m_code->EditCount();
+}
+
+void ComponentImpl::WriteTo(const std::filesystem::path& path, const std::string& text) {
+    platform::AtomicWrites writes;
+    WriteTo(path, text, writes);
+}
+
+void ComponentImpl::WriteTo(const std::filesystem::path& path, const std::string& text,
+                            platform::AtomicWrites& writes) {
+    try {
+        writes.Commit(writes.Stage(path, text));
+    } catch (const std::exception& e) {
+        vb::Raise(vb::errnum::PathFileAccess, path.string() + ": cannot write the file (" + e.what() + ")");
+    }
+    m_file->path = path;
+    m_file->original = TextPrint::Of(text);
+    m_file->stamp = FileStamp{};
+    m_code->AdoptOrphans();
+    m_file->savedEdits = m_code->EditCount();
+}
+
 void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view text) {
     const std::string path = m_file->path.string();
     CheckUnchangedOnDisk();

@@ -64,6 +64,20 @@ public:
     // Error 75 naming the file when it is read-only, or changed or gone since it
     // was loaded (or last saved): what Save checks before it writes.
     void CheckUnchangedOnDisk() const;
+    // Another program changed or removed the file since it was loaded (or
+    // last saved); false for components without a file.
+    bool ChangedOnDisk() const;
+    // Save over what another program did to the file (or where it removed
+    // it); a read-only file is still refused, and a failed write changes nothing.
+    void SaveOverDisk();
+    // Writes the component to `path`, over what is there, and makes that its
+    // file; a binary companion is copied beside it, under its own name, when
+    // the folder has none. Error 75 naming the file when a write fails, or
+    // when a different companion of that name is there (nothing is written).
+    void SaveAs(const std::filesystem::path& path);
+    // Reads the file again and shows what it holds now: the edits not saved
+    // are gone. Fails as loading does (nothing changes then).
+    void Reload();
     // Save in two steps, so that many components are flushed to the disk
     // together: StageSave checks the file as Save does and writes `text`
     // (what TextToSave returns now, built once by the caller) beside it;
@@ -76,6 +90,10 @@ public:
     int32_t CodeLineOf(int32_t fileLine) const;
 
 private:
+    // Writes `text` to `path` in one step and makes it the file as last saved.
+    void WriteTo(const std::filesystem::path& path, const std::string& text);
+    void WriteTo(const std::filesystem::path& path, const std::string& text, platform::AtomicWrites& writes);
+
     ProjectImpl& m_project;
     std::string m_name;
     int32_t m_type;

@@ -43,12 +43,26 @@ void AddInList::SetLoadOnStartup(const std::string& progId, bool onStartup) {
     file.Save();
 }
 
+void AddInList::EnterOnFirstStart() {
+    for (const AddInEntry& entry : Read())
+        if (AddInHost::Knows(entry.progId)) return;
+    SetLoadOnStartup(AddIn::kProgId, true);
+}
+
 AddInHost::~AddInHost() {
     Unload();
 }
 
 bool AddInHost::Knows(const std::string& progId) {
     return vb::TextEqual(progId, AddIn::kProgId);
+}
+
+std::string AddInHost::DisplayName(const std::string& progId) {
+    return Knows(progId) ? "QZ Addin" : progId;
+}
+
+std::string AddInHost::Description(const std::string& progId) {
+    return Knows(progId) ? platform::App().description + "." : std::string();
 }
 
 std::string AddInHost::Load(int32_t connectMode) {

@@ -36,6 +36,9 @@ public:
     // Sets or clears "load on startup" of one entry, keeping its other bits
     // and every other line of the file.
     static void SetLoadOnStartup(const std::string& progId, bool onStartup);
+    // The first start: enters this program's add-in, to load on startup, when
+    // the list does not name it yet; an entry there already is left as it is.
+    static void EnterOnFirstStart();
 };
 
 class AddInHost {
@@ -47,6 +50,10 @@ public:
 
     // Whether this program can load an add-in of that programmatic identifier.
     static bool Knows(const std::string& progId);
+    // What the Add-In Manager shows of an add-in: a readable name and what it
+    // does (the identifier itself, and "", for one this program cannot load).
+    static std::string DisplayName(const std::string& progId);
+    static std::string Description(const std::string& progId);
     bool Loaded() const { return m_connected; }
     // Creates and connects the add-in; a second load changes nothing. Returns
     // "" or why it failed (the add-in is then released).

@@ -30,10 +30,12 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
       m_startup(new QCheckBox(QStringLiteral("Load on &Startup"), this)), m_description(new QLabel(this)) {
     setObjectName(QStringLiteral("addInManager"));
     setWindowTitle(QStringLiteral("Add-In Manager"));
-    m_list->setHeaderLabels({QStringLiteral("Available Add-Ins"), QStringLiteral("Load Behavior")});
+    m_list->setHeaderLabels({QStringLiteral("Available Add-Ins"), QStringLiteral("Load Behavior"),
+                             QStringLiteral("Programmatic ID")});
     m_list->setRootIsDecorated(false);
     m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 260);
+    m_list->setColumnWidth(0, 300);
+    m_list->setColumnWidth(1, 110);
     m_description->setWordWrap(true);
 
     std::string error;
@@ -45,8 +47,9 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
         m_description->setText(QString::fromStdString(e.what()));
     }
     for (const Row& row : m_rows)
-        new QTreeWidgetItem(
-            m_list, {QString::fromStdString(row.entry.progId), BehaviourText(row.loaded, row.startup)});
+        new QTreeWidgetItem(m_list, {QString::fromStdString(AddInHost::DisplayName(row.entry.progId)),
+                                     BehaviourText(row.loaded, row.startup),
+                                     QString::fromStdString(row.entry.progId)});
 
     auto* behaviour = new QGroupBox(QStringLiteral("Load Behavior"), this);
     auto* behaviourLayout = new QVBoxLayout(behaviour);
@@ -62,7 +65,7 @@ AddInManager::AddInManager(AddInHost& host, QWidget* parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(lower);
     layout->addWidget(buttons);
-    resize(520, 380);
+    resize(640, 380);
 
     connect(m_list, &QTreeWidget::currentItemChanged, this,
             [this] { ShowRow(m_list->indexOfTopLevelItem(m_list->currentItem())); });
@@ -106,7 +109,7 @@ void AddInManager::ShowRow(int row) {
     m_loaded->setChecked(r.loaded);
     m_startup->setChecked(r.startup);
     m_description->setText(AddInHost::Knows(r.entry.progId)
-                               ? QString::fromStdString(platform::App().description)
+                               ? QString::fromStdString(AddInHost::Description(r.entry.progId))
                                : QStringLiteral("This program cannot load this add-in."));
 }
 

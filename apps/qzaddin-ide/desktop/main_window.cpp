@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,9 +19,11 @@
 #include "code_window.h"
 #include "command_bar_view.h"
 #include "errors/vb_error.h"
+#include "ide/file_access.h"
 #include "platform/profile_file.h"
 #include "platform/services.h"
 #include "project_explorer.h"
+#include "project_file.h"
 #include "project_opener.h"
 #include "qt_message_box.h"
 #include "qt_text.h"
@@ -38,6 +41,7 @@ constexpr const char* kTitle = "qzaddin IDE";
 namespace own {
 inline constexpr int32_t OpenProject = 23;
 inline constexpr int32_t SaveProject = 3;
+inline constexpr int32_t SaveProjectAs = 2580;
 inline constexpr int32_t Exit = 752;
 inline constexpr int32_t Undo = 128;
 inline constexpr int32_t Redo = 129;
@@ -54,11 +58,34 @@ void Tell(QWidget* parent, const std::string& text) {
     qtservices::ShowVbMessageBox(parent, text, platform::mb::Exclamation, kTitle);
 }
 
+// Runs a box of the IDE's own; tests answer it through the message-box service's hook.
+int Ask(QMessageBox& box) {
+    if (qtservices::QtMessageBox::BeforeShow()) qtservices::QtMessageBox::BeforeShow()(box);
+    return box.exec();
+}
+
+// A question with Yes and No, No the default: for what cannot be undone.
+bool Confirm(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kTitle), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return Ask(box) == QMessageBox::Yes;
+}
+
+QString Shown(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+constexpr const char* kModuleFilter = "Modules (*.bas *.cls *.frm *.ctl *.pag *.dob *.dsr)";
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_ide(std::make_unique<ide::Ide>()), m_addIns(*m_ide),
-      m_explorer(new ProjectExplorer(*m_ide, this)),
+    : QMainWindow(parent),
+      askSavePath([this](const QString& caption, const QString& suggested, const QString& filter) {
+          return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+      }),
+      m_ide(std::make_unique<ide::Ide>()), m_addIns(*m_ide), m_explorer(new ProjectExplorer(*m_ide, this)),
       m_standard(new QToolBar(QStringLiteral("Standard"), this)), m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("mainWindow"));
     m_bars = new CommandBarView(
@@ -266,6 +293,17 @@ void MainWindow::RunOwnCommand(int32_t controlId) {
     case own::SaveProject:
         SaveProject();
         break;
+    case own::SaveProjectAs: {
+        auto* project = static_cast<ide::ProjectImpl*>(m_ide->ActiveVBProject());
+        if (!project) break;
+        const std::filesystem::path old = project->FilePath();
+        const QString path =
+            askSavePath(QStringLiteral("Save Project As"),
+                        Shown(old.empty() ? std::filesystem::path(project->Name() + ".vbp") : old),
+                        QStringLiteral("Projects (*.vbp)"));
+        if (!path.isEmpty()) SaveProjectAs(path.toStdString());
+        break;
+    }
     case own::Exit:
         close();
         break;
@@ -302,6 +340,12 @@ void MainWindow::RunOwnCommand(int32_t controlId) {
 }
 
 bool MainWindow::SaveProject() {
+    for (ide::ComponentImpl* component : apps::CodeComponents(*m_ide))
+        if (component->Changed() && !component->ReadOnly() && component->ChangedOnDisk() &&
+            !ResolveDiskChange(*component)) {
+            statusBar()->showMessage(QStringLiteral("Not saved"), 4000);
+            return false;
+        }
     const std::vector<ide::SaveFailure> failures = m_ide->SaveAll();
     std::string text;
     for (const ide::SaveFailure& failure : failures)
@@ -312,6 +356,139 @@ bool MainWindow::SaveProject() {
     statusBar()->showMessage(
         failures.empty() ? QStringLiteral("Saved") : QStringLiteral("Some files were not saved"), 4000);
     return failures.empty();
+}
+
+bool MainWindow::ResolveDiskChange(ide::ComponentImpl& component) {
+    const std::filesystem::path path = component.SourcePath();
+    const bool gone = !std::filesystem::exists(path);
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kTitle),
+                    Shown(path) + (gone ? QStringLiteral(" is gone from disk since it was loaded.")
+                                        : QStringLiteral(" was changed on disk since it was loaded.")),
+                    QMessageBox::Cancel, this);
+    box.setInformativeText(
+        gone ? QStringLiteral("Write the code window's text there again, or save it to another file?")
+             : QStringLiteral("Overwrite it with the code window's text, reload it from disk, or save the "
+                              "code window's text to another file?"));
+    QPushButton* overwrite = box.addButton(
+        gone ? QStringLiteral("&Write Again") : QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* reload =
+        gone ? nullptr : box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    Ask(box);
+    QAbstractButton* answer = box.clickedButton();
+    try {
+        if (answer == overwrite) {
+            if (!gone &&
+                !Confirm(this, QStringLiteral("Overwrite %1? What the other program wrote there is lost.")
+                                   .arg(Shown(path))))
+                return false;
+            component.SaveOverDisk();
+        } else if (answer && answer == reload) {
+            if (!Confirm(this, QStringLiteral("Reload %1 from disk? The changes in the code window are lost.")
+                                   .arg(Shown(path))))
+                return false;
+            component.Reload();
+            SyncFromModel();
+        } else if (answer == saveAs) {
+            const QString to = askSavePath(QStringLiteral("Save %1 As").arg(Shown(path.filename())),
+                                           Shown(path), QString::fromLatin1(kModuleFilter));
+            return !to.isEmpty() && SaveModuleAs(component, to.toStdString());
+        } else {
+            return false;
+        }
+    } catch (const vb::Error& e) {
+        Tell(this, "Not saved:\n" + apptext::DisplayText(e.Description()));
+        return false;
+    }
+    m_explorer->RefreshMarks();
+    UpdateCaption();
+    return true;
+}
+
+bool MainWindow::SaveModuleAs(ide::ComponentImpl& component, const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const fs::path old = component.SourcePath();
+    for (ide::ComponentImpl* other : apps::CodeComponents(*m_ide)) {
+        std::error_code none;
+        if (other != &component && fs::equivalent(other->SourcePath(), path, none)) {
+            Tell(this, path.string() + ": the file of " + other->Name() + "; not written");
+            return false;
+        }
+    }
+    try {
+        component.SaveAs(path);
+    } catch (const vb::Error& e) {
+        Tell(this, "Not saved:\n" + apptext::DisplayText(e.Description()));
+        return false;
+    }
+    m_explorer->Rebuild();
+    UpdateCaption();
+    ide::ProjectImpl& project = component.Project();
+    if (project.FilePath().empty()) return true;
+    return WriteProjectFile(project, project.FilePath(), {{old, path}});
+}
+
+bool MainWindow::WriteProjectFile(ide::ProjectImpl& project, const std::filesystem::path& to,
+                                  const std::map<std::filesystem::path, std::filesystem::path>& moved) {
+    try {
+        const std::string text =
+            project.FilePath().empty()
+                ? NewProjectText(project, to.parent_path())
+                : RewriteProjectText(ide::ReadFileBytes(project.FilePath()), project.FilePath().parent_path(),
+                                     to.parent_path(), moved);
+        platform::AtomicWrites writes;
+        writes.Commit(writes.Stage(to, text));
+    } catch (const vb::Error& e) {
+        Tell(this, "The project file is not written:\n" + apptext::DisplayText(e.Description()));
+        return false;
+    } catch (const std::exception& e) {
+        Tell(this, to.string() + ": cannot write the file (" + e.what() + ")");
+        return false;
+    }
+    project.SetFilePath(to);
+    m_explorer->Rebuild();
+    UpdateCaption();
+    return true;
+}
+
+bool MainWindow::SaveProjectAs(const std::filesystem::path& projectFile) {
+    namespace fs = std::filesystem;
+    auto* project = static_cast<ide::ProjectImpl*>(m_ide->ActiveVBProject());
+    if (!project) return false;
+    const fs::path folder = fs::absolute(projectFile).parent_path();
+    // The changed modules go beside the new project file, under their own names.
+    std::map<fs::path, fs::path> moved;
+    std::string taken;
+    ide::ComponentList& components = project->Components();
+    for (int32_t i = 0; i < components.Count(); ++i) {
+        ide::ComponentImpl& c = components.At(static_cast<size_t>(i));
+        if (!c.Changed()) continue;
+        const fs::path target = folder / c.SourcePath().filename();
+        std::error_code none;
+        if (fs::equivalent(target, c.SourcePath(), none)) continue; // saved in place
+        if (fs::exists(target)) taken += "\n" + target.string();
+        moved[c.SourcePath()] = target;
+    }
+    if (!taken.empty()) {
+        Tell(this, "Not saved: files of those names are there already:" + taken);
+        return false;
+    }
+    for (int32_t i = 0; i < components.Count(); ++i) {
+        ide::ComponentImpl& c = components.At(static_cast<size_t>(i));
+        auto it = moved.find(c.SourcePath());
+        if (it == moved.end()) continue;
+        try {
+            c.SaveAs(it->second);
+        } catch (const vb::Error& e) {
+            Tell(this, "Not saved:\n" + apptext::DisplayText(e.Description()));
+            m_explorer->Rebuild();
+            return false;
+        }
+    }
+    // Those changed in place are saved as Save saves them.
+    if (!WriteProjectFile(*project, projectFile, moved)) return false;
+    return SaveProject();
 }
 
 void MainWindow::ShowAddInManager() {
@@ -331,13 +508,16 @@ void MainWindow::Redo() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (AnyChanged()) {
+    QStringList files;
+    for (ide::ComponentImpl* component : apps::CodeComponents(*m_ide))
+        if (component->Changed()) files << Shown(component->SourcePath());
+    if (!files.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kTitle),
-                        QStringLiteral("Save changes to the modules?"),
+                        QStringLiteral("Save changes to the following files?"),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setInformativeText(files.join(u'\n'));
         box.setDefaultButton(QMessageBox::Save);
-        if (qtservices::QtMessageBox::BeforeShow()) qtservices::QtMessageBox::BeforeShow()(box);
-        const int answer = box.exec();
+        const int answer = Ask(box);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !SaveProject())) {
             event->ignore();
             return;

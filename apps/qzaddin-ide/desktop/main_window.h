@@ -3,12 +3,15 @@
 // command-bar model, the Project Explorer, one tab per open code window, and
 // the add-in connected as the IDE connects it. Make it after the program's
 // platform services: the add-in's windows wrap them.
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
+#include <QString>
 
 #include "addin_host.h"
 #include "ide/ide.h"
@@ -45,8 +48,20 @@ public:
 
     // --- what the IDE's own controls do
     void OpenCodeWindow(vbide::CodeModule& module);
-    // Writes the changed modules; false when one failed (a box names it).
+    // Writes the changed modules; false when one failed (a box names it) or
+    // the user cancelled. A module another program changed on disk is asked
+    // about first: overwrite it, reload it, or save it to another file.
     bool SaveProject();
+    // Writes the active project's file to `projectFile` and its changed
+    // modules beside it (the others stay where they are and are named from
+    // there); the project is then that file. Refuses, naming them and writing
+    // nothing, when module files of those names are there already.
+    bool SaveProjectAs(const std::filesystem::path& projectFile);
+    // Writes the module to `path` and makes that its file; its project's file
+    // names it there. false when it failed (a box names it).
+    bool SaveModuleAs(ide::ComponentImpl& component, const std::filesystem::path& path);
+    // Where to save: a file dialog (caption, suggested path, filter); "" when cancelled.
+    std::function<QString(const QString&, const QString&, const QString&)> askSavePath;
     void ShowAddInManager();
     void Undo();
     void Redo();
@@ -71,6 +86,11 @@ protected:
 
 private:
     void RunOwnCommand(int32_t controlId);
+    // What to do with a module that changed on disk; false when not saved.
+    bool ResolveDiskChange(ide::ComponentImpl& component);
+    // The project file names its components where they are now; false when it failed (a box says so).
+    bool WriteProjectFile(ide::ProjectImpl& project, const std::filesystem::path& to,
+                          const std::map<std::filesystem::path, std::filesystem::path>& moved);
     void RemoveLeftTemporaries();
     void SyncWindows();
     void UpdateCaption();

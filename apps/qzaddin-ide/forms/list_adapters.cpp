@@ -1,10 +1,14 @@
 // Adapters of the drop-down list (combo box) and the list box with check boxes.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QComboBox>
 #include <QListWidget>
-#include <vector>
 
 #include "adapter.h"
 #include "adapter_kinds.h"
+#include "look.h"
 #include "text.h"
 #include "ui/controls/list_controls.h"
 
@@ -48,11 +52,21 @@ private:
     std::vector<std::string> m_items;
 };
 
+// A list whose rows can stand off its border (see the multi-line text box).
+class BoxList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    using QListWidget::setViewportMargins;
+    using QListWidget::viewportMargins;
+};
+
 class ListBoxAdapter : public ControlAdapter {
 public:
     ListBoxAdapter(FormView& view, ui::ListBox& list, QWidget* parent)
-        : ControlAdapter(view, list), m_list(list), m_widget(new QListWidget(parent)) {
+        : ControlAdapter(view, list), m_list(list), m_widget(new BoxList(parent)) {
         m_widget->setObjectName(QString::fromStdString(list.FullName()));
+        if (parent && parent->devicePixelRatioF() != std::floor(parent->devicePixelRatioF()))
+            m_widget->setViewportMargins(0, 0, 1, 1);
         m_widget->setUniformItemSizes(true);
         QObject::connect(m_widget, &QListWidget::itemChanged, [this](QListWidgetItem* item) {
             if (Syncing()) return;
@@ -94,11 +108,23 @@ protected:
             }
         }
         if (m_widget->currentRow() != m_list.ListIndex()) m_widget->setCurrentRow(m_list.ListIndex());
+        FitWholeRows();
     }
 
 private:
+    // As the IDE's list boxes are by default (IntegralHeight): the box shrinks
+    // to the last row that fits whole, so that no row shows cut.
+    void FitWholeRows() {
+        const int row = m_widget->count() > 0 ? m_widget->sizeHintForRow(0) : 0;
+        if (row <= 0) return;
+        const int frame = 2 * m_widget->frameWidth() + m_widget->viewportMargins().bottom();
+        const int rows = std::max(1, (PixelRect(m_list).height() - frame) / row);
+        const int height = rows * row + frame;
+        if (m_widget->height() != height) m_widget->resize(m_widget->width(), height);
+    }
+
     ui::ListBox& m_list;
-    QListWidget* m_widget;
+    BoxList* m_widget;
     std::vector<std::string> m_items;
 };
 

@@ -1,5 +1,7 @@
 // Adapters of the plain controls: labels, command buttons, check boxes,
 // option buttons, text boxes, frames and picture boxes.
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -186,11 +188,23 @@ private:
     int32_t m_selStart = -1, m_selLength = -1;
 };
 
+// A multi-line box whose text area can stand off its border.
+class MultiLineEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    using QPlainTextEdit::setViewportMargins;
+};
+
 class TextEditAdapter : public ControlAdapter {
 public:
     TextEditAdapter(FormView& view, ui::TextBox& box, QWidget* parent)
-        : ControlAdapter(view, box), m_box(box), m_widget(new QPlainTextEdit(parent)) {
+        : ControlAdapter(view, box), m_box(box), m_widget(new MultiLineEdit(parent)) {
         m_widget->setObjectName(QString::fromStdString(box.FullName()));
+        // The text area is a child over the box's border; at a scale that is no
+        // whole number it rounds out over the right and bottom lines of the
+        // border. A pixel short of them, it leaves them drawn.
+        if (parent && parent->devicePixelRatioF() != std::floor(parent->devicePixelRatioF()))
+            m_widget->setViewportMargins(0, 0, 1, 1);
         QObject::connect(m_widget, &QPlainTextEdit::textChanged, [this] {
             if (Syncing()) return;
             User([this] {
@@ -219,7 +233,7 @@ protected:
 
 private:
     ui::TextBox& m_box;
-    QPlainTextEdit* m_widget;
+    MultiLineEdit* m_widget;
     std::string m_text;
 };
 

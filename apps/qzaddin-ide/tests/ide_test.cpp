@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -86,6 +87,7 @@ class IdeTest : public QObject {
     std::unique_ptr<MainWindow> m_window;
     QStringList m_boxes;         // texts of the message boxes shown, each answered with its default button
     QList<QWidget*> m_boxOwners; // the window each box showed over
+    QStringList m_answers;       // captions of the buttons to click, box by box; then the default button
 
     fs::path Fresh(const char* name) {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / name;
@@ -142,13 +144,26 @@ class IdeTest : public QObject {
 private slots:
     void initTestCase() {
         qtservices::QtMessageBox::BeforeShow() = [this](QMessageBox& box) {
-            m_boxes << box.text();
+            m_boxes << box.text() +
+                           (box.informativeText().isEmpty() ? QString() : u'\n' + box.informativeText());
             m_boxOwners << box.parentWidget();
-            QTimer::singleShot(0, &box, [&box] { box.defaultButton()->click(); });
+            QAbstractButton* answer = box.defaultButton();
+            if (!m_answers.isEmpty()) {
+                const QString caption = m_answers.takeFirst().remove(u'&');
+                QStringList captions;
+                for (QAbstractButton* button : box.buttons()) {
+                    captions << button->text().remove(u'&');
+                    if (captions.back() == caption) answer = button;
+                }
+                if (!captions.contains(caption))
+                    qFatal("no button %s among %s", qPrintable(caption), qPrintable(captions.join(", ")));
+            }
+            QTimer::singleShot(0, &box, [answer] { answer->click(); });
         };
     }
 
     void init() {
+        m_answers.clear();
         m_boxes.clear();
         m_boxOwners.clear();
     }
@@ -273,6 +288,17 @@ private slots:
             QVERIFY2(action, qPrintable(caption));
             QVERIFY(!action->icon().isNull()); // our face image
         }
+        // Separated into the groups the IDE has, the add-in's buttons in the group of "&Definition".
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        const QString joined = shown.join(u',');
+        QVERIFY2(
+            joined.startsWith(QStringLiteral("Cu&t,&Copy,&Paste,-,List Properties/Methods,-,&Definition,")),
+            qPrintable(joined));
+        QVERIFY2(joined.endsWith(QStringLiteral(",Last Positio&n,-,&Object Browser,-,Add &Watch...,-,&Hide")),
+                 qPrintable(joined));
+        QCOMPARE(shown.count(QStringLiteral("-")), 5);
         // Directly after "&Definition" (the anchor) when individual.
         if (!grouped) {
             const QList<QAction*> actions = menu->actions();
@@ -454,6 +480,35 @@ private slots:
         fs::remove(desktop::AddInList::File());
     }
 
+    // The first start enters the add-in to load on startup; a later one keeps what the manager set.
+    // The manager names it readably, its identifier beside.
+    void theFirstStartLoadsTheAddInAndTheManagerNamesIt() {
+        fs::remove(desktop::AddInList::File());
+        desktop::AddInList::EnterOnFirstStart();
+        {
+            MainWindow first;
+            first.ConnectStartupAddIns();
+            QVERIFY(first.AddIns().Loaded());
+            desktop::AddInManager manager(first.AddIns(), &first);
+            QTreeWidgetItem* row = manager.List().topLevelItem(0);
+            QVERIFY(row);
+            QCOMPARE(row->text(2), QStringLiteral("qzAddIn2.ErrorHandle"));
+            QVERIFY(row->text(0).startsWith(QStringLiteral("QZ Addin")));
+            QCOMPARE(row->text(1), QStringLiteral("Startup / Loaded"));
+            QLabel* description = manager.findChild<QLabel*>();
+            QVERIFY(description && description->text().contains(QStringLiteral("error handling")));
+        }
+        {
+            std::ofstream list(desktop::AddInList::File());
+            list << "[Add-Ins32]\r\nqzAddIn2.ErrorHandle=0\r\n";
+        }
+        desktop::AddInList::EnterOnFirstStart();
+        MainWindow later;
+        later.ConnectStartupAddIns();
+        QVERIFY(!later.AddIns().Loaded());
+        fs::remove(desktop::AddInList::File());
+    }
+
     void aReadOnlyModuleGetsTheAddInsRefusal() {
         MainWindow& window = Start();
         (void)window;
@@ -472,6 +527,144 @@ private slots:
         ClickInMenu(code, QStringLiteral("Add &Error Handling"));
         QCOMPARE(m_boxes, QStringList{qtservices::FromCp1252(AddIn::GetMessage(AddIn::msg::ReadOnlyModule))});
         QCOMPARE(EditorText(code), before);
+    }
+
+    // Another program wrote the module while it was being edited: saving asks
+    // what to do, and each answer leaves one text in the code window and one on
+    // disk, the window able to close.
+    void aModuleChangedOnDiskIsOverwrittenReloadedOrSavedElsewhere_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("onDisk"); // "mine", "theirs"
+        QTest::addColumn<QString>("inWindow");
+        QTest::newRow("overwrite") << QStringList{"&Overwrite", "&Yes"} << true << "mine"
+                                   << "mine";
+        QTest::newRow("overwrite, then no") << QStringList{"&Overwrite", "&No"} << false << "theirs"
+                                            << "mine";
+        QTest::newRow("reload") << QStringList{"&Reload", "&Yes"} << true << "theirs"
+                                << "theirs";
+        QTest::newRow("save elsewhere") << QStringList{"Save &As..."} << true << "theirs"
+                                        << "mine";
+        QTest::newRow("cancel") << QStringList{"Cancel"} << false << "theirs"
+                                << "mine";
+    }
+    void aModuleChangedOnDiskIsOverwrittenReloadedOrSavedElsewhere() {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, saved);
+        QFETCH(QString, onDisk);
+        QFETCH(QString, inWindow);
+        MainWindow& window = Start();
+        CodeWindow& code = Open("modMain");
+        ide::ComponentImpl& component = *window.Ide().Project(0).Components().Find("modMain");
+        PutCursor(code, 2);
+        QTest::keyClicks(&code.Editor(), QStringLiteral("' mine"));
+        QTest::keyClick(&code.Editor(), Qt::Key_Return);
+        const fs::path file = m_examples / "modMain.bas";
+        std::ofstream(file, std::ios::app | std::ios::binary) << "' theirs\r\n";
+        const fs::path elsewhere = m_examples / "modMine.bas";
+        window.askSavePath = [&](const QString&, const QString&, const QString&) {
+            return QString::fromStdString(elsewhere.string());
+        };
+
+        m_answers = answers;
+        QCOMPARE(window.SaveProject(), saved);
+        QVERIFY(m_boxes[0].contains(QString::fromStdString(file.string()) + " was changed on disk"));
+        QVERIFY(m_answers.isEmpty());
+        const std::string disk = ReadFile(file);
+        QCOMPARE(disk.find("' mine") != std::string::npos, onDisk == "mine");
+        QCOMPARE(disk.find("' theirs") != std::string::npos, onDisk == "theirs");
+        QCOMPARE(EditorText(code).contains(QStringLiteral("' ") + inWindow), true);
+        QCOMPARE(EditorText(code), ModuleText(code));
+        QCOMPARE(component.Changed(), !saved);
+        if (QTest::currentDataTag() == QStringLiteral("save elsewhere")) {
+            QCOMPARE(component.SourcePath(), elsewhere);
+            QVERIFY(ReadFile(elsewhere).find("' mine") != std::string::npos);
+            const std::string project = ReadFile(m_examples / "Example.vbp");
+            QVERIFY(project.find("Module=modMain; modMine.bas\r\n") != std::string::npos);
+            ide::Ide again;
+            again.Load(m_examples / "Example.vbp");
+            QCOMPARE(again.Project(0).Components().Find("modMain")->SourcePath().filename(),
+                     fs::path("modMine.bas"));
+        }
+        if (!saved) {
+            m_answers = QStringList{"&Discard"};
+            m_boxes.clear();
+        }
+        QVERIFY(window.close());
+        // Once saved the next save writes over the file we wrote without asking.
+        if (saved) QCOMPARE(m_boxes.size(), answers.size());
+    }
+
+    // Save Project As writes the project file and the changed modules to the
+    // new folder; the unchanged modules are named from there.
+    void saveProjectAsWritesTheProjectAndItsChangedModulesElsewhere() {
+        MainWindow& window = Start();
+        CodeWindow& code = Open("modMain");
+        PutCursor(code, 2);
+        QTest::keyClicks(&code.Editor(), QStringLiteral("' mine"));
+        QTest::keyClick(&code.Editor(), Qt::Key_Return);
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "copy";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "taken");
+        std::ofstream(folder / "taken" / "modMain.bas") << "someone's";
+        fs::path target = folder / "taken" / "New.vbp";
+        window.askSavePath = [&](const QString& caption, const QString&, const QString&) {
+            return caption == QStringLiteral("Save Project As") ? QString::fromStdString(target.string())
+                                                                : QString();
+        };
+        vbide::CommandBarControl* saveAs = nullptr;
+        vbide::CommandBarControls& file =
+            window.Ide().CommandBars().Item("Menu Bar").Controls().Item("&File").Controls();
+        for (int32_t i = 1; i <= file.Count(); ++i)
+            if (file.Item(i).Caption() == "Save Project &As...") saveAs = &file.Item(i);
+        QVERIFY(saveAs);
+
+        // A module file of that name there already: refused, nothing written.
+        window.Click(*saveAs);
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes[0].contains(QString::fromStdString((folder / "taken" / "modMain.bas").string())));
+        QVERIFY(!fs::exists(target));
+        QCOMPARE(ReadFile(folder / "taken" / "modMain.bas"), std::string("someone's"));
+
+        target = folder / "New.vbp";
+        const std::string original = ReadFile(m_examples / "Example.vbp");
+        window.Click(*saveAs);
+        QCOMPARE(m_boxes.size(), 1);
+        ide::ComponentImpl& module = *window.Ide().Project(0).Components().Find("modMain");
+        QVERIFY(!module.Changed());
+        QCOMPARE(module.SourcePath(), folder / "modMain.bas");
+        QCOMPARE(window.Ide().Project(0).FilePath(), target);
+        QVERIFY(ReadFile(folder / "modMain.bas").find("' mine") != std::string::npos);
+        QCOMPARE(ReadFile(m_examples / "modMain.bas"), ReadFile(QZ_SOURCE_DIR "/examples/modMain.bas"));
+        QCOMPARE(ReadFile(m_examples / "Example.vbp"), original);
+        const std::string project = ReadFile(target);
+        QVERIFY(project.find("Module=modMain; modMain.bas\r\n") != std::string::npos);
+        QVERIFY(project.find("Form=..\\examples\\frmMain.frm\r\n") != std::string::npos);
+        QCOMPARE(std::count(project.begin(), project.end(), '\n'),
+                 std::count(original.begin(), original.end(), '\n'));
+        // It loads as the same project, its changed module from the new place.
+        ide::Ide again;
+        again.Load(target);
+        QCOMPARE(again.Project(0).Components().Count(), window.Ide().Project(0).Components().Count());
+        QCOMPARE(fs::canonical(again.Project(0).Components().Find("frmMain")->SourcePath()),
+                 fs::canonical(m_examples / "frmMain.frm"));
+        QVERIFY(window.windowTitle().startsWith(QStringLiteral("Example - ")));
+    }
+
+    // The exit prompt says which files it would write.
+    void theExitPromptListsTheChangedFiles() {
+        MainWindow& window = Start();
+        CodeWindow& code = Open("modMain");
+        PutCursor(code, 2);
+        QTest::keyClicks(&code.Editor(), QStringLiteral("' mine"));
+        m_answers = QStringList{"Cancel"};
+        QVERIFY(!window.close());
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes[0].contains(QString::fromStdString((m_examples / "modMain.bas").string())));
+        QVERIFY(!m_boxes[0].contains(QStringLiteral("frmMain")));
+        m_answers = QStringList{"&Discard"};
+        QVERIFY(window.close());
+        QCOMPARE(ReadFile(m_examples / "modMain.bas"), ReadFile(QZ_SOURCE_DIR "/examples/modMain.bas"));
     }
 
     // The add-in's toolbar button opens its main window over the IDE; what

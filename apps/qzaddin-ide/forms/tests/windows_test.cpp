@@ -198,6 +198,10 @@ void WindowsTest::optionsSaveAndDefaults() {
         QVERIFY(Find<QRadioButton>(view, "optCom(3)")->isChecked());
         QVERIFY(!Find<QRadioButton>(view, "optCom(1)")->isChecked());
         auto* windows = Find<QListWidget>(view, "lstWindows");
+        // No row shows cut: the last row the box shows ends at its bottom.
+        const int rowHeight = windows->sizeHintForRow(0);
+        QVERIFY(rowHeight > 0);
+        QCOMPARE(windows->viewport()->height() % rowHeight, 0);
         const Qt::CheckState firstWas = windows->item(0)->checkState();
         const QRect box = windows->visualItemRect(windows->item(0));
         QTest::mouseClick(windows->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));

@@ -240,7 +240,9 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
     for (;;) {
         Session session(terminal, options.yes, 1, options.quiet, options.WritesNothing());
         session.UseProjectSettings(settingsPaths, options.settingsFile);
+        if (options.verbose) session.TellSettingsInForce();
         if (options.WritesNothing() || options.FromStdin()) session.KeepSettingsInMemory();
+        if (options.allowOutside) session.AllowWritesOutside();
         session.Load(options.paths, options.strict);
         const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
         // A module outside the folders named may have been written by another run before we held its folder.

@@ -1,6 +1,7 @@
 #include "write_boundary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "platform/utf8_path.h"

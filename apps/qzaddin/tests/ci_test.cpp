@@ -4,6 +4,7 @@
 // reported as reset, --line's message, replace run twice, example-module).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -373,8 +374,10 @@ TEST_F(Ci, ModulesOutsideTheProjectsRepositoryAreReadButNotWritten) {
         "Type=Exe\r\nModule=modIn; modIn.bas\r\nModule=modShared; ..\\..\\..\\shared\\modShared.bas\r\n"
         "Module=modAbs; " +
         qzcli::NativePath(fs::absolute(w / "abs" / "modAbs.bas")) + "\r\n";
-    std::vector<std::string> outside = {"w/repo/src/p/../../../shared/modShared.bas",
-                                        qzcli::NativePath(fs::absolute(w / "abs" / "modAbs.bas"))};
+    // Files are told with "/" between folders on every build.
+    std::string absolute = qzcli::NativePath(fs::absolute(w / "abs" / "modAbs.bas"));
+    std::replace(absolute.begin(), absolute.end(), '\\', '/');
+    std::vector<std::string> outside = {"w/repo/src/p/../../../shared/modShared.bas", absolute};
     if (!qzcli::UnderLauncher()) {
         // A link inside the repository whose target lies outside it is written at its target: outside.
         WriteFile(w / "shared" / "modTarget.bas", qzcli::BasModule("modLink", sub));

@@ -379,6 +379,10 @@ struct Parser {
             return wrong("completion: the shells are bash and zsh, not " + o.shell);
         if (o.force && o.settingsAction != SettingsAction::Reset)
             return wrong("--force goes with settings reset");
+        // The options page saves every value it shows: a project's would become the user's own.
+        if (!o.settingsFile.empty() &&
+            (o.settingsAction == SettingsAction::Set || o.settingsAction == SettingsAction::Reset))
+            return wrong("--settings goes with showing the settings; settings set and reset change your own");
         return true;
     }
 };

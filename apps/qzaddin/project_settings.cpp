@@ -34,7 +34,8 @@ fs::path FindProjectSettings(const fs::path& start) {
 
 } // namespace
 
-fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named, const Warn& warn) {
+fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named,
+                             const Warn& warn) {
     if (!named.empty()) {
         CheckReadable(named, "a settings file");
         return platform::PathFromUtf8(named);
@@ -85,16 +86,16 @@ void CheckProjectSettings(const platform::ProfileFile& file, const std::string& 
         if (vb::TextEqual(entry.key, kVersionKey)) continue;
         const SettingSpec* setting = FindSetting(entry.key);
         if (!setting) {
-            warn(at + DisplayText(entry.key) + " is not a setting, so it is ignored (the settings are: " +
-                 SettingKeys() + ")");
+            warn(at + DisplayText(entry.key) +
+                 " is not a setting, so it is ignored (the settings are: " + SettingKeys() + ")");
             continue;
         }
         std::string value = platform::UnescapeProfileValue(entry.value);
         // The add-in reads a number with the blanks around it; the check does too.
         if (IsNumeric(setting->kind)) value = vb::Trim(value);
         if (const std::optional<std::string> why = ValueProblem(*setting, value))
-            Fail(exitcode::BadInput, at + setting->key + "=" + DisplayText(entry.value) + ": " + *why +
-                                         "; nothing written");
+            Fail(exitcode::BadInput,
+                 at + setting->key + "=" + DisplayText(entry.value) + ": " + *why + "; nothing written");
     }
 }
 

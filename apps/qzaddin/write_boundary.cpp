@@ -40,7 +40,8 @@ WriteBoundary::WriteBoundary(const std::vector<std::string>& paths) {
         const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
         const fs::path repository = RepositoryRootOf(folder);
         Root root{repository.empty() ? folder : repository, !repository.empty()};
-        if (std::none_of(m_roots.begin(), m_roots.end(), [&](const Root& r) { return r.folder == root.folder; }))
+        if (std::none_of(m_roots.begin(), m_roots.end(),
+                         [&](const Root& r) { return r.folder == root.folder; }))
             m_roots.push_back(std::move(root));
     }
 }
@@ -51,7 +52,8 @@ fs::path WriteBoundary::Target(const fs::path& file) const {
     if (fs::is_symlink(absolute, ec)) return fs::weakly_canonical(absolute, ec);
     auto known = m_folders.find(absolute.parent_path());
     if (known == m_folders.end())
-        known = m_folders.emplace(absolute.parent_path(), fs::weakly_canonical(absolute.parent_path(), ec)).first;
+        known =
+            m_folders.emplace(absolute.parent_path(), fs::weakly_canonical(absolute.parent_path(), ec)).first;
     return known->second / absolute.filename();
 }
 
@@ -66,7 +68,7 @@ std::string WriteBoundary::OutsideOf(const fs::path& file) const {
     }
     if (bounds.empty()) return "outside the module files named";
     return (m_roots.size() == 1 && m_roots.front().repository ? "outside the project's repository "
-                                                               : "outside ") +
+                                                              : "outside ") +
            bounds;
 }
 

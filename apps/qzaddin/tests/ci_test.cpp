@@ -288,6 +288,9 @@ TEST_F(Ci, ProjectSettingsAreCheckedLineByLineAndNeverChangeTheUsersStore) {
     }
     EXPECT_TRUE(Has(ReadFile(dir / "repo" / "ex" / "frmMain.frm"), "    TeamLog \""))
         << "the first of a key set twice counts";
+    // The options page saves every value it shows, a project's too: not into the user's store.
+    EXPECT_EQ(Run({"settings", "--settings", "named.ini", "set", "include", "0"}).exit, 2);
+    EXPECT_EQ(StoredValues("ErrorHandling"), users);
 
     WriteFile(ini, "[Error Handling]\nroutine=TeamLog\n");
     const Result r = Run({"status", project});

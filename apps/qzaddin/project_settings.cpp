@@ -10,6 +10,7 @@
 #include "repository.h"
 #include "session.h"
 #include "setting_values.h"
+#include "settings/registration.h"
 #include "settings/settings.h"
 #include "text_encoding.h"
 #include "util/vbstring.h"
@@ -17,9 +18,6 @@
 namespace cli {
 namespace fs = std::filesystem;
 namespace {
-
-// The version stamp of the user's store, which a project file may hold (a copy of the store) but never sets.
-constexpr const char* kVersionKey = "Version";
 
 // The project settings file found from `start` upwards; "" when none.
 fs::path FindProjectSettings(const fs::path& start) {
@@ -83,7 +81,8 @@ void CheckProjectSettings(const platform::ProfileFile& file, const std::string& 
                  " set it first, and that one counts)");
             continue;
         }
-        if (vb::TextEqual(entry.key, kVersionKey)) continue;
+        // The user's store's stamp, in a copy of the store: never read from here.
+        if (vb::TextEqual(entry.key, AddIn::kVersionKey)) continue;
         const SettingSpec* setting = FindSetting(entry.key);
         if (!setting) {
             warn(at + DisplayText(entry.key) +

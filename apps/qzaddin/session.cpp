@@ -176,8 +176,8 @@ void Session::UseProjectSettings(const fs::path& file) {
     CheckProjectSettings(profile, file.string(), Warner());
     // The version stamp belongs to the user's store: a project's, however often given, must not make the
     // add-in wipe it.
-    m_layers.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(std::move(profile),
-                                                                       std::vector<std::string>{"Version"}),
+    m_layers.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(
+                          std::move(profile), std::vector<std::string>{AddIn::kVersionKey}),
                       "the project settings " + file.string());
     m_projectSettings = file;
 }

@@ -313,7 +313,11 @@ TEST_F(Ci, ProjectSettingsThatOthersCouldHavePlantedAreSkipped) {
     const std::string inForce =
         "the project settings " + iniName + " over the user's settings " + StoreName();
     const std::string userOnly = "the user's settings " + StoreName();
-    const fs::perms safe = fs::status(repo).permissions();
+    // Whatever the umask: writable by the owner alone.
+    const fs::perms safe = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(repo, safe);
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
     struct Case {
         fs::path what;

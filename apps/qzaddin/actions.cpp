@@ -75,6 +75,15 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
     return subjects;
 }
 
+// The modules the run may write, of those chosen.
+std::vector<ide::ComponentImpl*> Writable(const Session& session, std::vector<ide::ComponentImpl*> modules) {
+    if (const WriteBoundary* boundary = session.Boundary())
+        std::erase_if(modules, [&](const ide::ComponentImpl* m) {
+            return m->File() && !boundary->OutsideOf(m->SourcePath()).empty();
+        });
+    return modules;
+}
+
 // A module read from stdin, in a temporary folder of its own for the run.
 class StdinModule {
 public:
@@ -240,11 +249,14 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
     for (;;) {
         Session session(terminal, options.yes, 1, options.quiet, options.WritesNothing());
         session.UseProjectSettings(settingsPaths, options.settingsFile);
+        if (options.verbose) session.TellSettingsInForce();
         if (options.WritesNothing() || options.FromStdin()) session.KeepSettingsInMemory();
+        if (options.allowOutside) session.AllowWritesOutside();
         session.Load(options.paths, options.strict);
         const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
         // A module outside the folders named may have been written by another run before we held its folder.
-        if (locks && !locks->Cover(modules)) continue;
+        // A folder the run may not write is not locked either.
+        if (locks && !locks->Cover(Writable(session, modules))) continue;
         RefuseMalformed(modules);
         // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
         if (options.WritesNothing()) session.WorkOnReadOnlyModules();

@@ -74,7 +74,10 @@ const char* const kSettingKeys =
     "\n"
     "Project settings: a qzaddin.ini in the project's folder, or in a folder above it up to the\n"
     "repository's root, holds the same keys in its [ErrorHandling] section and wins over the user's\n"
-    "settings for that run; --settings FILE names one. 'settings --effective PATH' shows what applies.";
+    "settings for that run; --settings FILE names one. 'settings --effective PATH' shows what applies.\n"
+    "A qzaddin.ini found so is used only when it and its folder belong to you (or root) and no other\n"
+    "user or group may write them; otherwise it is skipped with a warning. Its values are checked as\n"
+    "'settings set' checks them (exit 3 naming the line); a Version line is left to your own store.";
 
 std::string ExitCodes(std::initializer_list<const char*> codes) {
     std::string text = "Exit codes: 0 done";
@@ -142,6 +145,7 @@ struct Parser {
         sub.add_option("--settings", o.settingsFile,
                        "Use these project settings instead of the qzaddin.ini found beside the project")
             ->type_name("FILE");
+        sub.add_flag("--verbose", o.verbose, "Say which settings files are in force");
     }
     void AddOutput(CLI::App& sub, bool withCheck = false) {
         sub.add_flag("-q,--quiet", o.quiet,
@@ -224,6 +228,11 @@ struct Parser {
                 "Print a unified diff of what would change and write nothing (questions are answered "
                 "Yes, since nothing is lost)");
             sub->add_flag("--yes", o.yes, "Answer Yes to the confirmation questions");
+            sub->add_flag(
+                "--allow-outside", o.allowOutside,
+                "Write the modules outside the project's repository too (the nearest folder above "
+                "the project or group file that holds .git, else that file's folder; a link counts "
+                "by its target); without it they are read, not written, with a warning naming each");
             sub->add_flag("--no-wait", o.noWait,
                           "When another qzaddin run is writing into the same folder, stop at once (exit 4) "
                           "instead of waiting for it to finish");
@@ -370,6 +379,10 @@ struct Parser {
             return wrong("completion: the shells are bash and zsh, not " + o.shell);
         if (o.force && o.settingsAction != SettingsAction::Reset)
             return wrong("--force goes with settings reset");
+        // The options page saves every value it shows: a project's would become the user's own.
+        if (!o.settingsFile.empty() &&
+            (o.settingsAction == SettingsAction::Set || o.settingsAction == SettingsAction::Reset))
+            return wrong("--settings goes with showing the settings; settings set and reset change your own");
         return true;
     }
 };
@@ -465,7 +478,8 @@ std::string ManPage() {
     page +=
         ".SH FILES\n.TP\n$XDG_CONFIG_HOME/qzAddIn2/settings.ini\nthe user's settings (default "
         "~/.config/qzAddIn2/settings.ini)\n.TP\nqzaddin.ini\nproject settings, in the project's folder or a "
-        "folder above it up to the repository's root\n.SH ENVIRONMENT\n.TP\nNO_COLOR\nturns colour off\n";
+        "folder above it up to the repository's root; used only when it and its folder belong to you (or "
+        "root) and no other user or group may write them\n.SH ENVIRONMENT\n.TP\nNO_COLOR\nturns colour off\n";
     return page;
 }
 

@@ -33,9 +33,13 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
     auto refuse = [&](const std::string& message) { report.Refuse(message); };
     bool changes = false;
     for (ide::ComponentImpl* component : modules) {
-        const ModulePlan plan = PlanModule(*component, outcomes);
+        const ModulePlan plan = PlanModule(*component, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused) {
             report.Refused(plan, "would not be written; the real run leaves it as it is");
+            continue;
+        }
+        if (plan.kind == ModulePlan::Kind::Outside) {
+            WarnOutside(session, plan, "the real run does not write it");
             continue;
         }
         const std::string& label = plan.label;

@@ -50,10 +50,7 @@ Session::Session(const Terminal& terminal, bool assumeYes, int startMode, bool q
             [this] { m_progress.Clear(); }),
       m_layers(m_store, "the user's settings " + platform::SettingsLocation(platform::App().exeName)),
       m_system(platform::ConfigHome(), m_progress) {
-    m_store.warn = [this](const std::string& text) {
-        m_progress.Clear();
-        std::fprintf(stderr, "qzaddin: warning: %s\n", DisplayText(text).c_str());
-    };
+    m_store.warn = Warner();
     platform::ServiceSet set;
     set.settings = &m_layers;
     set.messageBox = &m_box;
@@ -102,6 +99,7 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
+    if (!m_writesAnywhere) m_boundary.emplace(paths);
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())
@@ -111,8 +109,10 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
 
 void Session::RemoveLeftTemporaries() {
     std::vector<fs::path> files;
+    // Outside what the run may write, a folder is not ours to tidy either.
     for (ide::ComponentImpl* component : CodeComponents())
-        if (component->File()) files.push_back(component->SourcePath());
+        if (component->File() && (!m_boundary || m_boundary->OutsideOf(component->SourcePath()).empty()))
+            files.push_back(component->SourcePath());
     std::map<fs::path, std::vector<std::string>> byFolder;
     for (const fs::path& removed : platform::RemoveStaleTemporaries(files))
         byFolder[removed.parent_path()].push_back(removed.filename().string());
@@ -164,63 +164,6 @@ std::string Session::FileLabel(const ide::ComponentImpl& component) {
     return path.generic_string();
 }
 
-namespace {
-
-constexpr const char* kProjectSettingsName = "qzaddin.ini";
-
-bool IsRepositoryRoot(const fs::path& folder) {
-    std::error_code ec;
-    return fs::exists(folder / ".git", ec) || fs::exists(folder / ".hg", ec);
-}
-
-// The project settings file found from `start` upwards; "" when none.
-fs::path FindProjectSettings(const fs::path& start) {
-    std::error_code ec;
-    fs::path root;
-    for (fs::path folder = start;; folder = folder.parent_path()) {
-        if (IsRepositoryRoot(folder)) {
-            root = folder;
-            break;
-        }
-        if (folder == folder.parent_path()) break;
-    }
-    // Outside a repository only the project's own folder counts: a file further up is nobody's standard.
-    for (fs::path folder = start;; folder = folder.parent_path()) {
-        if (fs::is_regular_file(folder / kProjectSettingsName, ec)) return folder / kProjectSettingsName;
-        if (root.empty() || folder == root || folder == folder.parent_path()) return {};
-    }
-}
-
-} // namespace
-
-fs::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named) {
-    if (!named.empty()) {
-        CheckReadable(named, "a settings file");
-        return platform::PathFromUtf8(named);
-    }
-    fs::path found;
-    std::string foundFor;
-    bool first = true;
-    for (const std::string& name : paths) {
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(platform::PathFromUtf8(name), ec);
-        // A folder is looked at itself; a file, from its folder.
-        const fs::path file =
-            FindProjectSettings(fs::is_directory(absolute, ec) ? absolute : absolute.parent_path());
-        if (first) {
-            found = file;
-            foundFor = name;
-            first = false;
-        } else if (file != found) {
-            auto told = [](const fs::path& f) { return f.empty() ? std::string("none") : f.string(); };
-            Fail(exitcode::BadInput, "the paths have different project settings (" + foundFor + ": " +
-                                         told(found) + "; " + name + ": " + told(file) +
-                                         "); run them one at a time, or name one with --settings");
-        }
-    }
-    return found;
-}
-
 void Session::UseProjectSettings(const fs::path& file) {
     platform::ProfileFile profile;
     try {
@@ -230,10 +173,38 @@ void Session::UseProjectSettings(const fs::path& file) {
     }
     if (const std::string damage = profile.Damage(); !damage.empty())
         Fail(exitcode::BadInput, "the project settings are damaged (" + damage + "); nothing written");
-    // The version stamp belongs to the user's store: a project's must not make the add-in wipe it.
-    profile.RemoveKey(AddIn::kSettingsSection, "Version");
-    m_layers.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(std::move(profile)),
+    CheckProjectSettings(profile, file.string(), Warner());
+    // The version stamp belongs to the user's store: a project's, however often given, must not make the
+    // add-in wipe it.
+    m_layers.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(
+                          std::move(profile), std::vector<std::string>{AddIn::kVersionKey}),
                       "the project settings " + file.string());
+    m_projectSettings = file;
+}
+
+std::vector<Session::SettingsFile> Session::SettingsInForce() const {
+    std::vector<SettingsFile> files;
+    if (!m_projectSettings.empty()) files.push_back({m_projectSettings.string(), true});
+    files.push_back({platform::SettingsLocation(platform::App().exeName), false});
+    return files;
+}
+
+std::string Session::SettingsInForceText() const {
+    std::string text;
+    for (const SettingsFile& f : SettingsInForce())
+        text += (text.empty() ? "" : " over ") +
+                std::string(f.project ? "the project settings " : "the user's settings ") + f.file;
+    return DisplayText(text);
+}
+
+void Session::TellSettingsInForce() {
+    m_progress.Clear();
+    std::fprintf(stderr, "qzaddin: settings in force: %s\n", SettingsInForceText().c_str());
+}
+
+void Session::Warn(const std::string& text) {
+    m_progress.Clear();
+    std::fprintf(stderr, "qzaddin: warning: %s\n", DisplayText(text).c_str());
 }
 
 } // namespace cli

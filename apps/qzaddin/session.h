@@ -15,8 +15,10 @@
 #include "platform/layered_store.h"
 #include "platform/native.h"
 #include "progress.h"
+#include "project_settings.h"
 #include "terminal.h"
 #include "test_stops.h"
+#include "write_boundary.h"
 
 namespace cli {
 
@@ -57,14 +59,6 @@ platform::Application ToolApplication(int startMode);
 // A file the user named: there, a regular file, readable; exit 3 naming it otherwise.
 void CheckReadable(const std::string& name, const std::string& what = "a project or module file");
 
-// The project settings file that applies to the paths: `named` (--settings)
-// when given, else the qzaddin.ini found from the first path's folder (a
-// folder named: that folder) upwards,
-// up to the root of the repository it lies in (outside a repository, its
-// folder only); "" when there is none. Exit 3 for a named file that is not
-// there, or for paths whose projects find different files.
-std::filesystem::path ProjectSettingsFile(const std::vector<std::string>& paths, const std::string& named);
-
 class Session {
 public:
     // `quiet`: the answers --yes gives are not told; `writesNothing`: a dry run, whose questions are answered
@@ -97,13 +91,35 @@ public:
     platform::LayeredSettingsStore& Store() { return m_layers; }
     // The run writes nothing: the add-in's writes to its settings stay in memory.
     void KeepSettingsInMemory() { m_layers.KeepWritesInMemory(); }
-    // Reads the project settings `file` (exit 3 when it cannot be read or is
-    // damaged) over the user's store, for the rest of the run.
+    // Reads the project settings `file` over the user's store, for the rest of
+    // the run; exit 3 when it cannot be read, is damaged or holds a value the
+    // add-in does not take (project_settings.h).
     void UseProjectSettings(const std::filesystem::path& file);
     // Both in one: the project settings file of the paths, when there is one.
     void UseProjectSettings(const std::vector<std::string>& paths, const std::string& named) {
-        if (auto file = ProjectSettingsFile(paths, named); !file.empty()) UseProjectSettings(file);
+        if (auto file = ProjectSettingsFile(paths, named, Warner()); !file.empty()) UseProjectSettings(file);
     }
+    // The settings files the run reads, the one that wins first.
+    struct SettingsFile {
+        std::string file;
+        bool project; // false: the user's own store
+    };
+    std::vector<SettingsFile> SettingsInForce() const;
+    // "the project settings X over the user's settings Y", for a line of text.
+    std::string SettingsInForceText() const;
+    // --verbose: that line on stderr.
+    void TellSettingsInForce();
+
+    // "qzaddin: warning: text" on stderr, and the same as a function.
+    void Warn(const std::string& text);
+    cli::Warn Warner() {
+        return [this](const std::string& text) { Warn(text); };
+    }
+
+    // Before Load: the run may write every module, wherever it lies (--allow-outside).
+    void AllowWritesOutside() { m_writesAnywhere = true; }
+    // What the run may write (write_boundary.h); nullptr when it may write anywhere.
+    const WriteBoundary* Boundary() const { return m_boundary ? &*m_boundary : nullptr; }
 
     // Every component with code of every project, in the IDE's order.
     std::vector<ide::ComponentImpl*> CodeComponents();
@@ -141,6 +157,9 @@ private:
     std::unique_ptr<ide::Ide> m_ide = std::make_unique<ide::Ide>();
     std::optional<ErrorHandle> m_handle;
     bool m_connected = false;
+    std::filesystem::path m_projectSettings; // "" when none
+    bool m_writesAnywhere = false;
+    std::optional<WriteBoundary> m_boundary;
     static inline bool s_endsProcess = false;
     static inline StopHook s_stops;
     static inline std::filesystem::path s_stdinFile;

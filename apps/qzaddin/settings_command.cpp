@@ -11,6 +11,7 @@
 #include "json_output.h"
 #include "platform/native.h"
 #include "session.h"
+#include "setting_values.h"
 #include "settings/globals.h"
 #include "settings/registration.h"
 #include "settings/settings.h"
@@ -23,26 +24,6 @@
 namespace cli {
 namespace {
 
-enum class Kind { Text, MultiLineText, YesNo, Comment, Forms };
-
-struct SettingSpec {
-    const char* key;     // as the settings store names it
-    const char* control; // the options page's control
-    Kind kind;
-};
-
-// In the order the store's defaults are listed.
-const SettingSpec kSettings[] = {
-    {"routine", "txtRoutine", Kind::Text},  {"error", "txtError", Kind::Text},
-    {"add", "txtAdd", Kind::MultiLineText}, {"include", "chkInc", Kind::YesNo},
-    {"line", "chkLine", Kind::YesNo},       {"debug", "chkDebug", Kind::YesNo},
-    {"print", "chkPrint", Kind::YesNo},     {"menu", "chkMenu", Kind::YesNo},
-    {"select", "chkSelect", Kind::YesNo},   {"insert", "txtComment", Kind::Text},
-    {"comment", "optCom", Kind::Comment},   {"after", "chkAfter", Kind::YesNo},
-    {"forms", "lstWindows", Kind::Forms},
-};
-
-constexpr size_t kWindowTypeCount = 16;
 constexpr int32_t kOptionsTab = 2;
 
 // The effective value of each setting, as the add-in holds it.
@@ -60,10 +41,6 @@ std::string Effective(const std::string& key) {
     if (key == "comment") return std::to_string(g_iComment);
     if (key == "after") return std::to_string(g_iAfter);
     return g_sForms;
-}
-
-bool IsNumeric(Kind kind) {
-    return kind == Kind::YesNo || kind == Kind::Comment;
 }
 
 // Line breaks shown as \r\n, so that every setting keeps to one line.
@@ -97,7 +74,7 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
     if (options.json) {
         nlohmann::ordered_json out = JsonDocument();
         nlohmann::ordered_json from = nlohmann::ordered_json::object();
-        for (const SettingSpec& s : kSettings) {
+        for (const SettingSpec& s : Settings()) {
             const std::string value = Effective(s.key);
             if (IsNumeric(s.kind))
                 out[s.key] = std::stoi(value);
@@ -105,13 +82,19 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
                 out[s.key] = DisplayText(value);
             from[s.key] = DisplayText(SourceOf(session, s));
         }
-        if (sources) out["sources"] = std::move(from);
+        if (sources) {
+            out["sources"] = std::move(from);
+            nlohmann::ordered_json files = nlohmann::ordered_json::array();
+            for (const Session::SettingsFile& f : session.SettingsInForce())
+                files.push_back({{"file", DisplayText(f.file)}, {"use", f.project ? "project" : "user"}});
+            out["files"] = std::move(files);
+        }
         PrintJson(out);
         return;
     }
     if (options.quiet) return;
     Table table = sources ? Table({{"Setting"}, {"Value"}, {"From"}}) : Table({{"Setting"}, {"Value"}});
-    for (const SettingSpec& s : kSettings) {
+    for (const SettingSpec& s : Settings()) {
         const std::string value = Effective(s.key);
         std::vector<Cell> row{{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}};
         if (sources) row.push_back({DisplayText(SourceOf(session, s))});
@@ -119,6 +102,7 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
     }
     std::string out = table.Render(terminal.stdoutColor) + "\nStored in " +
                       platform::SettingsLocation(platform::App().exeName) + "\n";
+    if (sources) out += "In force: " + session.SettingsInForceText() + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
@@ -160,12 +144,9 @@ void RefuseDamagedStore(bool force) {
 }
 
 const SettingSpec& SpecOf(const std::string& key) {
-    for (const SettingSpec& s : kSettings)
-        if (vb::TextEqual(key, s.key)) return s;
-    std::string keys;
-    for (const SettingSpec& s : kSettings)
-        keys += std::string(keys.empty() ? "" : ", ") + s.key;
-    Fail(exitcode::Usage, "settings set: no setting named " + key + " (the settings are: " + keys + ")");
+    if (const SettingSpec* s = FindSetting(key)) return *s;
+    Fail(exitcode::Usage,
+         "settings set: no setting named " + key + " (the settings are: " + SettingKeys() + ")");
 }
 
 // The value as the options page's control takes it; exit 2 for one it cannot show.
@@ -173,52 +154,37 @@ std::string CheckedValue(const SettingSpec& s, const std::string& typed) {
     auto bad = [&](const std::string& why) -> std::string {
         Fail(exitcode::Usage, std::string("settings set ") + s.key + " " + typed + ": " + why);
     };
-    switch (s.kind) {
-    case Kind::YesNo:
-        if (typed != "0" && typed != "1") bad("the value is 1 (yes) or 0 (no)");
-        return typed;
-    case Kind::Comment:
-        if (typed.size() != 1 || typed[0] < '0' || typed[0] > '3')
-            bad("the value is 0 (leave comments alone), 1 (indent them with the code), 2 (leave those in "
-                "column 1) or 3 (move them to column 1)");
-        return typed;
-    case Kind::Forms:
-        if (typed.size() != kWindowTypeCount || typed.find_first_not_of("01") != std::string::npos)
-            bad("the value is sixteen 0s and 1s, one per window type (the default is " +
-                std::string(AddIn::kDefaultFormsMask) + ")");
-        return typed;
-    case Kind::Text:
-    case Kind::MultiLineText:
-        break;
-    }
-    const std::optional<std::string> text = Utf8ToCp1252(typed);
-    if (!text) bad("the value has characters that Windows-1252 cannot hold");
-    if (s.kind == Kind::Text && text->find_first_of("\r\n") != std::string::npos)
-        bad("the value is one line");
-    // A multi-line text box holds its lines joined by CR LF.
     std::string value;
-    for (size_t i = 0; i < text->size(); ++i) {
-        const char c = (*text)[i];
-        if (c == '\n' && (i == 0 || (*text)[i - 1] != '\r')) value += '\r';
-        value += c;
+    if (s.kind == SettingKind::Text || s.kind == SettingKind::MultiLineText) {
+        const std::optional<std::string> text = Utf8ToCp1252(typed);
+        if (!text) bad("the value has characters that Windows-1252 cannot hold");
+        // A multi-line text box holds its lines joined by CR LF.
+        for (size_t i = 0; i < text->size(); ++i) {
+            const char c = (*text)[i];
+            if (c == '\n' && (i == 0 || (*text)[i - 1] != '\r')) value += '\r';
+            value += c;
+        }
+    } else {
+        value = typed;
     }
+    if (const std::optional<std::string> why = ValueProblem(s, value)) bad(*why);
     return value;
 }
 
 // Puts the value into the page's control, as a user would type or tick it.
 void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value) {
     switch (s.kind) {
-    case Kind::Text:
-    case Kind::MultiLineText:
+    case SettingKind::Text:
+    case SettingKind::MultiLineText:
         window.Get<ui::TextBox>(s.control).SetText(value);
         break;
-    case Kind::YesNo:
+    case SettingKind::YesNo:
         window.Get<ui::CheckBox>(s.control).SetValue(static_cast<int16_t>(value == "1"));
         break;
-    case Kind::Comment:
+    case SettingKind::Comment:
         window.Get<ui::OptionButton>(std::string("optCom(") + value + ")").SetValue(true);
         break;
-    case Kind::Forms: {
+    case SettingKind::Forms: {
         auto& list = window.Get<ui::ListBox>(s.control);
         for (int32_t i = 0; i < list.ListCount() && i < static_cast<int32_t>(value.size()); ++i)
             list.SetChecked(i, value[static_cast<size_t>(i)] == '1');
@@ -247,8 +213,9 @@ int RunSettings(const Options& options, const Terminal& terminal) {
             CheckReadable(options.effectivePath);
         session.UseProjectSettings({options.effectivePath}, options.settingsFile);
     } else if (!options.settingsFile.empty()) {
-        session.UseProjectSettings(ProjectSettingsFile({}, options.settingsFile));
+        session.UseProjectSettings(ProjectSettingsFile({}, options.settingsFile, session.Warner()));
     }
+    if (options.verbose) session.TellSettingsInForce();
     // The IDE starts with an empty project of its own; the window expects one.
     session.Ide().AddProject("Project1");
     try {

@@ -174,6 +174,7 @@ std::string TextOf(const Statistics& s, bool color) {
 int RunStats(const Options& options, const Terminal& terminal) {
     Session session(terminal, false, 1, options.quiet);
     session.UseProjectSettings(options.paths, options.settingsFile);
+    if (options.verbose) session.TellSettingsInForce();
     session.KeepSettingsInMemory();
     session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> chosen = ChooseModules(session, options.modules);

@@ -160,6 +160,7 @@ std::string Findings(const std::vector<ProjectReport>& projects, bool color) {
 int RunStatus(const Options& options, const Terminal& terminal) {
     Session session(terminal, false, 1, options.quiet);
     session.UseProjectSettings(options.paths, options.settingsFile);
+    if (options.verbose) session.TellSettingsInForce();
     session.KeepSettingsInMemory();
     session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);

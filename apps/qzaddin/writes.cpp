@@ -33,7 +33,8 @@ size_t LineCount(std::string_view text) {
     return ide::CountLines(text);
 }
 
-ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes) {
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
+                      const WriteBoundary* boundary) {
     ModulePlan plan;
     plan.label = Session::FileLabel(component);
     const auto outcome = outcomes.find(&component);
@@ -46,9 +47,17 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes) {
     plan.after = NewText(component);
     if (!plan.after) return plan;
     plan.kind = ModulePlan::Kind::Write;
+    if (boundary) {
+        plan.outside = boundary->OutsideOf(component.SourcePath());
+        if (!plan.outside.empty()) plan.kind = ModulePlan::Kind::Outside;
+    }
     plan.counts = "(" + std::to_string(component.OriginalLineCount()) + " -> " +
                   std::to_string(LineCount(*plan.after)) + " lines)";
     return plan;
+}
+
+void WarnOutside(Session& session, const ModulePlan& plan, const std::string& ending) {
+    session.Warn(plan.label + ": lies " + plan.outside + "; " + ending + " (--allow-outside writes it)");
 }
 
 void EndReport::Refuse(const std::string& message) {
@@ -137,9 +146,10 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     GroupCommit commit(report);
     int changed = 0;
     for (ide::ComponentImpl* component : modules) {
-        ModulePlan plan = PlanModule(*component, outcomes);
+        ModulePlan plan = PlanModule(*component, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused)
             report.Refused(plan, "not written; the file is left as it was");
+        if (plan.kind == ModulePlan::Kind::Outside) WarnOutside(session, plan, "not written");
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
         if (!commit.Stage(*component, std::move(plan))) break;

@@ -15,6 +15,7 @@
 namespace cli {
 
 class Session;
+class WriteBoundary;
 
 // Lines of a file's text as an editor numbers them (a last line without a line end counts).
 size_t LineCount(std::string_view text);
@@ -27,15 +28,19 @@ std::optional<std::string> NewText(const ide::ComponentImpl& component);
 // The plan: what the end of a command does with one module. Made one module
 // at a time, so that only one new text is held at once.
 struct ModulePlan {
-    enum class Kind { Unchanged, Refused, Write };
+    enum class Kind { Unchanged, Refused, Write, Outside };
     Kind kind = Kind::Unchanged;
     std::string label;                // the file as the user named it
     std::string numberFieldFull;      // Refused: why, when a routine was too long to number
     bool leftAsItWas = false;         // Refused: its part failed or changed it, so the file's refusal is told
     std::optional<std::string> after; // Write: the new bytes
     std::string counts;               // Write: "(12 -> 14 lines)"
+    std::string outside; // Outside: where the file lies outside of; it would be written otherwise
 };
-ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes);
+// `boundary`: what the run may write (nullptr: anything).
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes, const WriteBoundary* boundary);
+// The warning for a plan of kind Outside; `ending` says what becomes of the file.
+void WarnOutside(Session& session, const ModulePlan& plan, const std::string& ending);
 
 // The report: the refusals and the exit code of a command's end.
 class EndReport {

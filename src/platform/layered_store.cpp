@@ -1,5 +1,6 @@
 #include "platform/layered_store.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/profile_value.h"
@@ -14,10 +15,18 @@ namespace {
     throw std::system_error(std::make_error_code(std::errc::read_only_file_system));
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 } // namespace
 
 std::optional<std::string> ProfileSettingsLayer::Get(std::string_view, std::string_view section,
                                                      std::string_view key) {
+    for (const std::string& own : m_leftToTheUser)
+        if (SameLetters(own, key)) return std::nullopt;
     auto value = m_file.Get(section, key);
     return value ? std::optional<std::string>(UnescapeProfileValue(*value)) : std::nullopt;
 }

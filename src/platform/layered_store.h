@@ -18,9 +18,12 @@ namespace platform {
 
 // A settings file of the same keys as the user's store (values escaped the
 // same way), read once; it answers for every application and cannot be written.
+// It never answers for the keys `leftToTheUser` names (of any section),
+// whatever the file holds, however often: those are the user's store's own.
 class ProfileSettingsLayer : public SettingsStore {
 public:
-    explicit ProfileSettingsLayer(ProfileFile file) : m_file(std::move(file)) {}
+    explicit ProfileSettingsLayer(ProfileFile file, std::vector<std::string> leftToTheUser = {})
+        : m_file(std::move(file)), m_leftToTheUser(std::move(leftToTheUser)) {}
     std::optional<std::string> Get(std::string_view app, std::string_view section,
                                    std::string_view key) override;
     void Save(std::string_view app, std::string_view section, std::string_view key,
@@ -30,6 +33,7 @@ public:
 
 private:
     ProfileFile m_file;
+    std::vector<std::string> m_leftToTheUser;
 };
 
 class LayeredSettingsStore : public SettingsStore {

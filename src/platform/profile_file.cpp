@@ -94,6 +94,23 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Entries(std::strin
     return out;
 }
 
+std::vector<ProfileFile::LocatedEntry> ProfileFile::LocatedEntries(std::string_view section) const {
+    std::vector<LocatedEntry> out;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        if (!SameNoCase(l.section, section) || HeaderName(l.text)) continue;
+        if (auto e = Entry(l.text)) out.push_back({std::string(e->first), std::string(e->second), i + 1});
+    }
+    return out;
+}
+
+bool ProfileFile::HasSection(std::string_view section) const {
+    return std::any_of(m_lines.begin(), m_lines.end(), [&](const Line& l) {
+        const auto name = HeaderName(l.text);
+        return name && SameNoCase(*name, section);
+    });
+}
+
 void ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     std::string text(key);
     text.append(1, '=').append(value);

@@ -27,6 +27,14 @@ public:
     bool RemoveKey(std::string_view section, std::string_view key);
     bool RemoveSection(std::string_view section);
     std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+    // Every entry of `section`, repeated keys too, with its line (from 1), in the file's order.
+    struct LocatedEntry {
+        std::string key, value;
+        size_t line;
+    };
+    std::vector<LocatedEntry> LocatedEntries(std::string_view section) const;
+    // The file has a [section] header of that name.
+    bool HasSection(std::string_view section) const;
 
     // Writes atomically (temporary file in the same folder, then rename),
     // creating the folder when needed.

@@ -38,11 +38,11 @@ void Main() {
         return;
     }
     std::string stamp;
-    vb::ResumeNext([&] { stamp = StoreGet("Version", ""); });
+    vb::ResumeNext([&] { stamp = StoreGet(kVersionKey, ""); });
     std::string key;
     vb::ResumeNext([&] { key = ComparisonKey(stamp); });
     if (key < "000300020000") vb::ResumeNext([] { StoreDeleteSection(); });
-    vb::ResumeNext([] { StoreSave("Version", VersionStamp()); });
+    vb::ResumeNext([] { StoreSave(kVersionKey, VersionStamp()); });
     vb::Err().Clear();
 }
 

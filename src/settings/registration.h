@@ -8,6 +8,8 @@ namespace AddIn {
 inline constexpr const char* kProgId = "qzAddIn2.ErrorHandle";
 inline constexpr const char* kAddInListFile = "vbaddin.ini";
 inline constexpr const char* kAddInListSection = "Add-Ins32";
+// The key of the version stamp in the settings section.
+inline constexpr const char* kVersionKey = "Version";
 
 // Started on its own (start mode 0): registers and ends. Started for the IDE:
 // checks the stamp, wipes stale settings, stamps the running version.

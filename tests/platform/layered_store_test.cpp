@@ -51,6 +51,18 @@ TEST_F(LayeredStoreTest, ProjectLayersWinAndWritesGoToTheUsersStore) {
     EXPECT_EQ(Get("routine"), "CiLog") << "a project's value still wins over what the user saved";
 }
 
+TEST_F(LayeredStoreTest, AKeyLeftToTheUserIsNeverAnsweredByAProjectLayer) {
+    user.Save("qzAddIn2", "ErrorHandling", "Version", "3.6.0");
+    std::ofstream(dir / "team.ini", std::ios::binary)
+        << "[ErrorHandling]\nVersion=1.0.0\nversion=1.0.0\nroutine=TeamLog\n";
+    store.AddLayer(std::make_unique<platform::ProfileSettingsLayer>(platform::ProfileFile::Load(dir / "team.ini"),
+                                                                    std::vector<std::string>{"Version"}),
+                   "team.ini");
+    EXPECT_EQ(Get("Version"), "3.6.0") << "however often the file gives it";
+    EXPECT_EQ(store.SourceOf("qzAddIn2", "ErrorHandling", "VERSION"), "user");
+    EXPECT_EQ(Get("routine"), "TeamLog");
+}
+
 TEST_F(LayeredStoreTest, WritesKeptInMemoryNeverReachTheUsersStore) {
     user.Save("qzAddIn2", "ErrorHandling", "routine", "UserLog");
     user.Save("qzAddIn2", "ErrorHandling", "include", "0");

@@ -98,8 +98,9 @@ TEST_F(ConcurrentRuns, SecondRunWaitsAndBuildsOnTheFirstsResult) {
 // project: it waits, then loads again what the first wrote.
 TEST_F(ConcurrentRuns, ModuleTwoProjectsShareIsWrittenInTurn) {
     const std::string module = ReadFile(fs::path(QZ_SOURCE_DIR) / "examples" / "modMain.bas");
+    // One repository holds both projects and the module they share, so that both runs may write it.
     auto layout = [&](const fs::path& root) {
-        for (const char* folder : {"shared", "One", "Two"})
+        for (const char* folder : {".git", "shared", "One", "Two"})
             fs::create_directories(root / folder);
         qzcli::WriteFile(root / "shared" / "modMain.bas", module);
         for (const char* name : {"One", "Two"})

@@ -4,6 +4,7 @@
 // reported as reset, --line's message, replace run twice, example-module).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -226,6 +227,232 @@ TEST_F(Ci, ProjectSettingsAreFoundUpToTheRepositoryRootAndWinOverTheUsersOwn) {
         EXPECT_TRUE(Has(r.err, b.message)) << r.err;
     }
     EXPECT_EQ(Snapshot(repo), before);
+}
+
+// A project settings file is checked as `settings set` checks a value, names
+// the line of what is wrong, and never reaches the user's own store.
+TEST_F(Ci, ProjectSettingsAreCheckedLineByLineAndNeverChangeTheUsersStore) {
+    fs::create_directories(dir / "repo" / ".git");
+    fs::rename(ex, dir / "repo" / "ex");
+    const std::string project = "repo/ex/Example.vbp";
+    const fs::path ini = dir / "repo" / "qzaddin.ini";
+    const std::string iniName = qzcli::NativePath(fs::absolute(ini));
+    ASSERT_EQ(Run({"settings", "set", "routine", "UserLog"}).exit, 0);
+    const std::map<std::string, std::string> users = StoredValues("ErrorHandling");
+
+    struct Bad {
+        std::string text;
+        std::string message; // after "FILE:"
+    };
+    const Bad bad[] = {
+        {"[ErrorHandling]\nroutine=TeamLog\ncomment=9\n",
+         "3: comment=9: the value is 0 (leave comments alone)"},
+        {"[ErrorHandling]\ninclude=yes\n", "2: include=yes: the value is 1 (yes) or 0 (no)"},
+        {"[ErrorHandling]\nforms=0101\n", "2: forms=0101: the value is sixteen 0s and 1s"},
+        {"[ErrorHandling]\nroutine=Team\\r\\nLog\n", "2: routine=Team\\r\\nLog: the value is one line"},
+    };
+    const qzcli::Tree before = Snapshot(dir / "repo");
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.text);
+        WriteFile(ini, b.text);
+        const Result r = Run({"add-error-handling", project});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_TRUE(Has(r.err, "qzaddin: " + iniName + ":" + b.message)) << r.err;
+        EXPECT_FALSE(Has(r.err, "cannot start")) << r.err;
+        fs::remove(ini);
+        EXPECT_EQ(Snapshot(dir / "repo"), before);
+        // --settings FILE is the same file by another way.
+        WriteFile(dir / "named.ini", b.text);
+        EXPECT_EQ(Run({"status", "--settings", "named.ini", project}).exit, 3);
+    }
+
+    // A stamp given twice, a key set twice, a key that is no setting: warnings, and the user's store stays.
+    const std::string doubled = "[ErrorHandling]\nVersion=1.0.0\nVersion=1.0.0\nroutine=TeamLog\n"
+                                "ROUTINE=Other\nrutine=Typo\ninclude = 0\n";
+    WriteFile(ini, doubled);
+    WriteFile(dir / "named.ini", doubled);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add-error-handling", "--module", "frmMain", project},
+          std::vector<std::string>{"tidy", "--settings", "named.ini", project},
+          std::vector<std::string>{"status", project}}) {
+        SCOPED_TRACE(args.front());
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(StoredValues("ErrorHandling"), users) << "the project file changed the user's store";
+        const std::string file = args[1] == "--settings" ? "named.ini" : iniName;
+        EXPECT_TRUE(Has(r.err, "warning: " + file + ":3: Version is set again (line 2 set it first"))
+            << r.err;
+        EXPECT_TRUE(Has(r.err, "warning: " + file + ":5: ROUTINE is set again (line 4 set it first"))
+            << r.err;
+        EXPECT_TRUE(Has(r.err, "warning: " + file + ":6: rutine is not a setting")) << r.err;
+    }
+    EXPECT_TRUE(Has(ReadFile(dir / "repo" / "ex" / "frmMain.frm"), "    TeamLog \""))
+        << "the first of a key set twice counts";
+    // The options page saves every value it shows, a project's too: not into the user's store.
+    EXPECT_EQ(Run({"settings", "--settings", "named.ini", "set", "include", "0"}).exit, 2);
+    EXPECT_EQ(StoredValues("ErrorHandling"), users);
+
+    WriteFile(ini, "[Error Handling]\nroutine=TeamLog\n");
+    const Result r = Run({"status", project});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "warning: " + iniName + ": has no [ErrorHandling] section, so it sets nothing"))
+        << r.err;
+}
+
+// A qzaddin.ini that another user could have put where it was found is not
+// used; what is in force is shown.
+TEST_F(Ci, ProjectSettingsThatOthersCouldHavePlantedAreSkipped) {
+    if (qzcli::UnderLauncher()) GTEST_SKIP() << "Windows keeps no owner and mode bits to check";
+    const fs::path repo = dir / "repo";
+    fs::create_directories(repo / ".git");
+    fs::rename(ex, repo / "ex");
+    const std::string project = "repo/ex/Example.vbp";
+    const fs::path ini = repo / "qzaddin.ini";
+    WriteFile(ini, "[ErrorHandling]\nroutine=TeamLog\n");
+    const std::string iniName = fs::absolute(ini).string();
+    const std::string inForce =
+        "the project settings " + iniName + " over the user's settings " + StoreName();
+    const std::string userOnly = "the user's settings " + StoreName();
+    // Whatever the umask: writable by the owner alone.
+    const fs::perms safe = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(repo, safe);
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+    struct Case {
+        fs::path what;
+        fs::perms mode;
+        std::string why; // "" when the file is used
+    };
+    const Case cases[] = {
+        {repo, safe, ""},
+        // Root too: a folder every user may write to is nobody's own (a shared temporary folder).
+        {repo, fs::perms::all, "its folder " + fs::absolute(repo).string() + " is writable by every user"},
+        {repo, safe | fs::perms::sticky_bit | fs::perms::others_write,
+         "its folder " + fs::absolute(repo).string() + " is writable by every user"},
+        {ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write,
+         "it is writable by every user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::perms was = fs::status(c.what).permissions();
+        fs::permissions(c.what, c.mode);
+        Result r = Run({"add-error-handling", "--dry-run", "--verbose", "--module", "frmMain", project});
+        const Result effective = Run({"settings", "--effective", project});
+        const json files =
+            json::parse(Run({"settings", "--effective", project, "--format", "json"}).out)["files"];
+        fs::permissions(c.what, was);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(Has(r.out, "+    TeamLog \"frmMain."), c.why.empty()) << r.out;
+        EXPECT_TRUE(Has(r.err, "qzaddin: settings in force: " + (c.why.empty() ? inForce : userOnly) + "\n"))
+            << r.err;
+        EXPECT_TRUE(Has(effective.out, "In force: " + (c.why.empty() ? inForce : userOnly) + "\n"))
+            << effective.out;
+        EXPECT_EQ(files.size(), c.why.empty() ? 2u : 1u) << files;
+        if (c.why.empty()) {
+            EXPECT_FALSE(Has(r.err, "not used")) << r.err;
+            continue;
+        }
+        EXPECT_TRUE(Has(r.err, "qzaddin: warning: " + iniName + ": not used, since " + c.why)) << r.err;
+        // Named with --settings, the user has chosen it.
+        fs::permissions(c.what, c.mode);
+        r = Run({"add-error-handling", "--dry-run", "--settings", iniName, "--module", "frmMain", project});
+        fs::permissions(c.what, was);
+        EXPECT_TRUE(Has(r.out, "+    TeamLog \"frmMain.")) << r.err;
+    }
+}
+
+// ---------------------------------------------------------------- writes outside the project
+
+// A project (and a group) may name modules anywhere; a run writes only those
+// inside the repository of what was named, unless --allow-outside.
+TEST_F(Ci, ModulesOutsideTheProjectsRepositoryAreReadButNotWritten) {
+    const std::vector<std::string> sub = {"Public Sub Work()", "    DoEvents", "End Sub"};
+    const fs::path w = dir / "w", repo = w / "repo";
+    fs::create_directories(repo / ".git");
+    fs::create_directories(repo / "src" / "p");
+    for (const char* folder : {"shared", "abs", "other"})
+        fs::create_directories(w / folder);
+    WriteFile(repo / "src" / "p" / "modIn.bas", qzcli::BasModule("modIn", sub));
+    WriteFile(w / "shared" / "modShared.bas", qzcli::BasModule("modShared", sub));
+    WriteFile(w / "abs" / "modAbs.bas", qzcli::BasModule("modAbs", sub));
+    WriteFile(w / "other" / "modOther.bas", qzcli::BasModule("modOther", sub));
+    std::string vbp =
+        "Type=Exe\r\nModule=modIn; modIn.bas\r\nModule=modShared; ..\\..\\..\\shared\\modShared.bas\r\n"
+        "Module=modAbs; " +
+        qzcli::NativePath(fs::absolute(w / "abs" / "modAbs.bas")) + "\r\n";
+    // Files are told with "/" between folders on every build.
+    std::string absolute = qzcli::NativePath(fs::absolute(w / "abs" / "modAbs.bas"));
+    std::replace(absolute.begin(), absolute.end(), '\\', '/');
+    std::vector<std::string> outside = {"w/repo/src/p/../../../shared/modShared.bas", absolute};
+    if (!qzcli::UnderLauncher()) {
+        // A link inside the repository whose target lies outside it is written at its target: outside.
+        WriteFile(w / "shared" / "modTarget.bas", qzcli::BasModule("modLink", sub));
+        fs::create_symlink("../../../shared/modTarget.bas", repo / "src" / "p" / "modLink.bas");
+        vbp += "Module=modLink; modLink.bas\r\n";
+        outside.push_back("w/repo/src/p/modLink.bas");
+    }
+    WriteFile(repo / "src" / "p" / "P.vbp", vbp + "Name=\"P\"\r\n");
+    WriteFile(w / "other" / "O.vbp", "Type=Exe\r\nModule=modOther; modOther.bas\r\nName=\"O\"\r\n");
+    WriteFile(repo / "G.vbg", "VBGROUP 5.0\r\nStartupProject=src\\p\\P.vbp\r\nProject=..\\other\\O.vbp\r\n");
+    const qzcli::Tree pristine = Snapshot(w);
+
+    struct Case {
+        std::string named;
+        std::vector<std::string> outside; // the files the run must not write
+    };
+    std::vector<std::string> groupOutside = outside;
+    groupOutside.push_back("w/repo/../other/modOther.bas");
+    const Case cases[] = {{"w/repo/src/p/P.vbp", outside}, {"w/repo/G.vbg", groupOutside}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        for (const auto& [file, bytes] : pristine)
+            WriteFile(w / file, bytes);
+        const std::string in = "w/repo/src/p/modIn.bas";
+        auto warnsOfEach = [&](const Result& r, const std::string& ending) {
+            for (const std::string& file : c.outside)
+                EXPECT_TRUE(Has(r.err, "qzaddin: warning: " + file +
+                                           ": lies outside the project's repository " +
+                                           qzcli::NativePath(fs::canonical(repo)) + "; " + ending +
+                                           " (--allow-outside writes it)\n"))
+                    << file << "\n"
+                    << r.err;
+        };
+
+        Result r = Run({"add-error-handling", "--check", c.named});
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_EQ(r.out, in + ": would change (4 -> 11 lines)\n");
+        warnsOfEach(r, "the real run does not write it");
+        r = Run({"add-error-handling", "--dry-run", c.named});
+        EXPECT_TRUE(Has(r.out, "+++ " + in + "\n")) << r.out;
+        for (const std::string& file : c.outside)
+            EXPECT_FALSE(Has(r.out, "+++ " + file + "\n")) << file;
+        warnsOfEach(r, "the real run does not write it");
+        EXPECT_EQ(Snapshot(w), pristine);
+
+        r = Run({"add-error-handling", c.named});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        warnsOfEach(r, "not written");
+        const qzcli::Tree after = Snapshot(w);
+        for (const auto& [file, bytes] : pristine)
+            EXPECT_EQ(after.at(file) == bytes, file.find("modIn.bas") == std::string::npos) << file;
+
+        r = Run({"add-error-handling", "--allow-outside", c.named});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_FALSE(Has(r.err, "lies outside")) << r.err;
+        for (const auto& [file, bytes] : Snapshot(w))
+            if (file.ends_with(".bas") && (c.named.ends_with(".vbg") || !file.starts_with("other"))) {
+                EXPECT_NE(bytes, pristine.at(file)) << file << " not written";
+            }
+    }
+
+    // The module files named on the command line are the user's choice, wherever they lie.
+    for (const auto& [file, bytes] : pristine)
+        WriteFile(w / file, bytes);
+    const Result r = Run({"add-error-handling", "w/repo/src/p/P.vbp", "w/shared/modShared.bas"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(ReadFile(w / "shared" / "modShared.bas"), pristine.at("shared/modShared.bas"));
+    EXPECT_EQ(ReadFile(w / "abs" / "modAbs.bas"), pristine.at("abs/modAbs.bas"));
 }
 
 // ---------------------------------------------------------------- stdin

@@ -97,7 +97,8 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 
     frame.Step(7);
     if (unrecognised == 1) {
-        const bool changedAction = modSearchText::StringInRoutine(lastUnrecognised, g_sRoutine) ||
+        const bool changedAction =
+            modSearchText::StringInRoutine(lastUnrecognised, vb::LikeLiteral(g_sRoutine)) ||
                                    modSearchText::StringInRoutine(lastUnrecognised, "Err.Raise");
         return changedAction ? status::InError : status::ExtraCode;
     }

@@ -40,8 +40,14 @@ bool IsEntryRoutine(vbide::Member& member, const std::string& name, int32_t comp
     }
 }
 
-bool IsClassTerminate(const std::string& name, int32_t componentType) {
+bool IsClassTerminate(std::string_view name, int32_t componentType) {
     return componentType == vbide::ct::ClassModule && vb::TextEqual(name, "Class_Terminate");
+}
+
+bool IsErrorRoutine(std::string_view name, int32_t kind, std::string_view loggingRoutine) {
+    if (kind != vbide::pk::Proc) return false;
+    return (!loggingRoutine.empty() && vb::TextEqual(name, loggingRoutine)) ||
+           vb::TextEqual(name, kErrorSave) || vb::TextEqual(name, kErrorRestore);
 }
 
 namespace {

@@ -148,8 +148,8 @@ TEST_F(StatusTest, NamesWithPatternCharactersReadAsWritten) {
     const struct {
         const char* module;
         const char* routine; // the logging routine's name
-    } cases[] = {{"mod[A", "ErrorLog"}, {"mod#A", "ErrorLog"}, {"modA", "Log[1"}, {"modA", "Log#"},
-                 {"m*?A", "Log*?"}};
+    } cases[] = {
+        {"mod[A", "ErrorLog"}, {"mod#A", "ErrorLog"}, {"modA", "Log[1"}, {"modA", "Log#"}, {"m*?A", "Log*?"}};
     for (const auto& c : cases) {
         g_sRoutine = c.routine;
         auto& p = ide.AddProject(std::string("P") + std::to_string(&c - cases));

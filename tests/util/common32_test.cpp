@@ -98,7 +98,7 @@ TEST(Like, LiteralPatternMatchesItsTextAlone) {
         const char* other; // what the unescaped text, as a pattern, would also match
     } cases[] = {
         {"mod[A", "modA"}, {"a*b", "axyzb"}, {"a?b", "axb"}, {"a#b", "a1b"},
-        {"[!x]", "y"},     {"x]y", "xzy"},   {"[]", ""},    {"##", "12"},
+        {"[!x]", "y"},     {"x]y", "xzy"},   {"[]", ""},     {"##", "12"},
     };
     for (const auto& c : cases) {
         const std::string pattern = vb::LikeLiteral(c.text);

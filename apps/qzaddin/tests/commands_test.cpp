@@ -573,6 +573,43 @@ TEST_F(Commands, TheRoutinesTheHandlingCallsAreLeftAloneAndSaySo) {
     }
 }
 
+TEST_F(Commands, AMissingLoggingRoutineIsToldOnceARun) {
+    qzcli::WriteFile(dir / "main.bas", qzcli::BasModule("modMain", {"Sub Main()", "    x = 1", "End Sub"}));
+    qzcli::WriteFile(dir / "work.bas",
+                     qzcli::BasModule("modWork", {"Public Sub Work()", "    x = 1", "End Sub", "",
+                                                  "Public Sub More()", "    x = 2", "End Sub"}));
+    qzcli::WriteFile(dir / "items.cls",
+                     "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\nEND\r\n"
+                     "Attribute VB_Name = \"clsItems\"\r\nPrivate Sub Class_Terminate()\r\n"
+                     "    x = 1\r\nEnd Sub\r\n");
+    const std::string warning = "qzaddin: warning: the error handling calls routines that no module defines";
+    const auto told = [&](const Result& r) {
+        size_t times = 0;
+        for (size_t at = r.err.find(warning); at != std::string::npos; at = r.err.find(warning, at + 1))
+            ++times;
+        return times;
+    };
+    // Raising tails call nothing of the project's.
+    Result r = Run({"add-error-handling", "work.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 0u) << r.err;
+
+    r = Run({"add-error-handling", "main.bas", "work.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 1u) << r.err;
+    EXPECT_TRUE(r.err.find(warning + " (Project1: ErrorLog), so the code will not compile; `qzaddin "
+                                     "example-module > modErrorLog.bas` writes a module that defines them") !=
+                std::string::npos)
+        << r.err;
+    r = Run({"replace-error-handling", "main.bas", "items.cls"});
+    EXPECT_TRUE(r.err.find("(Project1: ErrorLog, ErrorSave, ErrorRestore)") != std::string::npos) << r.err;
+
+    qzcli::WriteFile(dir / "modErrorLog.bas", Run({"example-module"}).out);
+    r = Run({"replace-error-handling", "main.bas", "items.cls", "modErrorLog.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 0u) << r.err;
+}
+
 // Replace, then remove: the Class_Terminate form goes in and comes out again, to the byte.
 TEST_F(Commands, ReplaceThenRemoveLeavesClassTerminateAsItWas) {
     const std::string before = ReadFile(ex / "clsAccount.cls");

@@ -41,7 +41,7 @@ bool IsEntryRoutine(vbide::Member& member, const std::string& name, int32_t comp
 }
 
 bool IsClassTerminate(std::string_view name, int32_t componentType) {
-    return componentType == vbide::ct::ClassModule && vb::TextEqual(name, "Class_Terminate");
+    return componentType == vbide::ct::ClassModule && vb::TextEqual(name, kClassTerminate);
 }
 
 bool IsErrorRoutine(std::string_view name, int32_t kind, std::string_view loggingRoutine) {

@@ -17,6 +17,7 @@ inline constexpr std::string_view kResumeLine = "Resume Exit_Routine";
 
 // Class_Terminate of a class keeps a pending error across the object's end,
 // through two routines of the user's project.
+inline constexpr std::string_view kClassTerminate = "Class_Terminate";
 inline constexpr std::string_view kErrorSave = "ErrorSave";
 inline constexpr std::string_view kErrorRestore = "ErrorRestore";
 // Its header's lines without their indent (the save call stands one level

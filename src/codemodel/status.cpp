@@ -116,7 +116,8 @@ int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t 
     static const vb::TextFinder anyHandler(kAnyOnError);
     vb::Frame frame("AddIn.GetRoutineStatus");
     frame.Step(1);
-    if (IsClassTerminate(name, module.Parent().Type())) {
+    // The name first: the component's type is a question to the IDE.
+    if (vb::TextEqual(name, kClassTerminate) && IsClassTerminate(name, module.Parent().Type())) {
         const SavedErrorForm form = FindSavedErrorForm(lines);
         if (form.header != SavedErrorForm::npos)
             return form.restore != SavedErrorForm::npos ? status::Ok : status::InError;

@@ -12,9 +12,11 @@
 
 #include "cli_error.h"
 #include "codemodel/enumeration.h"
+#include "codemodel/error_routine_calls.h"
 #include "host/vbe_events.h"
 #include "platform/profile_file.h"
 #include "session.h"
+#include "settings/globals.h"
 #include "structure.h"
 #include "targets.h"
 #include "text_encoding.h"
@@ -228,6 +230,30 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     return FinishWrites(session, modules, outcomes, options);
 }
 
+// The handling calls routines of the user's own project: said once a run, for
+// every project worked on that lacks one, since its code no longer compiles.
+void WarnOfUndefinedErrorRoutines(Session& session, const std::vector<ide::ComponentImpl*>& modules) {
+    std::set<const ide::ProjectImpl*> seen;
+    std::string lacking;
+    for (ide::ComponentImpl* component : modules) {
+        ide::ProjectImpl& project = component->Project();
+        if (!seen.insert(&project).second) continue;
+        const std::vector<std::string> names = AddIn::UndefinedErrorRoutines(project, g_sRoutine);
+        if (names.empty()) continue;
+        lacking += (lacking.empty() ? "" : "; ") + DisplayText(project.Name()) + ":";
+        for (size_t i = 0; i < names.size(); ++i)
+            lacking += (i ? ", " : " ") + DisplayText(names[i]);
+    }
+    if (lacking.empty()) return;
+    session.Progress().Clear();
+    std::fprintf(
+        stderr,
+        "qzaddin: warning: the error handling calls routines that no module defines (%s), so the code "
+        "will not compile; `qzaddin example-module > modErrorLog.bas` writes a module that defines "
+        "them, to add to the project\n",
+        lacking.c_str());
+}
+
 } // namespace
 
 int RunEditCommand(const Options& given, const Terminal& terminal) {
@@ -271,8 +297,10 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
                 "(only tidy works there); it is left as it is\n",
                 CommandName(edit.command));
         // Every name is checked before the add-in starts, so that a slip changes nothing at all.
-        if (options.line > 0) return AtLine(session, options, edit);
-        return InWindow(session, options, edit);
+        const int code = options.line > 0 ? AtLine(session, options, edit) : InWindow(session, options, edit);
+        if (edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling)
+            WarnOfUndefinedErrorRoutines(session, modules);
+        return code;
     }
 }
 

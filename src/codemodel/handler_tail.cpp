@@ -6,6 +6,7 @@
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "util/common32.h"
+#include "util/like.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
@@ -39,8 +40,14 @@ bool IsEntryRoutine(vbide::Member& member, const std::string& name, int32_t comp
     }
 }
 
-bool IsClassTerminate(const std::string& name, int32_t componentType) {
-    return componentType == vbide::ct::ClassModule && vb::TextEqual(name, "Class_Terminate");
+bool IsClassTerminate(std::string_view name, int32_t componentType) {
+    return componentType == vbide::ct::ClassModule && vb::TextEqual(name, kClassTerminate);
+}
+
+bool IsErrorRoutine(std::string_view name, int32_t kind, std::string_view loggingRoutine) {
+    if (kind != vbide::pk::Proc) return false;
+    return (!loggingRoutine.empty() && vb::TextEqual(name, loggingRoutine)) ||
+           vb::TextEqual(name, kErrorSave) || vb::TextEqual(name, kErrorRestore);
 }
 
 namespace {
@@ -52,7 +59,12 @@ HandlerTail ClassTerminateTail() {
     return tail;
 }
 
-// The labels and lines around the action, and the text they make.
+std::string RaiseLine(const TailDescription& d) {
+    return "Err.Raise Err.Number, \"" + d.qualified + (d.raiseWithLine ? "(\" & Erl & \"):\"" : ":\"") +
+           " & Err.Source, Err.Description";
+}
+
+// The labels and lines around the action (the log call or the raise line), and the text they make.
 HandlerTail Compose(TailDescription&& d, bool withPrint, bool withAssert, std::string action) {
     HandlerTail tail;
     tail.ExitLabel = kExitLabel;
@@ -61,13 +73,8 @@ HandlerTail Compose(TailDescription&& d, bool withPrint, bool withAssert, std::s
     if (withPrint)
         tail.PrintLine = "Debug.Print \"" + d.qualified + "\", Err.Number, Err.Source, Err.Description";
     if (withAssert) tail.AssertLine = "Debug.Assert False";
-    if (d.logs) {
-        tail.ActionLine = std::move(action);
-        tail.ResumeLine = kResumeLine;
-    } else {
-        tail.ActionLine = "Err.Raise Err.Number, \"" + d.qualified +
-                          (d.raiseWithLine ? "(\" & Erl & \"):\"" : ":\"") + " & Err.Source, Err.Description";
-    }
+    tail.ActionLine = std::move(action);
+    if (d.logs) tail.ResumeLine = kResumeLine;
     std::string& text = tail.Text;
     text = tail.ExitLabel + "\r\n\t" + tail.ExitLine + "\r\n" + tail.ErrorLabel + "\r\n";
     if (!tail.PrintLine.empty()) text += "\t" + tail.PrintLine + "\r\n";
@@ -100,12 +107,14 @@ TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& styl
 
 HandlerTail TailPattern(TailDescription d) {
     if (d.classTerminate) return ClassTerminateTail();
+    // The names and the settings' text stand for themselves; only the stars put in here are wildcards.
     using Common32::ReplaceChars;
-    std::string logCall = ReplaceChars(d.logCall, "\"\"", "\"*\"", vb::Compare::Text);
+    std::string logCall = ReplaceChars(vb::LikeLiteral(d.logCall), "\"\"", "\"*\"", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%d", "*", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%t", "*", vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%u", "*", vb::Compare::Text);
-    return Compose(std::move(d), true, true, std::move(logCall));
+    std::string action = d.logs ? std::move(logCall) : vb::LikeLiteral(RaiseLine(d));
+    return Compose(std::move(d), true, true, std::move(action));
 }
 
 HandlerTail WriteTail(TailDescription d, std::string_view date, std::string_view dateTime,
@@ -116,7 +125,8 @@ HandlerTail WriteTail(TailDescription d, std::string_view date, std::string_view
     logCall = ReplaceChars(logCall, "%t", dateTime, vb::Compare::Text);
     logCall = ReplaceChars(logCall, "%u", userName(), vb::Compare::Text);
     const bool withPrint = d.printWanted, withAssert = d.assertWanted;
-    return Compose(std::move(d), withPrint, withAssert, std::move(logCall));
+    std::string action = d.logs ? std::move(logCall) : RaiseLine(d);
+    return Compose(std::move(d), withPrint, withAssert, std::move(action));
 }
 
 HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& style, bool patternMode,

@@ -52,7 +52,8 @@ struct TailDescription {
 // Pure: the tail the settings give the routine. Filling in %r can overflow (ReplaceChars).
 TailDescription DescribeTail(const RoutineFacts& facts, const HandlerStyle& style);
 // Pure: the pattern TestForOldStuff matches a routine's tail with. It holds the
-// print and assert lines whatever the settings, and "*" for "", %d, %t and %u.
+// print and assert lines whatever the settings; its action line has "*" for
+// "", %d, %t and %u, and every other character of it stands for itself.
 HandlerTail TailPattern(TailDescription tail);
 // The tail to write: %d and %t become the date and the date with the time,
 // then %u the user name, asked of `userName` only then.

@@ -15,10 +15,16 @@ inline constexpr std::string_view kExitLabel = "Exit_Routine:";
 inline constexpr std::string_view kErrorLabel = "Error_Routine:";
 inline constexpr std::string_view kResumeLine = "Resume Exit_Routine";
 
-// Class_Terminate of a class keeps a pending error across the object's end.
-inline constexpr std::string_view kClassTerminateHeader =
-    "\tIf Err.Number <> 0 Then\r\n\t\tErrorSave\r\n\tEnd If\r\n\tOn Error Resume Next";
-inline constexpr std::string_view kClassTerminateAction = "ErrorRestore";
+// Class_Terminate of a class keeps a pending error across the object's end,
+// through two routines of the user's project.
+inline constexpr std::string_view kClassTerminate = "Class_Terminate";
+inline constexpr std::string_view kErrorSave = "ErrorSave";
+inline constexpr std::string_view kErrorRestore = "ErrorRestore";
+// Its header's lines without their indent (the save call stands one level
+// deeper than the rest), and its tail, the restore call alone.
+inline constexpr std::string_view kClassTerminateHeaderLines[] = {"If Err.Number <> 0 Then", kErrorSave,
+                                                                  "End If", "On Error Resume Next"};
+inline constexpr std::string_view kClassTerminateAction = kErrorRestore;
 
 // The comments around the standard text.
 inline constexpr const char* kStartMarker = " +++ added by qzaddin2 start +++";

@@ -2,6 +2,7 @@
 // One read of a routine's lines, and the places the code model finds in them.
 // The code model and the generator share it so that a routine is read once
 // per operation instead of once per question.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ struct RoutineLayout {
     std::vector<std::string_view> lines; // lines[i] is module line startLine + i
 
     int32_t FinalLine() const { return startLine + lineCount - 1; }
+    // The module line of a view into `text`, such as CodeLines gives.
+    int32_t LineOf(std::string_view view) const {
+        const auto after =
+            std::upper_bound(lines.begin(), lines.end(), view.data(),
+                             [](const char* at, std::string_view line) { return at < line.data(); });
+        return startLine + static_cast<int32_t>(after - lines.begin()) - 1;
+    }
     // The text of a module line of this routine; "" outside it.
     std::string_view Line(int32_t line) const {
         if (line < startLine || line > FinalLine()) return {};

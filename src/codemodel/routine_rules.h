@@ -3,6 +3,7 @@
 // routines and the Class_Terminate form.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vbide/vbide.h"
 
@@ -18,6 +19,12 @@ bool IsEntryRoutine(vbide::Member& member, const std::string& name, int32_t comp
                     vbide::VBComponent& component);
 
 // Class_Terminate of a class module, which gets the ErrorSave / ErrorRestore form.
-bool IsClassTerminate(const std::string& name, int32_t componentType);
+bool IsClassTerminate(std::string_view name, int32_t componentType);
+
+// The logging routine (named by the `routine` setting), ErrorSave and
+// ErrorRestore: the routines the handling calls with an error pending. They
+// get no handling of their own, since any On Error statement in them clears
+// the error they are there to read or keep.
+bool IsErrorRoutine(std::string_view name, int32_t kind, std::string_view loggingRoutine);
 
 } // namespace AddIn

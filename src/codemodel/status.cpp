@@ -9,6 +9,8 @@
 #include "codemodel/line_class.h"
 #include "codemodel/routine.h"
 #include "codemodel/routine_layout.h"
+#include "codemodel/routine_rules.h"
+#include "codemodel/saved_error.h"
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "util/common32.h"
@@ -97,8 +99,9 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 
     frame.Step(7);
     if (unrecognised == 1) {
-        const bool changedAction = modSearchText::StringInRoutine(lastUnrecognised, g_sRoutine) ||
-                                   modSearchText::StringInRoutine(lastUnrecognised, "Err.Raise");
+        const bool changedAction =
+            modSearchText::StringInRoutine(lastUnrecognised, vb::LikeLiteral(g_sRoutine)) ||
+            modSearchText::StringInRoutine(lastUnrecognised, "Err.Raise");
         return changedAction ? status::InError : status::ExtraCode;
     }
     if (unrecognised > 1) return status::ExtraCode;
@@ -113,6 +116,12 @@ int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t 
     static const vb::TextFinder anyHandler(kAnyOnError);
     vb::Frame frame("AddIn.GetRoutineStatus");
     frame.Step(1);
+    // The name first: the component's type is a question to the IDE.
+    if (vb::TextEqual(name, kClassTerminate) && IsClassTerminate(name, module.Parent().Type())) {
+        const SavedErrorForm form = FindSavedErrorForm(lines);
+        if (form.header != SavedErrorForm::npos)
+            return form.restore != SavedErrorForm::npos ? status::Ok : status::InError;
+    }
     // The full phrase begins with the short one: only a line from the first
     // that has the short one on can hold it.
     size_t first = 0;

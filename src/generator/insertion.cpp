@@ -16,7 +16,11 @@
 
 namespace AddIn {
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate) {
-    if (classTerminate) return std::string(kClassTerminateHeader);
+    if (classTerminate) {
+        const auto& line = kClassTerminateHeaderLines;
+        return "\t" + std::string(line[0]) + "\r\n\t\t" + std::string(line[1]) + "\r\n\t" +
+               std::string(line[2]) + "\r\n\t" + std::string(line[3]);
+    }
     std::string standardBlock;
     if (!standardText.empty())
         standardBlock = MarkerLine(kStartMarker) + "\r\n" + std::string(standardText) + "\r\n" +
@@ -42,6 +46,11 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(3);
     const std::string displayName = name + KindSuffix(kind);
+    const HandlerStyle style = CurrentHandlerStyle();
+    if (IsErrorRoutine(name, kind, style.routine)) {
+        message = GetMessage(msg::ErrorRoutineLeftAlone, {displayName});
+        return false;
+    }
 
     frame.Step(4);
     const detail::RoutineLayout routine = detail::LocateRoutine(module, name, kind);
@@ -66,7 +75,6 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(6);
     bool entryRoutine = false;
-    const HandlerStyle style = CurrentHandlerStyle();
     const HandlerTail tail = LastBit(member, kind, style, false, entryRoutine);
 
     frame.Step(7);

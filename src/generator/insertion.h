@@ -17,8 +17,9 @@ namespace AddIn {
 // class gets its ErrorSave form instead.
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate);
 
-// True when the block went in; false with `message` (2 or 3) when the
-// routine already handles errors.
+// True when the block went in; false with `message` when the routine is
+// left without: it already handles errors (2 or 3), it is one line (1), or
+// it is one of the routines the handling calls (IsErrorRoutine).
 bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& message);
 
 } // namespace AddIn

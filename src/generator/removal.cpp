@@ -1,10 +1,13 @@
 #include "generator/removal.h"
 
+#include <iterator>
 #include <vector>
 
 #include "codemodel/handler_texts.h"
 #include "codemodel/line_class.h"
 #include "codemodel/routine_layout.h"
+#include "codemodel/routine_rules.h"
+#include "codemodel/saved_error.h"
 #include "errors/vb_error.h"
 #include "generator/insertion.h"
 #include "util/vbstring.h"
@@ -75,6 +78,25 @@ template <class Test> size_t FindLine(const RoutineNow& r, size_t from, Test&& t
     return std::string::npos;
 }
 
+// The Class_Terminate form, line by line from the bottom, so that each line
+// still stands where it was found. False when the routine does not begin with it.
+bool RemoveSavedErrorForm(vbide::CodeModule& module, const std::string& name, int32_t kind,
+                          vb::Frame& frame) {
+    frame.Step(10);
+    const detail::RoutineLayout routine = detail::LocateRoutine(module, name, kind);
+    const std::vector<std::string_view> code = detail::CodeLines(routine);
+    const SavedErrorForm form = FindSavedErrorForm(code);
+    if (form.header == SavedErrorForm::npos) return false;
+    std::vector<int32_t> lines;
+    for (size_t i = 0; i < std::size(kClassTerminateHeaderLines); ++i)
+        lines.push_back(routine.LineOf(code[form.header + i]));
+    if (form.restore != SavedErrorForm::npos) lines.push_back(routine.LineOf(code[form.restore]));
+    frame.Step(11);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        module.DeleteLines(*line);
+    return true;
+}
+
 } // namespace
 
 // Removes the block in up to three deletions, reading the routine afresh after
@@ -85,6 +107,8 @@ void RemoveOld(vbide::Member& member, int32_t kind) {
     frame.Step(1);
     vbide::CodeModule& module = member.Collection().Parent();
     const std::string name = member.Name();
+    if (IsClassTerminate(name, module.Parent().Type()) && RemoveSavedErrorForm(module, name, kind, frame))
+        return;
 
     // The standard text block, between its two marker comments.
     frame.Step(2);

@@ -1,8 +1,10 @@
 #include "ui/browser_rows.h"
 
 #include "codemodel/routine.h"
+#include "codemodel/routine_rules.h"
 #include "codemodel/status.h"
 #include "errors/vb_error.h"
+#include "settings/globals.h"
 #include "ui/frm_qzaddin.h"
 #include "vbide/vbide.h"
 
@@ -21,6 +23,18 @@ RoutineStatus StatusOf(int32_t status) {
     default:
         return RoutineStatus::None;
     }
+}
+
+RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType) {
+    RoutineRecord record{kind, StatusOf(status), false};
+    if (status == AddIn::status::Missing && AddIn::IsClassTerminate(name, componentType)) {
+        record.status = RoutineStatus::Ok;
+    } else if ((status == AddIn::status::Missing || status == AddIn::status::Some) &&
+               AddIn::IsErrorRoutine(name, kind, g_sRoutine)) {
+        record.status = RoutineStatus::Ok;
+        record.leftAlone = true;
+    }
+    return record;
 }
 
 const char* StatusText(RoutineStatus status) {

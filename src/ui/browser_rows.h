@@ -4,6 +4,7 @@
 // command-line tool, read the records, never the texts.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace ui {
 class ListItem;
@@ -16,6 +17,9 @@ struct RoutineRecord {
     int32_t kind = 0; // vbide::pk
     RoutineStatus status = RoutineStatus::None;
     bool declarations = false; // the "(Declarations)" row
+    // A routine the handling calls (AddIn::IsErrorRoutine), read as OK: no
+    // error-handling action gives it handling or takes any out.
+    bool leftAlone = false;
 };
 
 struct StatusCounts {
@@ -29,6 +33,11 @@ struct ModuleRecord {
 
 // From AddIn::status (0 OK ... 4 EXTRA CODE).
 RoutineStatus StatusOf(int32_t status);
+// The record of a routine whose code has `status`, as the routine list shows
+// it: a class's bare Class_Terminate needs no handling of its own, and the
+// routines the handling calls keep what they have (OK, left alone) unless
+// they carry the standard handling.
+RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType);
 // "OK", "SOME", "MISSING", "IN ERROR", "EXTRA CODE"; "" for None.
 const char* StatusText(RoutineStatus status);
 // "Get", "Let", "Set"; "" for a Sub, Function or the declarations.

@@ -252,7 +252,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
     vbide::VBComponent& component = vbe.VBProjects().Item(project).VBComponents().Item(module);
     vbide::CodeModule* code = component.CodeModule();
     if (!code) return;
-    const bool classModule = component.Type() == vbide::ct::ClassModule;
+    const int32_t componentType = component.Type();
 
     frame.Step(3);
     std::vector<AddIn::RoutineEntry> entries;
@@ -276,24 +276,20 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
-            int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
-            // A class's Class_Terminate needs no handling of its own.
-            if (status == AddIn::status::Missing && classModule &&
-                vb::TextEqual(entry.Name, "Class_Terminate"))
-                status = AddIn::status::Ok;
-            record.status = StatusOf(status);
-            switch (status) {
-            case AddIn::status::Ok:
+            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
+            record = ListedRoutine(entry.Name, entry.Kind, status, componentType);
+            switch (record.status) {
+            case RoutineStatus::Ok:
                 ++iOK;
                 break;
-            case AddIn::status::Some:
+            case RoutineStatus::Some:
                 ++iSome;
                 break;
-            case AddIn::status::Missing:
+            case RoutineStatus::Missing:
                 ++iMissing;
                 break;
-            case AddIn::status::InError:
-            case AddIn::status::ExtraCode:
+            case RoutineStatus::InError:
+            case RoutineStatus::ExtraCode:
                 ++iError;
                 break;
             default:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codemodel/enumeration.h"
+#include "codemodel/routine_rules.h"
 #include "commands/code_window.h"
 #include "commands/routine_numbers.h"
 #include "errors/vb_error.h"
@@ -28,11 +29,12 @@ bool StatusMissing(const RoutineRecord& routine) {
     return routine.status == RoutineStatus::Missing;
 }
 bool StatusNotSome(const RoutineRecord& routine) {
-    return routine.status != RoutineStatus::Some;
+    return routine.status != RoutineStatus::Some && !routine.leftAlone;
 }
 bool StatusRemovable(const RoutineRecord& routine) {
-    return routine.status == RoutineStatus::Ok || routine.status == RoutineStatus::InError ||
-           routine.status == RoutineStatus::ExtraCode;
+    return !routine.leftAlone &&
+           (routine.status == RoutineStatus::Ok || routine.status == RoutineStatus::InError ||
+            routine.status == RoutineStatus::ExtraCode);
 }
 bool AnyStatus(const RoutineRecord&) {
     return true;
@@ -80,10 +82,18 @@ void frmQZAddIn::InsertEH() {
     frame.Step(1);
     bool added = false;
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
-        if (RoutineRecordOf(row).status != RoutineStatus::Missing) return;
-        std::string message; // a refusal is not shown here
-        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), ProcKind(row), message)) {
+        const RoutineRecord record = RoutineRecordOf(row);
+        if (record.status != RoutineStatus::Missing && !record.leftAlone) return;
+        std::string message;
+        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind, message)) {
             SetRoutineStatus(row, RoutineStatus::Ok);
+            added = true;
+        } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, g_sRoutine)) {
+            // Only this refusal is shown: the routine was asked for by name, or lost an
+            // old block by a replace, and the user is to know why it stays without.
+            using namespace platform::mb;
+            platform::Box().Show(message, Information + SystemModal, platform::App().title);
+            ShowRoutine(row, {record.kind, RoutineStatus::Ok, false, true});
             added = true;
         }
     });
@@ -101,6 +111,7 @@ void frmQZAddIn::RemoveEH() {
         m_text1->SetSelStart(static_cast<int32_t>(m_text1->Text().size()));
     };
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
+        if (RoutineRecordOf(row).leftAlone) return; // it has no block to take out
         const RoutineStatus status = RoutineRecordOf(row).status;
         if (status == RoutineStatus::InError || status == RoutineStatus::Ok) {
             AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));

@@ -12,13 +12,17 @@ bool InRange(char c, char lo, char hi) {
     return u >= static_cast<unsigned char>(lo) && u <= static_cast<unsigned char>(hi);
 }
 
+// The characters with a meaning of their own in a pattern.
+bool IsPatternChar(char c) {
+    return c == '*' || c == '?' || c == '#' || c == '[';
+}
+
 } // namespace
 
 LikePattern::LikePattern(std::string_view pattern) {
     // Without a character of special meaning every character stands for itself.
     // (A plain loop: find_first_of searches its set for every character.)
-    const auto special = [](char c) { return c == '*' || c == '?' || c == '#' || c == '['; };
-    if (std::none_of(pattern.begin(), pattern.end(), special)) {
+    if (std::none_of(pattern.begin(), pattern.end(), IsPatternChar)) {
         m_shape = Shape::Literal;
         m_literal = pattern;
         return;
@@ -125,6 +129,21 @@ bool LikePattern::Matches(std::string_view text, Compare compare) const {
 
 bool Like(std::string_view text, std::string_view pattern, Compare compare) {
     return LikePattern(pattern).Matches(text, compare);
+}
+
+std::string LikeLiteral(std::string_view text) {
+    std::string pattern;
+    pattern.reserve(text.size());
+    for (char c : text) {
+        if (IsPatternChar(c)) {
+            pattern += '[';
+            pattern += c;
+            pattern += ']';
+        } else {
+            pattern += c;
+        }
+    }
+    return pattern;
 }
 
 } // namespace vb

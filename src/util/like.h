@@ -43,4 +43,9 @@ private:
 // error 93 "Invalid pattern string".
 bool Like(std::string_view text, std::string_view pattern, Compare compare = Compare::Binary);
 
+// A pattern that matches `text` and nothing else: "[", "*", "?" and "#" each
+// stand in brackets. Every name or user's text that goes into a pattern goes
+// through it, or a "[" in a module's name ends the command with error 93.
+std::string LikeLiteral(std::string_view text);
+
 } // namespace vb

@@ -31,6 +31,9 @@ std::string MessageText(int16_t n) {
         return "Select a module first.";
     case msg::SelectProject:
         return "Select a project first.";
+    case msg::ErrorRoutineLeftAlone:
+        return "Standard Error Handling should not be added to %1: it works on the pending error, which any "
+               "On Error statement in it would clear.";
     default:
         return {};
     }

@@ -19,6 +19,8 @@ inline constexpr int16_t ConfirmRemoveExtra = 6;
 inline constexpr int16_t SelectRoutine = 7;
 inline constexpr int16_t SelectModule = 8;
 inline constexpr int16_t SelectProject = 9;
+// Messages of our own beside the table's, numbered apart so that the table can grow.
+inline constexpr int16_t ErrorRoutineLeftAlone = 101;
 } // namespace msg
 
 // The text of message n ("" for a number the table lacks), with "%1", "%2"

@@ -142,6 +142,33 @@ TEST_F(StatusTest, StatusOfWrittenCode) {
     }
 }
 
+// The module's name and the logging routine's name go into the tail's pattern
+// as text: characters that a pattern reads otherwise must stand for themselves.
+TEST_F(StatusTest, NamesWithPatternCharactersReadAsWritten) {
+    const struct {
+        const char* module;
+        const char* routine; // the logging routine's name
+    } cases[] = {
+        {"mod[A", "ErrorLog"}, {"mod#A", "ErrorLog"}, {"modA", "Log[1"}, {"modA", "Log#"}, {"m*?A", "Log*?"}};
+    for (const auto& c : cases) {
+        g_sRoutine = c.routine;
+        auto& p = ide.AddProject(std::string("P") + std::to_string(&c - cases));
+        auto& module =
+            *ide.AddComponent(p, c.module, vbide::ct::StdModule, kDoWork + "\r\n\r\n" + kMain).CodeModule();
+        AddHandling(module, "DoWork");
+        AddHandling(module, "Main");
+        const std::string label = std::string(c.module) + " / " + c.routine;
+        EXPECT_EQ(Status(module, "DoWork"), st::Ok) << label << "\n" << Text(module);
+        EXPECT_EQ(Status(module, "Main"), st::Ok) << label << "\n" << Text(module);
+        // One line of the tail changed: a changed action when it calls the logging routine.
+        const int32_t resume = LineOf(module, "Resume Exit_Routine");
+        module.InsertLines(resume, std::string("    ") + c.routine + " \"again\"");
+        EXPECT_EQ(Status(module, "Main"), st::InError) << label;
+        module.ReplaceLine(resume, "    Beep");
+        EXPECT_EQ(Status(module, "Main"), st::ExtraCode) << label;
+    }
+}
+
 TEST_F(StatusTest, RoutineMissingFromTheMembersFails) {
     auto& module = StdModule(kDoWork);
     const auto err = qztest::ErrorOf([&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc); });

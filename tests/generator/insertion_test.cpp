@@ -174,6 +174,47 @@ TEST_F(InsertionTest, RefusalsChangeNothing) {
     }
 }
 
+// The routines the handling calls with an error pending get none of their own.
+TEST_F(InsertionTest, TheRoutinesTheHandlingCallsAreLeftAlone) {
+    const struct {
+        const char* routineSetting;
+        int32_t componentType;
+        std::string code;
+        const char* routine;
+        int32_t kind;
+        bool refused;
+    } cases[] = {
+        {"ErrorLog", vbide::ct::StdModule,
+         Code({"Public Sub ErrorLog(ByVal s As String)", "x = 1", "End Sub"}), "ErrorLog", vbide::pk::Proc,
+         true},
+        {"ErrorLog", vbide::ct::StdModule, Code({"Public Sub errorsave()", "x = 1", "End Sub"}), "errorsave",
+         vbide::pk::Proc, true},
+        {"ErrorLog", vbide::ct::ClassModule,
+         Code({"Public Function ErrorRestore()", "x = 1", "End Function"}), "ErrorRestore", vbide::pk::Proc,
+         true},
+        {"LogIt", vbide::ct::StdModule, Code({"Sub LogIt()", "x = 1", "End Sub"}), "LogIt", vbide::pk::Proc,
+         true},
+        // Another logging routine: ErrorLog is an ordinary routine then.
+        {"LogIt", vbide::ct::StdModule, Code({"Sub ErrorLog()", "x = 1", "End Sub"}), "ErrorLog",
+         vbide::pk::Proc, false},
+        {"", vbide::ct::StdModule, Code({"Sub A()", "x = 1", "End Sub"}), "A", vbide::pk::Proc, false},
+        // A property of the name is never called as the handling calls its routines.
+        {"ErrorLog", vbide::ct::ClassModule,
+         Code({"Public Property Get ErrorLog() As Long", "x = 1", "End Property"}), "ErrorLog",
+         vbide::pk::Get, false},
+    };
+    for (const auto& c : cases) {
+        g_sRoutine = c.routineSetting;
+        auto& module = Module("m" + std::to_string(&c - cases), c.componentType, c.code);
+        std::string message;
+        const std::string label = std::string(c.routine) + " with routine=" + c.routineSetting;
+        EXPECT_EQ(Add(module, c.routine, message, c.kind), !c.refused) << label;
+        if (!c.refused) continue;
+        EXPECT_EQ(message, AddIn::GetMessage(AddIn::msg::ErrorRoutineLeftAlone, {c.routine})) << label;
+        EXPECT_EQ(Text(module), c.code) << label;
+    }
+}
+
 TEST_F(InsertionTest, LetsMessagesThroughOnceAndFailsForAMissingRoutine) {
     auto& module = StdModule(Code({"Private m_count As Long", "", "Public Sub DoWork()", "End Sub"}));
     std::string message;

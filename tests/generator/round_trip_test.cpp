@@ -1,9 +1,11 @@
 // Every routine of generated projects without error handling gets the block,
-// reads OK, and loses the block again without any other change to its module.
+// reads OK, and loses the block again without any other change to its module;
+// a class's Class_Terminate likewise with the form it gets instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "codemodel/enumeration.h"
 #include "codemodel/ide_fixture.h"
 #include "codemodel/routine.h"
+#include "codemodel/routine_rules.h"
 #include "codemodel/status.h"
 #include "generated_projects.h"
 #include "generator/insertion.h"
@@ -39,7 +42,6 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
     vbide::CodeModule* module = component.CodeModule();
     if (!module) return;
     SCOPED_TRACE(component.Name());
-    const bool classModule = component.Type() == vbide::ct::ClassModule;
 
     std::vector<AddIn::RoutineEntry> routines;
     AddIn::GetRoutineNames(vbe, projectName, component.Name(), routines, false);
@@ -48,8 +50,8 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
         const auto& r = routines[i];
         const std::string code = AddIn::RemoveComments(*module, r.Name, r.Kind);
         if (AddIn::GetRoutineStatus(*module, r.Name, r.Kind, code) != AddIn::status::Missing) continue;
-        // A class's Class_Terminate gets the ErrorSave form, which is never read back.
-        if (classModule && vb::TextEqual(r.Name, "Class_Terminate")) continue;
+        // The routines the handling calls are refused (insertion_test.cpp).
+        if (AddIn::IsErrorRoutine(r.Name, r.Kind, g_sRoutine)) continue;
         targets.push_back({r.Name, r.Kind});
     }
     // Removal takes back exactly what insertion wrote, blank lines included.
@@ -85,7 +87,7 @@ TEST_F(RoundTripTest, StatusOfEveryShapeTheGeneratorWrites) {
         {"std-extra-line", {st::ExtraCode}},
         {"std-raise-without-erl", {st::InError}},
         {"std-without-resume", {st::InError}},
-        {"save-restore", {st::Some}},
+        {"save-restore", {st::Ok}},
         {"resume-next", {st::Some}},
         {"local-resume-next", {st::Missing, st::Some}},
         {"goto-handler", {st::Some}},
@@ -115,6 +117,78 @@ TEST_F(RoundTripTest, StatusOfEveryShapeTheGeneratorWrites) {
                 << "seed " << seed << ": " << f[1] << "." << f[2] << " " << f[7];
         }
     }
+}
+
+// The form a class's Class_Terminate gets reads OK and comes out again to the
+// byte, wherever the routine's code begins and however it was indented since.
+TEST_F(RoundTripTest, ClassTerminateFormComesOutAgain) {
+    using qztest::Code;
+    const struct {
+        const char* label;
+        std::string code;
+        std::function<void(vbide::CodeModule&)> edit; // after the form went in
+    } cases[] = {
+        {"a body", Code({"Private Sub Class_Terminate()", "    Set m_items = Nothing", "End Sub"}), nullptr},
+        {"no body", Code({"Private Sub Class_Terminate()", "End Sub"}), nullptr},
+        {"leading comment and blank lines",
+         Code({"Private Sub Class_Terminate()", "    ' let go of the items", "", "    Set m_items = Nothing",
+               "", "End Sub"}),
+         nullptr},
+        {"indented again and a comment inside the header",
+         Code({"Private Sub Class_Terminate()", "    Set m_items = Nothing", "End Sub"}),
+         [](vbide::CodeModule& m) {
+             for (int32_t line = 2; line <= m.CountOfLines(); ++line) {
+                 const std::string text = m.Lines(line, 1);
+                 m.ReplaceLine(line, "  " + std::string(vb::TrimView(text)));
+             }
+             m.InsertLines(3, "  ' keep the error in flight");
+         }},
+    };
+    for (const auto& c : cases) {
+        ide::Ide ide;
+        vbide::VBProject& project = ide.AddProject("Project1", vbide::prj::ActiveXDll);
+        const std::string declarations = "Option Explicit\r\nPrivate m_items As Collection\r\n\r\n";
+        vbide::CodeModule& module =
+            *ide.AddComponent(project, "clsItems", vbide::ct::ClassModule, declarations + c.code)
+                 .CodeModule();
+        const auto status = [&] {
+            return AddIn::GetRoutineStatus(module, "Class_Terminate", vbide::pk::Proc,
+                                           AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc));
+        };
+        const std::string before = module.Lines(1, module.CountOfLines());
+        const int32_t statusBefore = status();
+        std::string message;
+        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc,
+                                                   message))
+            << c.label << ": " << message;
+        if (c.edit) c.edit(module);
+        EXPECT_EQ(status(), AddIn::status::Ok) << c.label << "\n" << module.Lines(1, module.CountOfLines());
+        AddIn::RemoveOld(module.Members().Item("Class_Terminate"), vbide::pk::Proc);
+        if (c.edit) {
+            EXPECT_EQ(module.Lines(1, module.CountOfLines()).find("Err"), std::string::npos) << c.label;
+        } else {
+            EXPECT_EQ(module.Lines(1, module.CountOfLines()), before) << c.label;
+        }
+        EXPECT_EQ(status(), statusBefore) << c.label;
+    }
+}
+
+// Without its restore call the form is in error, and removal still takes out its header.
+TEST_F(RoundTripTest, ClassTerminateHeaderWithoutItsRestoreCall) {
+    ide::Ide ide;
+    vbide::VBProject& project = ide.AddProject("Project1");
+    const std::string bare = qztest::Code({"Private Sub Class_Terminate()", "    x = 1", "End Sub"});
+    vbide::CodeModule& module =
+        *ide.AddComponent(project, "clsItems", vbide::ct::ClassModule, bare).CodeModule();
+    std::string message;
+    ASSERT_TRUE(
+        AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc, message));
+    module.DeleteLines(module.CountOfLines() - 1); // the restore call
+    EXPECT_EQ(AddIn::GetRoutineStatus(module, "Class_Terminate", vbide::pk::Proc,
+                                      AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc)),
+              AddIn::status::InError);
+    AddIn::RemoveOld(module.Members().Item("Class_Terminate"), vbide::pk::Proc);
+    EXPECT_EQ(module.Lines(1, module.CountOfLines()), bare);
 }
 
 TEST_F(RoundTripTest, GeneratedProjects) {

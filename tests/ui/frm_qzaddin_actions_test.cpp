@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/frm_qzaddin_fixture.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -125,6 +126,73 @@ TEST_F(ActionsTest, RemoveAndLineNumbersActOnTheMarkedRoutinesOnly) {
     EXPECT_EQ(module1.CodeModule()->Lines(1, module1.CodeModule()->CountOfDeclarationLines()), declarations);
     PressRoutineButton(RemoveLines);
     EXPECT_EQ(Routine(module1, "Bare"), bare);
+}
+
+// The logging routine and ErrorSave / ErrorRestore read OK and get no handling
+// from a module action; marked by hand, the window says why they stay as they
+// are. A block an older run gave one goes with a replace and does not come back.
+TEST_F(ActionsTest, TheRoutinesTheHandlingCallsAreLeftAlone) {
+    auto& module =
+        Component("modLog", Lines({"Option Explicit",
+                                   "",
+                                   "Public Sub ErrorLog(ByVal s As String)",
+                                   "\tOn Error Resume Next",
+                                   "\tIf s = \"\" Then GoTo Exit_Routine",
+                                   "\tMsgBox s",
+                                   "Exit_Routine:",
+                                   "End Sub",
+                                   "",
+                                   "Public Sub ErrorSave()",
+                                   "\tOn Error GoTo Error_Routine",
+                                   "",
+                                   "\tm_n = Err.Number",
+                                   "Exit_Routine:",
+                                   "\tExit Sub",
+                                   "Error_Routine:",
+                                   "\tDebug.Assert False",
+                                   "\tErr.Raise Err.Number, \"modLog.ErrorSave(\" & Erl & \"):\" & "
+                                   "Err.Source, Err.Description",
+                                   "End Sub",
+                                   "",
+                                   "Public Sub ErrorRestore()",
+                                   "\tErr.Number = m_n",
+                                   "End Sub",
+                                   "",
+                                   "Public Sub Bare()",
+                                   "\tx = 1",
+                                   "End Sub"}));
+    const std::string errorLog = Routine(module, "ErrorLog"), errorRestore = Routine(module, "ErrorRestore");
+    OpenOn("modLog");
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "OK", "OK", "OK", "MISSING"}));
+    EXPECT_EQ(RowsOf(Modules())[2], (std::vector<std::string>{"modLog", "3", "0", "0", "1"}));
+
+    PressModuleButton(AddEH);
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "OK", "OK", "OK", "OK"}));
+    EXPECT_TRUE(Boxes().empty());
+    PressModuleButton(ReplaceEH);
+    const std::string leftAlone = AddIn::GetMessage(AddIn::msg::ErrorRoutineLeftAlone, {"ErrorSave"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{leftAlone});
+    EXPECT_EQ(Routine(module, "ErrorSave").find("Error_Routine"), std::string::npos) << Text(module);
+    EXPECT_NE(Routine(module, "ErrorSave").find("    m_n = Err.Number"), std::string::npos) << Text(module);
+    PressModuleButton(RemoveEH);
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "OK", "OK", "OK", "MISSING"}));
+    EXPECT_EQ(Routine(module, "ErrorLog"), errorLog);
+    EXPECT_EQ(Routine(module, "ErrorRestore"), errorRestore);
+
+    // By hand: each says why on an add or a replace; a remove finds nothing of its own to take out.
+    platform.box.shown.clear();
+    const std::string before = Text(module);
+    MarkRoutines({"ErrorLog", "ErrorRestore"});
+    PressRoutineButton(AddEH);
+    PressRoutineButton(ReplaceEH);
+    PressRoutineButton(RemoveEH);
+    EXPECT_EQ(Text(module), before);
+    const std::string log = AddIn::GetMessage(AddIn::msg::ErrorRoutineLeftAlone, {"ErrorLog"});
+    const std::string restore = AddIn::GetMessage(AddIn::msg::ErrorRoutineLeftAlone, {"ErrorRestore"});
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{log, restore, log, restore}));
+    EXPECT_EQ(platform.box.shown[0].style, mb::Information | mb::SystemModal);
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "OK", "OK", "OK", "MISSING"}));
+    EXPECT_EQ(RelistedStatuses("modLog"), Statuses());
 }
 
 TEST_F(ActionsTest, RoutineButtonsWithNoRowMarkedChangeNothing) {

@@ -92,6 +92,24 @@ TEST(Like, UnclosedListIsAnInvalidPattern) {
     EXPECT_EQ(qztest::ErrorOf([] { vb::Like("a", "[a"); }).number, 93);
 }
 
+TEST(Like, LiteralPatternMatchesItsTextAlone) {
+    const struct {
+        const char* text;
+        const char* other; // what the unescaped text, as a pattern, would also match
+    } cases[] = {
+        {"mod[A", "modA"}, {"a*b", "axyzb"}, {"a?b", "axb"}, {"a#b", "a1b"},
+        {"[!x]", "y"},     {"x]y", "xzy"},   {"[]", ""},     {"##", "12"},
+    };
+    for (const auto& c : cases) {
+        const std::string pattern = vb::LikeLiteral(c.text);
+        EXPECT_TRUE(vb::Like(c.text, pattern)) << c.text << " as " << pattern;
+        EXPECT_FALSE(vb::Like(c.other, pattern)) << c.text << " as " << pattern;
+        // Inside a larger pattern it still stands for itself alone.
+        EXPECT_TRUE(vb::Like(std::string("say ") + c.text + "!", "*" + pattern + "*", vb::Compare::Text))
+            << c.text;
+    }
+}
+
 TEST(StringInRoutine, TextAndBinaryVariants) {
     EXPECT_TRUE(
         modSearchText::StringInRoutine("x\r\non error goto error_routine", "On Error GoTo Error_Routine"));

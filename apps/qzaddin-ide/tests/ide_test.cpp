@@ -317,7 +317,7 @@ private slots:
         QTest::addColumn<QString>("routine");
         QTest::newRow("error handling") << "Add &Error Handling"
                                         << "add-error-handling"
-                                        << "ErrorSave";
+                                        << "Elapsed";
         QTest::newRow("line numbers") << "Add &Line Numbers"
                                       << "add-line-numbers"
                                       << "ErrorSave";

@@ -534,7 +534,7 @@ TEST_F(Ci, DryRunOfAReadOnlyModuleShowsItsDiffAndExitsAsTheRealRun) {
     // --check alone asks whether the code conforms, read-only or not.
     const Result check = Run({"add-error-handling", "--check", "--module", "modMain", vbp});
     EXPECT_EQ(check.exit, 1) << check.err;
-    EXPECT_EQ(check.out, "ex/modMain.bas: would change (55 -> 90 lines)\n");
+    EXPECT_EQ(check.out, "ex/modMain.bas: would change (55 -> 69 lines)\n");
     fs::permissions(ex / "frmMain.frm", fs::perms::owner_write, fs::perm_options::remove);
     ASSERT_EQ(Run({"tidy", "--yes", "--module", "frmMain", vbp}).exit, 4);
     EXPECT_EQ(Run({"tidy", "--check", "--module", "frmMain", vbp}).exit, 1);

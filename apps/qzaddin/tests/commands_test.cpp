@@ -95,7 +95,7 @@ TEST_F(Commands, StatusTextIsAlignedAndModuleFilterIgnoresCase) {
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_NE(r.out.find("Project Example  ex/Example.vbp\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  Module   Type    Good  Some  Error  None  File\n"
-                         "  modMain  Module     1     0      0     5  ex/modMain.bas\n"),
+                         "  modMain  Module     4     0      0     2  ex/modMain.bas\n"),
               std::string::npos)
         << r.out;
     // The line is the file's, where the routine is declared (line 1 is the hidden VB_Name attribute).
@@ -179,7 +179,7 @@ TEST_F(Commands, RoutineOptionActsOnThoseRowsOnly) {
     EXPECT_EQ(RoutineStatus(account, "Balance", "Let"), "OK");
     EXPECT_EQ(RoutineStatus(account, "Deposit"), "OK");
     EXPECT_EQ(RoutineStatus(account, "Owner", "Let"), "MISSING");
-    EXPECT_EQ(RoutineStatus(Module(status, "modMain"), "ErrorLog"), "MISSING");
+    EXPECT_EQ(RoutineStatus(Module(status, "modMain"), "Elapsed"), "MISSING");
 }
 
 TEST_F(Commands, DeleteRoutineAsksAndTakesTheCommentAbove) {
@@ -543,6 +543,93 @@ TEST_F(Commands, ExampleModuleIsAModuleFileTheToolTakes) {
     const Result status = Run({"status", "--format", "json", "modErrorLog.bas"});
     ASSERT_EQ(status.exit, 0) << status.err;
     EXPECT_EQ(json::parse(status.out)["projects"][0]["modules"][0]["name"], "modErrorLog");
+}
+
+// ---------------------------------------------------------------- the routines the handling calls
+
+TEST_F(Commands, TheRoutinesTheHandlingCallsAreLeftAloneAndSaySo) {
+    const std::string before = ReadFile(ex / "modMain.bas");
+    Result r = Run({"add-error-handling", "--routine", "ErrorSave", vbp});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(
+        r.err.find("qzaddin: ex/modMain.bas: Standard Error Handling should not be added to ErrorSave: ") !=
+        std::string::npos)
+        << r.err;
+    // The code window's command at a line inside one.
+    r = Run({"add-error-handling", "--line", "41", "ex/modMain.bas"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(r.err.find("Standard Error Handling should not be added to ErrorRestore: ") !=
+                std::string::npos)
+        << r.err;
+    ASSERT_EQ(Run({"add-error-handling", vbp}).exit, 0);
+    ASSERT_EQ(Run({"replace-error-handling", "--yes", vbp}).exit, 0);
+    const std::string after = ReadFile(ex / "modMain.bas");
+    for (const char* routine : {"Sub ErrorLog(", "Sub ErrorSave(", "Sub ErrorRestore("}) {
+        const auto body = [&](const std::string& text) {
+            const size_t start = text.find(routine);
+            return text.substr(start, text.find("End Sub", start) - start);
+        };
+        EXPECT_EQ(body(after), body(before)) << routine;
+    }
+}
+
+TEST_F(Commands, AMissingLoggingRoutineIsToldOnceARun) {
+    qzcli::WriteFile(dir / "main.bas", qzcli::BasModule("modMain", {"Sub Main()", "    x = 1", "End Sub"}));
+    qzcli::WriteFile(dir / "work.bas",
+                     qzcli::BasModule("modWork", {"Public Sub Work()", "    x = 1", "End Sub", "",
+                                                  "Public Sub More()", "    x = 2", "End Sub"}));
+    qzcli::WriteFile(dir / "items.cls",
+                     "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\nEND\r\n"
+                     "Attribute VB_Name = \"clsItems\"\r\nPrivate Sub Class_Terminate()\r\n"
+                     "    x = 1\r\nEnd Sub\r\n");
+    const std::string warning = "qzaddin: warning: the error handling calls routines that no module defines";
+    const auto told = [&](const Result& r) {
+        size_t times = 0;
+        for (size_t at = r.err.find(warning); at != std::string::npos; at = r.err.find(warning, at + 1))
+            ++times;
+        return times;
+    };
+    // Raising tails call nothing of the project's.
+    Result r = Run({"add-error-handling", "work.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 0u) << r.err;
+
+    r = Run({"add-error-handling", "main.bas", "work.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 1u) << r.err;
+    EXPECT_TRUE(r.err.find(warning + " (Project1: ErrorLog), so the code will not compile; `qzaddin "
+                                     "example-module > modErrorLog.bas` writes a module that defines them") !=
+                std::string::npos)
+        << r.err;
+    r = Run({"replace-error-handling", "main.bas", "items.cls"});
+    EXPECT_TRUE(r.err.find("(Project1: ErrorLog, ErrorSave, ErrorRestore)") != std::string::npos) << r.err;
+
+    qzcli::WriteFile(dir / "modErrorLog.bas", Run({"example-module"}).out);
+    r = Run({"replace-error-handling", "main.bas", "items.cls", "modErrorLog.bas"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(told(r), 0u) << r.err;
+}
+
+// Replace, then remove: the Class_Terminate form goes in and comes out again, to the byte.
+TEST_F(Commands, ReplaceThenRemoveLeavesClassTerminateAsItWas) {
+    const std::string before = ReadFile(ex / "clsAccount.cls");
+    const json statusBefore = StatusJson();
+    const std::vector<std::string> only{"--module", "clsAccount", "--routine", "Class_Terminate", vbp};
+    const auto run = [&](const char* command) {
+        std::vector<std::string> args{command};
+        args.insert(args.end(), only.begin(), only.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << command << ": " << r.err;
+    };
+    run("replace-error-handling");
+    const std::string replaced = ReadFile(ex / "clsAccount.cls");
+    EXPECT_NE(replaced.find("\r\n        ErrorSave\r\n"), std::string::npos) << replaced;
+    EXPECT_EQ(RoutineStatus(Module(StatusJson(), "clsAccount"), "Class_Terminate"), "OK");
+    run("replace-error-handling");
+    EXPECT_EQ(ReadFile(ex / "clsAccount.cls"), replaced) << "replacing twice is replacing once";
+    run("remove-error-handling");
+    EXPECT_EQ(ReadFile(ex / "clsAccount.cls"), before);
+    EXPECT_EQ(StatusJson(), statusBefore);
 }
 
 TEST_F(Commands, RegisterWritesOnlyTheAddInList) {

@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "settings/settings.h"
 #include "ui/controls/controls.h"
+#include "util/messages.h"
 #include "vbide/vbide.h"
 
 using namespace qzforms;
@@ -68,9 +69,9 @@ void WindowsTest::statusMarkAndAddHandling() {
         Click(view, "cmdStatus");
         QTreeView* modules = List(view, "lvModules");
         QCOMPARE(Column(modules, 0), QStringList({"modMain", "clsAccount", "frmMain", "ucMeter"}));
-        QCOMPARE(Column(modules, 1), QStringList({"1", "2", "1", "0"}));
+        QCOMPARE(Column(modules, 1), QStringList({"4", "2", "1", "0"}));
         QCOMPARE(Column(modules, 2), QStringList({"0", "0", "1", "0"}));
-        QCOMPARE(Column(modules, 4), QStringList({"5", "4", "3", "3"}));
+        QCOMPARE(Column(modules, 4), QStringList({"2", "4", "3", "3"}));
         QCOMPARE(IconKey(modules, 0), IconFor("bad").cacheKey());
         QCOMPARE(Caption(view, "lblBack(0)"), QStringLiteral("100%"));
         QVERIFY(view.WidgetOf("fraCont(0)")->isVisible());
@@ -80,19 +81,19 @@ void WindowsTest::statusMarkAndAddHandling() {
         QTreeView* routines = List(view, "lvRoutines");
         QCOMPARE(Column(routines, 0), QStringList({"(Declarations)", "Main", "ErrorLog", "ErrorSave",
                                                    "ErrorRestore", "AddToTotal", "Elapsed"}));
-        QCOMPARE(Column(routines, 2),
-                 QStringList({"", "OK", "MISSING", "MISSING", "MISSING", "MISSING", "MISSING"}));
+        QCOMPARE(Column(routines, 2), QStringList({"", "OK", "OK", "OK", "OK", "MISSING", "MISSING"}));
 
         ClickRow(routines, RowOf(routines, "ErrorLog"));
         QVERIFY(Find<QPlainTextEdit>(view, "Text1")->toPlainText().contains("Sub ErrorLog"));
         ClickRow(routines, RowOf(routines, "AddToTotal"), Qt::ControlModifier);
         QVERIFY(Marked(routines, 2) && Marked(routines, 5) && !Marked(routines, 1));
 
+        // The logging routine is left as it is, and the window says why.
         ClickToolButton(view, "Toolbar2", "InsertEH");
         QCOMPARE(Cell(routines, RowOf(routines, "ErrorLog"), 2), QStringLiteral("OK"));
         QCOMPARE(Cell(routines, RowOf(routines, "AddToTotal"), 2), QStringLiteral("OK"));
         QCOMPARE(Cell(routines, RowOf(routines, "Elapsed"), 2), QStringLiteral("MISSING"));
-        QCOMPARE(Cell(modules, RowOf(modules, "modMain"), 1), QStringLiteral("3"));
+        QCOMPARE(Cell(modules, RowOf(modules, "modMain"), 1), QStringLiteral("5"));
         Click(view, "cmdOK");
     });
     QVERIFY(session.OpenMainWindow());
@@ -104,10 +105,12 @@ void WindowsTest::statusMarkAndAddHandling() {
         if (start == std::string::npos) return std::string();
         return code.substr(start, code.find("\r\nEnd ", start) - start);
     };
-    QVERIFY(body("ErrorLog").find("On Error GoTo") != std::string::npos);
+    QVERIFY(body("ErrorLog").find("On Error GoTo") == std::string::npos);
     QVERIFY(body("AddToTotal").find("On Error GoTo") != std::string::npos);
     QVERIFY(body("Elapsed").find("On Error GoTo") == std::string::npos);
-    QVERIFY(session.platform.box.shown.empty());
+    QCOMPARE(session.platform.box.shown.size(), size_t(1));
+    QCOMPARE(session.platform.box.shown[0].text,
+             AddIn::GetMessage(AddIn::msg::ErrorRoutineLeftAlone, {"ErrorLog"}));
 }
 
 // Header clicks sort the rows as the model sorts them; "Delete Routine" asks

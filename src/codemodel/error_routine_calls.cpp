@@ -1,0 +1,59 @@
+#include "codemodel/error_routine_calls.h"
+
+#include <array>
+
+#include "codemodel/handler_texts.h"
+#include "codemodel/line_class.h"
+#include "codemodel/routine_layout.h"
+#include "util/vbstring.h"
+
+namespace AddIn {
+namespace {
+
+bool IsDigits(std::string_view word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The line calls `name` as a statement: the name first (after a line number),
+// then nothing, or arguments that do not begin with the "=" of an assignment.
+bool CallsAsAStatement(std::string_view line, std::string_view name) {
+    std::string_view code = WithoutIndent(line);
+    const std::string_view first = FirstWord(code);
+    if (IsDigits(first)) code = vb::TrimView(code.substr(first.size()));
+    if (code.size() < name.size() || !vb::TextEqual(code.substr(0, name.size()), name)) return false;
+    const std::string_view rest = code.substr(name.size());
+    if (rest.empty()) return true;
+    return rest.front() == ' ' && !vb::TrimView(rest).starts_with('=');
+}
+
+} // namespace
+
+std::vector<std::string> UndefinedErrorRoutines(vbide::VBProject& project, std::string_view loggingRoutine) {
+    const std::array<std::string_view, 3> names{loggingRoutine, kErrorSave, kErrorRestore};
+    std::array<bool, 3> called{}, defined{};
+    vbide::VBComponents& components = project.VBComponents();
+    for (int32_t c = 1; c <= components.Count(); ++c) {
+        vbide::CodeModule* module = components.Item(c).CodeModule();
+        if (!module) continue;
+        vbide::Members& members = module->Members();
+        for (int32_t m = 1; m <= members.Count(); ++m) {
+            vbide::Member& member = members.Item(m);
+            if (member.Type() != vbide::mt::Method) continue;
+            const std::string name = member.Name();
+            for (size_t i = 0; i < names.size(); ++i)
+                defined[i] = defined[i] || (!names[i].empty() && vb::TextEqual(name, names[i]));
+        }
+        const int32_t count = module->CountOfLines();
+        if (count == 0) continue;
+        const std::string text = module->Lines(1, count);
+        for (std::string_view line : detail::SplitLines(text))
+            for (size_t i = 0; i < names.size(); ++i)
+                called[i] = called[i] || (!names[i].empty() && CallsAsAStatement(line, names[i]));
+    }
+    std::vector<std::string> undefined;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (called[i] && !defined[i]) undefined.emplace_back(names[i]);
+    return undefined;
+}
+
+} // namespace AddIn

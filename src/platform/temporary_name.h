@@ -6,6 +6,7 @@
 // pass the folder's limit on a name; the cut is the same for every writer, so
 // that the clean-up of a killed writer's file knows it by its target.
 // On both platforms: names in bytes (UTF-8) on POSIX, in UTF-16 on Windows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,18 +24,26 @@ constexpr size_t kTemporaryPidDigits = 10;
 constexpr size_t kTemporaryRandomDigits = 16;
 
 // What stands before the process id: "." + the target's name (cut short) + the mark.
+// A UTF-16 name is measured as its UTF-8 takes (never fewer units than UTF-16's), as
+// the name stands on a Linux file system under Wine.
 template <class Char>
 std::basic_string<Char> TemporaryStem(const std::basic_string<Char>& target, size_t nameLimit) {
     const std::basic_string<Char> mark = kTemporaryMark<Char>;
     const size_t rest = 1 + mark.size() + kTemporaryPidDigits + 1 + kTemporaryRandomDigits;
-    size_t keep = target.size();
-    if (nameLimit > rest && keep > nameLimit - rest) {
-        keep = nameLimit - rest;
-        // Never half a character: a UTF-8 sequence, or a UTF-16 pair.
-        if constexpr (sizeof(Char) == 1) {
-            while (keep > 0 && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) --keep;
-        } else {
-            if (keep > 0 && target[keep - 1] >= 0xD800 && target[keep - 1] <= 0xDBFF) --keep;
+    const size_t room = nameLimit > rest ? nameLimit - rest : 0;
+    // As much of the name as fits the room, never half a character.
+    size_t keep = 0;
+    if constexpr (sizeof(Char) == 1) {
+        keep = std::min(target.size(), room);
+        while (keep > 0 && keep < target.size() && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) --keep;
+    } else {
+        for (size_t used = 0; keep < target.size();) {
+            const unsigned c = static_cast<unsigned>(target[keep]);
+            const bool pair = c >= 0xD800 && c <= 0xDBFF && keep + 1 < target.size();
+            const size_t bytes = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+            if (used + bytes > room) break;
+            used += bytes;
+            keep += pair ? 2 : 1;
         }
     }
     return static_cast<Char>('.') + target.substr(0, keep) + mark;

@@ -107,4 +107,38 @@ TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
     EXPECT_TRUE(fs::exists(ex / alive)) << "the file of a writer that still runs stays";
 }
 
+// A module from stdin is kept, while the run works on it, in a folder of its
+// own that only the user may enter; an interruption takes it away.
+TEST_F(Interruption, AModuleFromStdinLeavesNoCopyBehind) {
+    if (qzcli::UnderLauncher())
+        GTEST_SKIP() << "POSIX signals and modes; Windows keeps its temporary folder private";
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    stdinFrom = dir / "input.bas";
+    qzcli::WriteFile(stdinFrom, qzcli::BasModule("modIn", {"Public Sub Work()", "    x = 1", "End Sub"}));
+    auto copies = [&] { return std::distance(fs::directory_iterator(tmp), fs::directory_iterator()); };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        extraEnv = {"TMPDIR=" + tmp.string(), "QZADDIN_TEST_STOP_AT=before-write"};
+        whileRunning = [&](pid_t pid) {
+            ASSERT_TRUE(AwaitStop(pid)) << "the run ended before it came to write";
+            ASSERT_EQ(copies(), 1);
+            const fs::path folder = fs::directory_iterator(tmp)->path();
+            EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+            ::kill(pid, signal);
+            Resume(pid);
+        };
+        const Result r = Run({"add-error-handling", "-", "--stdin-filename", "in/modIn.bas"});
+        EXPECT_EQ(r.exit, 128 + signal) << r.err;
+        EXPECT_EQ(copies(), 0) << "the copy of the module is left";
+    }
+    // A run that ends as it should takes its copy away too.
+    extraEnv = {"TMPDIR=" + tmp.string()};
+    whileRunning = nullptr;
+    const Result r = Run({"add-error-handling", "-"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("On Error GoTo"), std::string::npos) << r.out;
+    EXPECT_EQ(copies(), 0);
+}
+
 } // namespace

@@ -1,8 +1,9 @@
-// The temporary files a writing run makes beside the modules it writes: a
-// name planted where the run would put one (a link to a file elsewhere) is
-// never opened, and the clean-up of a killed run's leftovers never follows
-// one; a temporary fits the folder whatever the module's name; a run that can
-// start no thread still writes everything and leaves nothing behind.
+// Where a writing run's bytes go: a module that is a link stays one and its
+// target is written; a name planted where the run would put a temporary (a
+// link to a file elsewhere) is never opened, and the clean-up of a killed
+// run's leftovers never follows one; a temporary fits the folder whatever the
+// module's name; a run that can start no thread still writes everything and
+// leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -40,9 +41,25 @@ bool HasTemporaries(const fs::path& folder) {
     return false;
 }
 
-class Temporaries : public qzcli::CliTest {};
+class WrittenFiles : public qzcli::CliTest {};
 
-TEST_F(Temporaries, PlantedLinksAreNeitherWrittenThroughNorRemovedThrough) {
+TEST_F(WrittenFiles, ALinkedModuleStaysALinkAndItsTargetIsWritten) {
+    const fs::path ex = Examples(), shared = dir / "shared";
+    const fs::path clean = CopyOf(ex, "clean");
+    ASSERT_EQ(Run({"add-error-handling", "clean/Example.vbp"}).exit, 0);
+    fs::create_directories(shared);
+    fs::rename(ex / "modMain.bas", shared / "modMain.bas");
+    fs::create_symlink(fs::path("..") / "shared" / "modMain.bas", ex / "modMain.bas");
+    const Result r = Run({"add-error-handling", "ex/Example.vbp"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    ASSERT_TRUE(fs::is_symlink(ex / "modMain.bas"));
+    EXPECT_EQ(fs::read_symlink(ex / "modMain.bas"), fs::path("..") / "shared" / "modMain.bas");
+    EXPECT_EQ(ReadFile(shared / "modMain.bas"), ReadFile(clean / "modMain.bas"));
+    EXPECT_FALSE(HasTemporaries(ex));
+    EXPECT_FALSE(HasTemporaries(shared));
+}
+
+TEST_F(WrittenFiles, PlantedLinksAreNeitherWrittenThroughNorRemovedThrough) {
     const fs::path ex = Examples(), outside = dir / "outside";
     fs::create_directories(outside);
     qzcli::WriteFile(outside / "victim.txt", "not the project's");
@@ -100,7 +117,7 @@ TEST_F(Temporaries, PlantedLinksAreNeitherWrittenThroughNorRemovedThrough) {
 
 // The longest names the file system takes (255 bytes on Linux): the temporary
 // is named within the limit too.
-TEST_F(Temporaries, AModuleWithTheLongestFileNameIsWritten) {
+TEST_F(WrittenFiles, AModuleWithTheLongestFileNameIsWritten) {
     const fs::path in = dir / "in";
     fs::create_directories(in);
     const std::string module = qzcli::BasModule("modLong", {"Public Sub Work()", "    x = 1", "End Sub"});
@@ -125,7 +142,7 @@ TEST_F(Temporaries, AModuleWithTheLongestFileNameIsWritten) {
 // default stack a thread gets is as large as the main one may grow). A thread
 // limit (RLIMIT_NPROC) fails the same way, but is not enforced for root; the
 // platform's tests run the writes under it.
-TEST_F(Temporaries, ARunThatCanStartNoThreadWritesEverything) {
+TEST_F(WrittenFiles, ARunThatCanStartNoThreadWritesEverything) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
 #endif

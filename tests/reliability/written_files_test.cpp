@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -41,12 +42,19 @@ bool HasTemporaries(const fs::path& folder) {
     return false;
 }
 
-class WrittenFiles : public qzcli::CliTest {};
+class WrittenFiles : public qzcli::CliTest {
+protected:
+    // The examples as a run that adds error handling writes them where nothing is in its way.
+    qzcli::Tree WithErrorHandling() {
+        const fs::path clean = CopyOf(fs::path(QZ_SOURCE_DIR) / "examples", "clean");
+        EXPECT_EQ(Run({"add-error-handling", "clean/Example.vbp"}).exit, 0);
+        return qzcli::Snapshot(clean);
+    }
+};
 
 TEST_F(WrittenFiles, ALinkedModuleStaysALinkAndItsTargetIsWritten) {
+    const qzcli::Tree expected = WithErrorHandling();
     const fs::path ex = Examples(), shared = dir / "shared";
-    const fs::path clean = CopyOf(ex, "clean");
-    ASSERT_EQ(Run({"add-error-handling", "clean/Example.vbp"}).exit, 0);
     fs::create_directories(shared);
     fs::rename(ex / "modMain.bas", shared / "modMain.bas");
     fs::create_symlink(fs::path("..") / "shared" / "modMain.bas", ex / "modMain.bas");
@@ -54,7 +62,7 @@ TEST_F(WrittenFiles, ALinkedModuleStaysALinkAndItsTargetIsWritten) {
     EXPECT_EQ(r.exit, 0) << r.err;
     ASSERT_TRUE(fs::is_symlink(ex / "modMain.bas"));
     EXPECT_EQ(fs::read_symlink(ex / "modMain.bas"), fs::path("..") / "shared" / "modMain.bas");
-    EXPECT_EQ(ReadFile(shared / "modMain.bas"), ReadFile(clean / "modMain.bas"));
+    EXPECT_EQ(ReadFile(shared / "modMain.bas"), expected.at("modMain.bas"));
     EXPECT_FALSE(HasTemporaries(ex));
     EXPECT_FALSE(HasTemporaries(shared));
 }
@@ -65,11 +73,7 @@ TEST_F(WrittenFiles, PlantedLinksAreNeitherWrittenThroughNorRemovedThrough) {
     qzcli::WriteFile(outside / "victim.txt", "not the project's");
     qzcli::WriteFile(outside / "bait.txt", "not the project's either");
     ::chmod((outside / "victim.txt").c_str(), 0600);
-
-    // What the run writes when nothing is planted.
-    const fs::path clean = CopyOf(ex, "clean");
-    ASSERT_EQ(Run({"add-error-handling", "clean/Example.vbp"}).exit, 0);
-    const qzcli::Tree expected = qzcli::Snapshot(clean);
+    const qzcli::Tree expected = WithErrorHandling();
 
     // Links where the run's temporaries would go: for the process ids to come (on
     // Linux the next ones; under Wine, whose ids are multiples of 4, a range of
@@ -80,9 +84,10 @@ TEST_F(WrittenFiles, PlantedLinksAreNeitherWrittenThroughNorRemovedThrough) {
         for (int pid = 4; pid <= 4096; pid += 4)
             pids.push_back(std::to_string(pid));
     } else {
+        // The last id given, or (where the system does not tell it) ours, which came shortly before.
         int last = 0;
         std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
-        ASSERT_GT(last, 0);
+        if (last <= 0) last = ::getpid();
         for (int pid = last + 1; pid <= last + 400; ++pid)
             pids.push_back(std::to_string(pid));
     }
@@ -147,10 +152,8 @@ TEST_F(WrittenFiles, ARunThatCanStartNoThreadWritesEverything) {
     GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
 #endif
     if (qzcli::UnderLauncher()) GTEST_SKIP() << "address space limits (ulimit -v) are POSIX's";
+    const qzcli::Tree expected = WithErrorHandling();
     const fs::path ex = Examples();
-    const fs::path clean = CopyOf(ex, "clean");
-    ASSERT_EQ(Run({"add-error-handling", "clean/Example.vbp"}).exit, 0);
-    const qzcli::Tree expected = qzcli::Snapshot(clean);
 
     struct rlimit savedStack {
     }, savedSpace{};

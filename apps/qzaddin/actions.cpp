@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include "codemodel/enumeration.h"
 #include "codemodel/error_routine_calls.h"
 #include "host/vbe_events.h"
+#include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "session.h"
 #include "settings/globals.h"
@@ -86,7 +88,8 @@ std::vector<ide::ComponentImpl*> Writable(const Session& session, std::vector<id
     return modules;
 }
 
-// A module read from stdin, in a temporary folder of its own for the run.
+// A module read from stdin, in a temporary folder of its own for the run, only
+// the user's, and gone when the run ends: an interruption takes it away too.
 class StdinModule {
 public:
     explicit StdinModule(const std::string& name) {
@@ -94,24 +97,27 @@ public:
         const std::string leaf = std::filesystem::path(m_name).filename().string();
         if (leaf.empty() || leaf == "." || leaf == "..")
             Fail(exitcode::Usage, "--stdin-filename " + m_name + ": not a module file name");
+        // Read first, so that the copy is on disk no longer than the run needs it.
+        const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
         // A folder of our own, made afresh (creating one that exists fails), so no other process shares it.
         std::error_code ec;
         const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
         std::random_device random;
-        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 100 && m_folder.path.empty(); ++attempt) {
             const std::filesystem::path folder = temporary / ("qzaddin-stdin-" + std::to_string(random()));
-            if (std::filesystem::create_directory(folder, ec)) m_folder = folder;
+            if (std::filesystem::create_directory(folder, ec)) m_folder.path = folder;
         }
-        if (m_folder.empty())
+        if (m_folder.path.empty())
             Fail(exitcode::Refused, "no temporary folder for the module on stdin in " + temporary.string());
-        m_path = m_folder / leaf;
-        const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        platform::WriteFileAtomically(m_path, bytes);
+        m_folderGone.emplace(m_folder.path);
+        // Closed to others before anything is put in it.
+        std::filesystem::permissions(m_folder.path, std::filesystem::perms::owner_all, ec);
+        m_path = m_folder.path / leaf;
+        m_fileGone.emplace(m_path);
+        std::ofstream copy(m_path, std::ios::binary);
+        if (!copy.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !copy.flush())
+            Fail(exitcode::Refused, "cannot keep the module on stdin in " + m_folder.path.string());
         Session::LabelStdin(m_path, m_name);
-    }
-    ~StdinModule() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
     StdinModule(const StdinModule&) = delete;
     StdinModule& operator=(const StdinModule&) = delete;
@@ -120,8 +126,19 @@ public:
     const std::string& Name() const { return m_name; }
 
 private:
+    // Removed with what it holds when the module ends, or when its constructor fails.
+    struct OwnFolder {
+        std::filesystem::path path;
+        ~OwnFolder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
     std::string m_name;
-    std::filesystem::path m_folder, m_path;
+    // Before the folder, so that an interruption takes them away until the folder is gone.
+    std::optional<platform::RemovedIfInterrupted> m_folderGone, m_fileGone;
+    OwnFolder m_folder;
+    std::filesystem::path m_path;
 };
 
 // The code window's command at line `line` of the one module's file.

@@ -20,6 +20,7 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
                          const Outcomes& outcomes, const Options& options) {
     const Terminal& term = session.Term();
     session.Progress().Clear();
+    Session::Stop(StopPoint::BeforeWrite);
 #if defined(__GLIBC__)
     // Each module's diff takes a few buffers of its file's size and frees them:
     // kept in the heap, they are not mapped and unmapped again for every module

@@ -4,6 +4,7 @@
 // events on Windows). An interruption ends the process at once, except while
 // an InterruptionHold lives: a run holds them while it has files half
 // written, so that it can finish them or take them back before it ends.
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,22 @@ public:
     std::string Pending() const;
     // Lets a noted interruption end the process now (standard output flushed first).
     void EndIfInterrupted();
+};
+
+// For the life of the object, a file or an empty folder of the run's own (a
+// private copy of its input) that an interruption takes away as it ends the
+// process; otherwise its owner removes it. Those made last go first, so that a
+// file goes before the folder that holds it. A few at a time, made on one
+// thread: beyond them, one is left to its owner alone.
+class RemovedIfInterrupted {
+public:
+    explicit RemovedIfInterrupted(const std::filesystem::path& path);
+    ~RemovedIfInterrupted();
+    RemovedIfInterrupted(const RemovedIfInterrupted&) = delete;
+    RemovedIfInterrupted& operator=(const RemovedIfInterrupted&) = delete;
+
+private:
+    int m_slot = -1; // where the path is kept for the interruption; -1: nowhere
 };
 
 // While one lives, threads started by this thread take no interruptions, so

@@ -7,6 +7,8 @@
 #include "platform/win32_api.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,8 +19,12 @@ constexpr UINT kInterruptedExit = 0xC000013A; // STATUS_CONTROL_C_EXIT
 SRWLOCK g_lock = SRWLOCK_INIT;
 int g_holds = 0;          // under g_lock
 DWORD g_pending = MAXDWORD; // the event noted while held (under g_lock); MAXDWORD: none
+// What an interruption removes, the newest last (under g_lock); an empty one is free.
+std::vector<std::wstring> g_removals(4);
 
 [[noreturn]] void End() {
+    for (auto removal = g_removals.rbegin(); removal != g_removals.rend(); ++removal)
+        if (!removal->empty() && !::DeleteFileW(removal->c_str())) ::RemoveDirectoryW(removal->c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     ::ExitProcess(kInterruptedExit);
@@ -41,6 +47,25 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 void InstallInterruptionHandling() {
     // A process started with Ctrl+C ignored (as a background job is) is not called for it either.
     ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
+
+RemovedIfInterrupted::RemovedIfInterrupted(const std::filesystem::path& path) {
+    ::AcquireSRWLockExclusive(&g_lock);
+    int top = -1;
+    for (int i = 0; i < static_cast<int>(g_removals.size()); ++i)
+        if (!g_removals[i].empty()) top = i;
+    if (top + 1 < static_cast<int>(g_removals.size())) {
+        m_slot = top + 1;
+        g_removals[m_slot] = path.native();
+    }
+    ::ReleaseSRWLockExclusive(&g_lock);
+}
+
+RemovedIfInterrupted::~RemovedIfInterrupted() {
+    if (m_slot < 0) return;
+    ::AcquireSRWLockExclusive(&g_lock);
+    g_removals[m_slot].clear();
+    ::ReleaseSRWLockExclusive(&g_lock);
 }
 
 // The console's handler runs on a thread of its own; helper threads take no part.

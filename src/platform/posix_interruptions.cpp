@@ -5,9 +5,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -17,9 +20,25 @@ constexpr int kInterruptions[] = {SIGINT, SIGHUP, SIGTERM};
 std::atomic<int> g_holds{0};
 std::atomic<int> g_pending{0}; // the signal noted while held; 0: none
 
+// What an interruption removes, kept where a signal handler may read it: a
+// slot's path is whole once its state is kReady.
+constexpr int kFree = 0, kTaken = 1, kReady = 2;
+struct Removal {
+    std::atomic<int> state{kFree};
+    char path[4096];
+};
+Removal g_removals[4];
+
+// Async-signal-safe: unlink() and rmdir() only.
+void RemoveWhatIsOurs() {
+    for (int i = static_cast<int>(std::size(g_removals)) - 1; i >= 0; --i)
+        if (g_removals[i].state.load() == kReady && ::unlink(g_removals[i].path) != 0) ::rmdir(g_removals[i].path);
+}
+
 // Ends the process by `signal` as if no handler were installed, so that the
 // shell that started it sees what ended it.
 void EndBy(int signal) {
+    RemoveWhatIsOurs();
     std::signal(signal, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -56,6 +75,23 @@ void InstallInterruptionHandling() {
     // its write ("File too large") instead of killing the run.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+RemovedIfInterrupted::RemovedIfInterrupted(const std::filesystem::path& path) {
+    const std::string& text = path.native();
+    // The newest above all others, as the removal goes from the top down.
+    int top = -1;
+    for (int i = 0; i < static_cast<int>(std::size(g_removals)); ++i)
+        if (g_removals[i].state.load() != kFree) top = i;
+    if (top + 1 == static_cast<int>(std::size(g_removals)) || text.size() >= sizeof(Removal::path)) return;
+    m_slot = top + 1;
+    g_removals[m_slot].state.store(kTaken);
+    std::memcpy(g_removals[m_slot].path, text.c_str(), text.size() + 1);
+    g_removals[m_slot].state.store(kReady);
+}
+
+RemovedIfInterrupted::~RemovedIfInterrupted() {
+    if (m_slot >= 0) g_removals[m_slot].state.store(kFree);
 }
 
 HelperThreadsIgnoreInterruptions::HelperThreadsIgnoreInterruptions() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <set>
@@ -16,12 +17,14 @@
 #include <utility>
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "platform/run_at_once.h"
+#include "platform/temporary_name.h"
 
 namespace platform {
 namespace {
@@ -227,15 +230,22 @@ ProfileLock::~ProfileLock() {
 
 namespace {
 
-constexpr std::string_view kTempMark = ".qztmp-";
+constexpr std::string_view kTempMark = kTemporaryMark<char>;
+// Names of temporaries tried before a write gives up: only a planted file takes one.
+constexpr int kNameAttempts = 100;
+
+// The longest name a file in `folder` may have.
+size_t NameLimit(const std::filesystem::path& folder) {
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+}
 
 // Flushes and discards are waits: the disk serves those that overlap together.
 constexpr size_t kFlushThreads = 8;
 
 // Flushes and closes `files`, and closes `replaced`, several at once; the errno
-// of each file's flush or close (0: none).
-std::vector<int> FlushAndClose(const std::vector<int>& files, const std::vector<int>& replaced) {
-    std::vector<int> errors(files.size(), 0);
+// of each file's flush or close (0: none) goes to `errors`, as many as the files.
+void FlushAndClose(const std::vector<int>& files, const std::vector<int>& replaced, std::vector<int>& errors) {
     RunAtOnce(files.size() + replaced.size(), kFlushThreads, [&](size_t i) {
         if (i < files.size()) {
             int error = ::fsync(files[i]) == 0 ? 0 : errno;
@@ -245,7 +255,11 @@ std::vector<int> FlushAndClose(const std::vector<int>& files, const std::vector<
             ::close(replaced[i - files.size()]);
         }
     });
-    return errors;
+}
+
+void CloseAll(const std::vector<int>& replaced) {
+    std::vector<int> none;
+    FlushAndClose({}, replaced, none);
 }
 
 } // namespace
@@ -263,7 +277,7 @@ AtomicWrites::~AtomicWrites() {
         if (staged.fd >= 0) ::close(staged.fd);
         ::unlink(staged.temp.c_str());
     }
-    FlushAndClose({}, m_replaced);
+    CloseAll(m_replaced);
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
@@ -277,11 +291,17 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     }
     const mode_t mode = existed ? st.st_mode & 07777 : 0644;
 
-    // Hidden, so that a writer killed midway leaves nothing in the user's listing.
-    std::filesystem::path temp = target.parent_path() /
-                                 ("." + target.filename().string() + std::string(kTempMark) + std::to_string(m_pid));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) ThrowErrno(temp);
+    // Hidden, so that a writer killed midway leaves nothing in the user's listing. Made afresh:
+    // whatever stands under the name (a link planted there) is never opened, another name is tried.
+    const std::filesystem::path folder = target.parent_path();
+    const std::string stem = TemporaryStem(target.filename().string(), NameLimit(folder));
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 1; fd < 0; ++attempt) {
+        temp = folder / TemporaryName(stem, static_cast<unsigned long>(m_pid), UnforeseeableNumber());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno != EEXIST || attempt == kNameAttempts)) ThrowErrno(temp);
+    }
     auto fail = [&] {
         int saved = errno;
         ::close(fd);
@@ -313,29 +333,33 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
 
 void AtomicWrites::StartFlush() {
     AwaitFlush();
-    Flushing flushing;
-    std::vector<int> fds;
+    auto flushing = std::make_unique<Flushing>();
     for (size_t i = 0; i < m_staged.size(); ++i) {
         if (m_staged[i].fd < 0 || m_staged[i].flushed) continue;
-        flushing.files.push_back(i);
-        fds.push_back(m_staged[i].fd);
+        flushing->files.push_back(i);
+        flushing->fds.push_back(m_staged[i].fd);
     }
-    // On a thread of its own when one can be had; otherwise it runs when awaited.
-    const HelperThreadsIgnoreInterruptions helper;
-    flushing.errors = std::async(std::launch::async | std::launch::deferred, FlushAndClose, std::move(fds),
-                                 std::exchange(m_replaced, {}));
+    flushing->errors.assign(flushing->fds.size(), 0);
+    flushing->replaced = std::exchange(m_replaced, {});
+    Flushing& f = *flushing;
+    const auto flush = [&f] { FlushAndClose(f.fds, f.replaced, f.errors); };
+    {
+        const HelperThreadsIgnoreInterruptions helper;
+        f.thread = TryStartThread(flush);
+    }
+    // On a thread of its own when one can be had; otherwise now, on this one.
+    if (!f.thread.joinable()) flush();
     m_flushing = std::move(flushing);
 }
 
 void AtomicWrites::AwaitFlush() {
     if (!m_flushing) return;
-    Flushing flushing = std::move(*m_flushing);
-    m_flushing.reset();
-    const std::vector<int> errors = flushing.errors.get();
-    for (size_t k = 0; k < flushing.files.size(); ++k) {
-        Staged& staged = m_staged[flushing.files[k]];
+    const std::unique_ptr<Flushing> flushing = std::move(m_flushing);
+    if (flushing->thread.joinable()) flushing->thread.join();
+    for (size_t k = 0; k < flushing->files.size(); ++k) {
+        Staged& staged = m_staged[flushing->files[k]];
         staged.flushed = true;
-        staged.flushError = errors[k];
+        staged.flushError = flushing->errors[k];
         staged.fd = -1; // closed by the flush
     }
 }
@@ -354,7 +378,7 @@ void AtomicWrites::Commit(size_t index) {
     if (error == 0) {
         // Bounded, as the staged files are, when nobody flushes.
         constexpr size_t kMostHeld = 64;
-        if (m_replaced.size() >= kMostHeld) FlushAndClose({}, std::exchange(m_replaced, {}));
+        if (m_replaced.size() >= kMostHeld) CloseAll(std::exchange(m_replaced, {}));
         // Held, so that freeing the replaced file waits for the next flush, not for the rename.
         if (const int replaced = ::open(staged.target.c_str(), O_PATH | O_CLOEXEC); replaced >= 0)
             m_replaced.push_back(replaced);
@@ -404,8 +428,9 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
         if (it == listings.end()) it = listings.emplace(folder, ListFolder(folder)).first;
         return it->second;
     };
-    // The names wanted in each folder, each followed by the mark; a symlink's beside its target.
-    std::map<std::filesystem::path, std::set<std::string>> byFolder;
+    // The stems of the temporaries wanted in each folder, each with the owner of its
+    // target (whom a writer running as root gives the file); a symlink's beside its target.
+    std::map<std::filesystem::path, std::map<std::string, uid_t>> byFolder;
     for (const auto& path : paths) {
         std::filesystem::path target = path;
         if (listing(path.parent_path()).symlinks.count(path.filename().string())) {
@@ -413,20 +438,30 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
             target = std::filesystem::canonical(path, ec);
             if (ec) continue;
         }
-        byFolder[target.parent_path()].insert("." + target.filename().string() + std::string(kTempMark));
+        struct stat st {};
+        const uid_t owner = ::stat(target.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
+        byFolder[target.parent_path()].emplace(
+            TemporaryStem(target.filename().string(), NameLimit(target.parent_path())), owner);
     }
-    for (const auto& [folder, prefixes] : byFolder) {
+    const uid_t us = ::geteuid();
+    for (const auto& [folder, stems] : byFolder) {
         for (const std::filesystem::path& temporary : listing(folder).temporaries) {
             const std::string name = temporary.filename().string();
             const size_t mark = name.rfind(kTempMark);
-            if (!prefixes.count(name.substr(0, mark + kTempMark.size()))) continue;
-            const std::string pidText = name.substr(mark + kTempMark.size());
-            if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
-            const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+            const auto stem = stems.find(name.substr(0, mark + kTempMark.size()));
+            if (stem == stems.end()) continue;
+            const std::optional<unsigned long> pid = TemporaryWriter(name, stem->first);
             // A writer that still runs (or that we may not signal) keeps its file.
-            if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-            std::error_code ec;
-            if (std::filesystem::remove(temporary, ec)) removed.push_back(temporary);
+            if (!pid || *pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ||
+                ::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH)
+                continue;
+            // Only a file a writer makes: a regular one of ours, never a link (whose target is not
+            // ours to judge; unlinking the name would not touch it, but the name is not ours either).
+            struct stat st {};
+            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                (st.st_uid != us && st.st_uid != stem->second))
+                continue;
+            if (::unlink(temporary.c_str()) == 0) removed.push_back(temporary);
         }
     }
     return removed;

@@ -5,10 +5,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
-#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -78,8 +79,9 @@ private:
 
 // Writes `data` to `path` atomically, keeping the permissions and owner of a
 // file that is already there; through a symlink, the link's target is replaced.
-// The bytes go first to a hidden temporary file beside the target
-// (".<name>.qztmp-<pid>"), which a writer killed midway leaves behind.
+// The bytes go first to a hidden temporary file beside the target, made
+// afresh under a name nobody can foretell (".<name>.qztmp-<pid>-<random>",
+// temporary_name.h), which a writer killed midway leaves behind.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
 
 // Atomic writes of many files in steps, so that the disk flushes them
@@ -126,20 +128,24 @@ private:
         int flushError = 0; // errno of the flush; 0: none
     };
 #endif
-    // The flush under way: the staged files it covers and, when it is done, their errno.
+    // The flush under way: the staged files it covers, what it flushes and closes and,
+    // when it is done, the error of each file's flush (errno; on Windows a Win32 error code).
     struct Flushing {
         std::vector<size_t> files;
 #if defined(_WIN32)
-        std::future<std::vector<unsigned long>> errors;
+        std::vector<void*> handles;
+        std::vector<unsigned long> errors;
 #else
-        std::future<std::vector<int>> errors;
+        std::vector<int> fds, replaced;
+        std::vector<int> errors;
 #endif
+        std::thread thread; // not joinable when no thread could be had and the flush ran at once
     };
     // Waits for the flush under way, if any, and notes what it found.
     void AwaitFlush();
 
     std::vector<Staged> m_staged;
-    std::optional<Flushing> m_flushing;
+    std::unique_ptr<Flushing> m_flushing; // where its thread finds it
 #if defined(_WIN32)
     unsigned long m_pid; // ours, asked once for the batch
 #else
@@ -154,8 +160,9 @@ private:
 };
 
 // Removes the temporary files that writers of these files left behind when
-// they were killed (their process is gone); files being written stay.
-// Returns the files removed.
+// they were killed (their process is gone); files being written stay, and so
+// does anything else under such a name: a link (never followed), a folder, a
+// file of another user. Returns the files removed.
 std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths);
 
 } // namespace platform

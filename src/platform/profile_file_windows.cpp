@@ -2,9 +2,11 @@
 #include "platform/profile_file.h"
 
 #include "platform/win32_api.h"
+#include <aclapi.h>
 #include <shlobj.h>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -13,12 +15,13 @@
 
 #include "platform/late_bound.h"
 #include "platform/run_at_once.h"
+#include "platform/temporary_name.h"
 #include "platform/wide.h"
 
 namespace platform {
 namespace {
 
-constexpr std::wstring_view kTempMark = L".qztmp-";
+constexpr std::wstring_view kTempMark = kTemporaryMark<wchar_t>;
 constexpr size_t kFlushThreads = 8;
 
 // A file another program holds open (an editor, a virus scanner) is asked
@@ -48,10 +51,46 @@ std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
     return folder;
 }
 
-// The temporary of `target` for process `pid`: hidden, beside it.
-std::filesystem::path TemporaryOf(const std::filesystem::path& target, DWORD pid) {
-    return target.parent_path() /
-           (L"." + target.filename().wstring() + std::wstring(kTempMark) + std::to_wstring(pid));
+// Names of temporaries tried before a write gives up: only a planted file takes one.
+constexpr int kNameAttempts = 100;
+// The longest name of a file on the file systems Windows writes (NTFS, FAT, exFAT), in UTF-16 units.
+constexpr size_t kNameLimit = 255;
+
+bool SamePathNoCase(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+// The whole path of the file `file` is open on, links resolved, without the "\\?\" the call puts first.
+std::filesystem::path FinalPath(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (size == 0) return {};
+        if (size < path.size()) {
+            path.resize(size);
+            break;
+        }
+        path.resize(size);
+    }
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+    return path;
+}
+
+// The file a write to `path` replaces: through a link the file it leads to. Asked of
+// the file itself, as the system resolves it: under Wine a POSIX link shows no
+// reparse point, yet is followed. A file that is not there yet is its own.
+std::filesystem::path FileBehind(const std::filesystem::path& path) {
+    HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    const std::filesystem::path final = FinalPath(file);
+    ::CloseHandle(file);
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    return final.empty() || ec || SamePathNoCase(final.native(), whole.native()) ? path : final;
 }
 
 // Runs `step` (a Win32 call that reports its error through GetLastError)
@@ -77,12 +116,11 @@ bool MayReplace(const wchar_t* target) {
     return true;
 }
 
-std::vector<DWORD> FlushAll(const std::vector<HANDLE>& files) {
-    std::vector<DWORD> errors(files.size(), ERROR_SUCCESS);
+// Flushes `files` several at once; the error of each goes to `errors`, as many as the files.
+void FlushAll(const std::vector<void*>& files, std::vector<unsigned long>& errors) {
     RunAtOnce(files.size(), kFlushThreads, [&](size_t i) {
-        if (!::FlushFileBuffers(files[i])) errors[i] = ::GetLastError();
+        if (!::FlushFileBuffers(static_cast<HANDLE>(files[i]))) errors[i] = ::GetLastError();
     });
-    return errors;
 }
 
 } // namespace
@@ -136,15 +174,22 @@ AtomicWrites::~AtomicWrites() {
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
-    // A link is a reparse point; the attributes come without opening the file (is_symlink opens it).
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    const std::filesystem::path target = link ? std::filesystem::canonical(path) : path;
-    const std::filesystem::path temp = TemporaryOf(target, m_pid);
-    // Hidden while it is ours; Commit gives it the attributes of the file it replaces.
-    HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail(temp, ::GetLastError());
+    const std::filesystem::path target = FileBehind(path);
+    // Hidden while it is ours; Commit gives it the attributes of the file it replaces. Made
+    // afresh: whatever stands under the name (a link planted there) is never opened, another
+    // name is tried.
+    const std::wstring stem = TemporaryStem(target.filename().wstring(), kNameLimit);
+    std::filesystem::path temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 1; file == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target.parent_path() / TemporaryName(stem, m_pid, UnforeseeableNumber());
+        file = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) break;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == kNameAttempts)
+            Fail(temp, error);
+    }
     auto fail = [&](DWORD error) {
         ::CloseHandle(file);
         ::DeleteFileW(temp.c_str());
@@ -165,25 +210,28 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
 
 void AtomicWrites::StartFlush() {
     AwaitFlush();
-    Flushing flushing;
-    std::vector<HANDLE> handles;
+    auto flushing = std::make_unique<Flushing>();
     for (size_t i = 0; i < m_staged.size(); ++i) {
         if (!m_staged[i].handle || m_staged[i].flushed) continue;
-        flushing.files.push_back(i);
-        handles.push_back(static_cast<HANDLE>(m_staged[i].handle));
+        flushing->files.push_back(i);
+        flushing->handles.push_back(m_staged[i].handle);
     }
-    flushing.errors = std::async(std::launch::async | std::launch::deferred, FlushAll, std::move(handles));
+    flushing->errors.assign(flushing->handles.size(), ERROR_SUCCESS);
+    Flushing& f = *flushing;
+    const auto flush = [&f] { FlushAll(f.handles, f.errors); };
+    // On a thread of its own when one can be had; otherwise now, on this one.
+    f.thread = TryStartThread(flush);
+    if (!f.thread.joinable()) flush();
     m_flushing = std::move(flushing);
 }
 
 void AtomicWrites::AwaitFlush() {
     if (!m_flushing) return;
-    Flushing flushing = std::move(*m_flushing);
-    m_flushing.reset();
-    const std::vector<unsigned long> errors = flushing.errors.get();
-    for (size_t k = 0; k < flushing.files.size(); ++k) {
-        m_staged[flushing.files[k]].flushed = true;
-        m_staged[flushing.files[k]].flushError = errors[k];
+    const std::unique_ptr<Flushing> flushing = std::move(m_flushing);
+    if (flushing->thread.joinable()) flushing->thread.join();
+    for (size_t k = 0; k < flushing->files.size(); ++k) {
+        m_staged[flushing->files[k]].flushed = true;
+        m_staged[flushing->files[k]].flushError = flushing->errors[k];
     }
 }
 
@@ -249,27 +297,92 @@ bool ProcessEnded(DWORD pid) {
     return ended;
 }
 
+// The user a file of ours belongs to: the owner the process gives what it makes, and the user it runs as.
+struct Us {
+    std::vector<unsigned char> owner, user;
+    bool Owns(PSID sid) const {
+        return (!owner.empty() && ::EqualSid(sid, const_cast<unsigned char*>(owner.data()))) ||
+               (!user.empty() && ::EqualSid(sid, const_cast<unsigned char*>(user.data())));
+    }
+};
+
+Us WhoWeAre() {
+    Us us;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return us;
+    auto sidOf = [&](TOKEN_INFORMATION_CLASS kind, size_t offset) {
+        DWORD size = 0;
+        ::GetTokenInformation(token, kind, nullptr, 0, &size);
+        std::vector<unsigned char> info(size);
+        if (size == 0 || !::GetTokenInformation(token, kind, info.data(), size, &size)) return std::vector<unsigned char>{};
+        const PSID sid = *reinterpret_cast<PSID*>(info.data() + offset);
+        const unsigned char* bytes = static_cast<const unsigned char*>(sid);
+        return std::vector<unsigned char>(bytes, bytes + ::GetLengthSid(sid));
+    };
+    us.owner = sidOf(TokenOwner, offsetof(TOKEN_OWNER, Owner));
+    us.user = sidOf(TokenUser, offsetof(TOKEN_USER, User.Sid));
+    ::CloseHandle(token);
+    return us;
+}
+
+// Removes `temporary` when it is a plain file of ours, by a handle on it: never a link
+// nor what one leads to (under Wine a POSIX link opens as the file it leads to, so the
+// file opened must be the one of that name), nor a folder, nor a file of another user.
+bool RemoveOwnFile(const std::filesystem::path& temporary, const std::filesystem::path& folder, const Us& us) {
+    HANDLE file = ::CreateFileW(temporary.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool removed = false;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+        !(tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+        SamePathNoCase(FinalPath(file).native(), (folder / temporary.filename()).native()) &&
+        ::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &security) == ERROR_SUCCESS &&
+        us.Owns(owner)) {
+        FILE_DISPOSITION_INFO dispose{TRUE};
+        removed = ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    if (security) ::LocalFree(security);
+    ::CloseHandle(file);
+    return removed;
+}
+
 } // namespace
 
 std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
     std::vector<std::filesystem::path> removed;
-    // The prefixes of the temporaries wanted, by folder, each folder listed once.
+    // The stems of the temporaries wanted, by folder (a link's beside the file it leads to), each folder listed once.
     std::map<std::filesystem::path, std::set<std::wstring>> byFolder;
-    for (const auto& path : paths)
-        byFolder[path.parent_path()].insert(L"." + path.filename().wstring() + std::wstring(kTempMark));
-    for (const auto& [folder, prefixes] : byFolder) {
+    for (const auto& path : paths) {
+        const std::filesystem::path target = FileBehind(path);
+        byFolder[target.parent_path()].insert(TemporaryStem(target.filename().wstring(), kNameLimit));
+    }
+    std::optional<Us> us;
+    for (const auto& [folder, stems] : byFolder) {
         std::error_code ec;
+        // The folder as the system names it, to tell a file in it from one a link there leads to.
+        std::filesystem::path whole;
+        HANDLE handle = ::CreateFileW(folder.empty() ? L"." : folder.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) continue;
+        whole = FinalPath(handle);
+        ::CloseHandle(handle);
         for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
              it.increment(ec)) {
             const std::wstring name = it->path().filename().wstring();
             const size_t mark = name.rfind(kTempMark);
             if (name.empty() || name[0] != L'.' || mark == std::wstring::npos) continue;
-            if (!prefixes.count(name.substr(0, mark + kTempMark.size()))) continue;
-            const std::wstring pidText = name.substr(mark + kTempMark.size());
-            if (pidText.empty() || pidText.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
-            if (!ProcessEnded(static_cast<DWORD>(std::wcstoul(pidText.c_str(), nullptr, 10)))) continue;
-            std::error_code ignored;
-            if (std::filesystem::remove(it->path(), ignored)) removed.push_back(it->path());
+            const auto stem = stems.find(name.substr(0, mark + kTempMark.size()));
+            if (stem == stems.end()) continue;
+            const std::optional<unsigned long> pid = TemporaryWriter(name, *stem);
+            if (!pid || *pid > MAXDWORD || !ProcessEnded(static_cast<DWORD>(*pid))) continue;
+            if (!us) us = WhoWeAre();
+            if (RemoveOwnFile(it->path(), whole, *us)) removed.push_back(it->path());
         }
     }
     return removed;

@@ -2,13 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/posix.h"
 #include "platform/profile_file.h"
+#include "platform/run_at_once.h"
 
 namespace {
 
@@ -141,6 +145,124 @@ TEST_F(ProfileFileTest, ReadOnlyMeansNoOwnerWriteBitEvenForRoot) {
     ::chmod(file.c_str(), 0444);
     EXPECT_EQ(system.FileAttributes(file.string()) & platform::AttrReadOnly, platform::AttrReadOnly);
     EXPECT_THROW(system.FileAttributes((dir / "none.bas").string()), fs::filesystem_error);
+}
+
+// What a writer killed midway leaves, among what others may have put under such names.
+TEST_F(ProfileFileTest, OnlyTheRegularFilesOfGoneWritersAreRemoved) {
+    const std::string longName = std::string(240, 'm') + ".bas";
+    for (const std::string& module : {std::string("mod.bas"), longName}) std::ofstream(dir / module) << "x";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "theirs.txt") << "theirs";
+    // The name of a temporary of `module` as a writer with this pid and random part makes it.
+    auto temporary = [&](const std::string& module, const std::string& writer) {
+        return dir / ("." + module.substr(0, std::min<size_t>(module.size(), 220)) + ".qztmp-" + writer);
+    };
+    const std::string gone = "999999999", alive = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        fs::path path;
+        std::function<void(const fs::path&)> make;
+        bool removed;
+    };
+    auto file = [](const fs::path& p) { std::ofstream(p) << "half"; };
+    const Case cases[] = {
+        {"a gone writer's file", temporary("mod.bas", gone + "-0123456789abcdef"), file, true},
+        {"one an earlier version named", temporary("mod.bas", gone), file, true},
+        {"one of a long name, cut short", temporary(longName, gone + "-0123456789abcdef"), file, true},
+        {"a running writer's file", temporary("mod.bas", alive + "-0123456789abcdef"), file, false},
+        {"no pid", temporary("mod.bas", "-0123456789abcdef"), file, false},
+        {"more than the mark tells", temporary("mod.bas", gone + "-xyz"), file, false},
+        {"a link", temporary("mod.bas", gone + "-1111111111111111"),
+         [&](const fs::path& p) { fs::create_symlink(elsewhere / "theirs.txt", p); }, false},
+        {"a folder", temporary("mod.bas", gone + "-2222222222222222"),
+         [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"another user's file", temporary("mod.bas", gone + "-3333333333333333"),
+         [](const fs::path& p) {
+             std::ofstream(p) << "theirs";
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown(p.c_str(), 12345, 12345), 0);
+             }
+         },
+         ::geteuid() != 0},
+    };
+    for (const Case& c : cases) c.make(c.path);
+    const auto removed = platform::RemoveStaleTemporaries({dir / "mod.bas", dir / longName});
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed) << c.what;
+        EXPECT_EQ(std::count(removed.begin(), removed.end(), c.path), c.removed ? 1 : 0) << c.what;
+    }
+    EXPECT_EQ(Read(elsewhere / "theirs.txt"), "theirs");
+}
+
+// Writes in a child process under `limit` (which must leave it no thread to be
+// had); true when every file was written and nothing else is left in `folder`.
+bool WritesUnder(const fs::path& folder, const std::function<void()>& limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        limit();
+        if (platform::TryStartThread([] {}).joinable()) ::_exit(3); // the limit left a thread
+        try {
+            platform::AtomicWrites writes;
+            std::vector<size_t> staged;
+            for (int i = 0; i < 20; ++i) {
+                staged.push_back(writes.Stage(folder / ("f" + std::to_string(i) + ".txt"), "new"));
+                if (i % 8 == 7) writes.StartFlush();
+            }
+            writes.StartFlush();
+            for (size_t s : staged) writes.Commit(s);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the writer ended by signal " << WTERMSIG(status);
+        return false;
+    }
+    EXPECT_NE(WEXITSTATUS(status), 3) << "the limit left a thread to be had";
+    if (WEXITSTATUS(status) != 0) return false;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (bytes != "new") return false;
+        ++files;
+    }
+    return files == 20;
+}
+
+TEST_F(ProfileFileTest, WritesWithNoThreadToBeHadAreFlushedByTheWriter) {
+    // No process (or thread) more for the user; root is not held to the limit, so the child drops to nobody.
+    const fs::path processes = dir / "processes";
+    fs::create_directories(processes);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(processes.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(WritesUnder(processes, [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+        const struct rlimit none {0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(4);
+    }));
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's allocator needs address space of its own
+    // Address space for the writes but not for a thread's stack.
+    const fs::path memory = dir / "memory";
+    fs::create_directories(memory);
+    EXPECT_TRUE(WritesUnder(memory, [] {
+        pthread_attr_t large;
+        pthread_attr_init(&large);
+        pthread_attr_setstacksize(&large, 1ull << 30);
+        pthread_setattr_default_np(&large);
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        unsigned long long kilobytes = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0) kilobytes = std::stoull(line.substr(7));
+        const struct rlimit space {(kilobytes << 10) + (64ull << 20), RLIM_INFINITY};
+        if (kilobytes == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(4);
+    }));
+#endif
 }
 
 } // namespace

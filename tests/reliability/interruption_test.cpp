@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "cli_harness.h"
 
@@ -107,4 +110,55 @@ TEST_F(Interruption, TemporariesOfAKilledRunAreRemovedByTheNextWithALine) {
     EXPECT_TRUE(fs::exists(ex / alive)) << "the file of a writer that still runs stays";
 }
 
+// A module from stdin is kept, while the run works on it, in a folder of its
+// own that only the user may enter; an interruption takes it away.
+TEST_F(Interruption, AModuleFromStdinLeavesNoCopyBehind) {
+    // Under Wine the temporary folder is the Windows user's, and only SIGINT reaches the program.
+    const bool windows = qzcli::UnderLauncher();
+    fs::path tmp = dir / "tmp";
+    if (windows) {
+        const char* prefix = std::getenv("WINEPREFIX");
+        const char* user = std::getenv("USER");
+        if (!prefix || !*prefix) GTEST_SKIP() << "no WINEPREFIX to find the temporary folder in";
+        tmp = fs::path(prefix) / "drive_c" / "users" / (user && *user ? user : "root") / "Temp";
+    }
+    fs::create_directories(tmp);
+    stdinFrom = dir / "input.bas";
+    qzcli::WriteFile(stdinFrom, qzcli::BasModule("modIn", {"Public Sub Work()", "    x = 1", "End Sub"}));
+    auto copies = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(tmp))
+            if (entry.path().filename().string().starts_with("qzaddin-stdin-")) found.push_back(entry.path());
+        return found;
+    };
+    const std::vector<fs::path> before = copies();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (windows && signal != SIGINT) continue;
+        SCOPED_TRACE(signal);
+        extraEnv = {"TMPDIR=" + tmp.string(), "QZADDIN_TEST_STOP_AT=before-write"};
+        whileRunning = [&](pid_t pid) {
+            ASSERT_TRUE(AwaitStop(pid)) << "the run ended before it came to write";
+            std::vector<fs::path> made = copies();
+            std::erase_if(made,
+                          [&](const fs::path& p) { return std::count(before.begin(), before.end(), p) > 0; });
+            ASSERT_EQ(made.size(), 1u);
+            if (!windows) {
+                EXPECT_EQ(fs::status(made.front()).permissions(), fs::perms::owner_all) << made.front();
+            }
+            ::kill(pid, signal);
+            if (windows) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Resume(pid);
+        };
+        const Result r = Run({"add-error-handling", "-", "--stdin-filename", "in/modIn.bas"});
+        EXPECT_EQ(r.exit, windows ? 0xC000013A & 0xFF : 128 + signal) << r.err;
+        EXPECT_EQ(copies(), before) << "the copy of the module is left";
+    }
+    // A run that ends as it should takes its copy away too.
+    extraEnv = {"TMPDIR=" + tmp.string()};
+    whileRunning = nullptr;
+    const Result r = Run({"add-error-handling", "-"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("On Error GoTo"), std::string::npos) << r.out;
+    EXPECT_EQ(copies(), before);
+}
 } // namespace

@@ -56,6 +56,8 @@ TEST_F(WrittenFiles, ALinkedModuleStaysALinkAndItsTargetIsWritten) {
     const qzcli::Tree expected = WithErrorHandling();
     const fs::path ex = Examples(), shared = dir / "shared";
     fs::create_directories(shared);
+    // One repository holds both folders, so the link's target is the project's to write.
+    fs::create_directories(dir / ".git");
     fs::rename(ex / "modMain.bas", shared / "modMain.bas");
     fs::create_symlink(fs::path("..") / "shared" / "modMain.bas", ex / "modMain.bas");
     const Result r = Run({"add-error-handling", "ex/Example.vbp"});

@@ -76,7 +76,8 @@ namespace {
 // The commit: the changed files written all or nothing for an interruption
 // (Ctrl-C). One that comes while they are staged takes the temporaries back
 // and writes nothing; one that comes while they are renamed waits until every
-// file is. Staged files are flushed in groups, each while the next is staged.
+// file is, and the folders are flushed. Staged files are handed to the flush
+// in groups, each while the next is staged.
 class GroupCommit {
 public:
     explicit GroupCommit(EndReport& report) : m_report(report) { Session::Stop(StopPoint::BeforeWrite); }
@@ -118,6 +119,13 @@ public:
                 m_report.Refuse(DisplayText(e.Description()));
             }
             if (&s == &m_staged.front()) Session::Stop(StopPoint::AfterOneRename);
+        }
+        // Only then is what was told written on the disk.
+        try {
+            m_writes.FlushFolders();
+        } catch (const std::exception& e) {
+            std::fflush(stdout);
+            m_report.Refuse(DisplayText(e.what()) + "; the files told written may not outlast a power loss");
         }
         return true;
     }

@@ -26,6 +26,7 @@
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
+#include "workers.h"
 #include "write_locks.h"
 #include "writes.h"
 
@@ -192,6 +193,10 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     };
 
     Outcomes outcomes;
+    const bool handles =
+        edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling;
+    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()),
+                        handles);
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -216,6 +221,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 const std::string label = Session::FileLabel(*component);
                 session.Progress().Step(DisplayText(component->Name()), ++done,
                                         static_cast<int>(modules.size()));
+                if (shares.Elsewhere(*component, outcomes[component])) continue;
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
@@ -234,9 +240,11 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                     window.PressRoutineButton(*button);
                 }
                 outcomes[component] = session.Box().EndModule();
+                shares.Worked(*component, outcomes[component]);
             }
         }
     });
+    shares.EndOfWork();
     // A module the window never listed was not worked on.
     for (ide::ComponentImpl* c : modules) {
         if (outcomes.count(c)) continue;
@@ -255,7 +263,7 @@ void WarnOfUndefinedErrorRoutines(Session& session, const std::vector<ide::Compo
     for (ide::ComponentImpl* component : modules) {
         ide::ProjectImpl& project = component->Project();
         if (!seen.insert(&project).second) continue;
-        const std::vector<std::string> names = AddIn::UndefinedErrorRoutines(project, g_sRoutine);
+        const std::vector<std::string> names = AddIn::UndefinedErrorRoutines(project, g_sRoutine, WorkedUse);
         if (names.empty()) continue;
         lacking += (lacking.empty() ? "" : "; ") + DisplayText(project.Name()) + ":";
         for (size_t i = 0; i < names.size(); ++i)

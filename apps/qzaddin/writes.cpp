@@ -18,10 +18,12 @@
 #include "session.h"
 #include "test_stops.h"
 #include "text_encoding.h"
+#include "workers.h"
 
 namespace cli {
 
 std::optional<std::string> NewText(const ide::ComponentImpl& component) {
+    if (const WorkedModule* worked = WorkedElsewhere(component)) return worked->newText;
     const ide::ModuleFile* file = component.File();
     if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
     std::string after = component.TextToSave();
@@ -40,7 +42,10 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
     const auto outcome = outcomes.find(&component);
     if (outcome != outcomes.end() && !outcome->second.Ok()) {
         plan.kind = ModulePlan::Kind::Refused;
-        if (outcome->second.numberFieldFull) plan.numberFieldFull = NumberFieldFullText(component);
+        if (outcome->second.numberFieldFull) {
+            const WorkedModule* worked = WorkedElsewhere(component);
+            plan.numberFieldFull = worked ? worked->numberFieldFull : NumberFieldFullText(component);
+        }
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }

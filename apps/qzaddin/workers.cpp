@@ -255,7 +255,8 @@ ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImp
         // No worker to be had: its share is the run's.
         worker.ended = pid < 0;
     }
-    for (auto [in, out] : pipes) ::close(out);
+    for (auto [in, out] : pipes)
+        ::close(out);
 }
 
 ModuleShares::~ModuleShares() {
@@ -263,7 +264,8 @@ ModuleShares::~ModuleShares() {
         // Unwound by an error: the run works on this module itself, and meets the error there.
         ::_exit(kWorkerFailed);
     }
-    for (Worker& worker : m_workers) Stop(worker);
+    for (Worker& worker : m_workers)
+        Stop(worker);
 }
 
 void ModuleShares::Stop(Worker& worker) {
@@ -315,7 +317,8 @@ bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
                 worker.taken = 0;
             }
             if (sent == index) return true;
-            // Not the module the run is at: the worker went another way, and the run goes on alone with its share.
+            // Not the module the run is at: the worker went another way, and the run goes on alone with its
+            // share.
             Stop(worker);
             return false;
         }
@@ -365,7 +368,8 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
 
 void ModuleShares::EndOfWork() {
     if (m_self >= 0) ::_exit(0);
-    for (Worker& worker : m_workers) Stop(worker);
+    for (Worker& worker : m_workers)
+        Stop(worker);
 }
 
 #else
@@ -373,10 +377,14 @@ void ModuleShares::EndOfWork() {
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, bool)
     : m_session(session), m_modules(modules) {}
 ModuleShares::~ModuleShares() = default;
-bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) { return false; }
+bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) {
+    return false;
+}
 void ModuleShares::Worked(ide::ComponentImpl&, const CliMessageBox::Outcome&) {}
 void ModuleShares::EndOfWork() {}
-bool ModuleShares::Receive(Worker&, size_t, WorkedModule&) { return false; }
+bool ModuleShares::Receive(Worker&, size_t, WorkedModule&) {
+    return false;
+}
 void ModuleShares::Stop(Worker&) {}
 
 #endif

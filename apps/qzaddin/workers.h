@@ -70,7 +70,7 @@ private:
         int fd = -1;         // the run: the read end of its results; the worker: the write end
         std::string pending; // the run: bytes read, from `taken` on not yet taken
         size_t taken = 0;
-        bool ended = false;  // the run: no more results come from it
+        bool ended = false; // the run: no more results come from it
     };
     // The run: waits for the next result of `worker`, that of module `index`; false
     // when the worker ended first or sent another (it is then stopped).

@@ -517,9 +517,10 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
         if (it == listings.end()) it = listings.emplace(folder, ListFolder(folder)).first;
         return it->second;
     };
-    // The stems of the temporaries wanted in each folder, each with the owner of its
-    // target (whom a writer running as root gives the file); a symlink's beside its target.
-    std::map<std::filesystem::path, std::map<std::string, uid_t>> byFolder;
+    // The stems of the temporaries wanted in each folder, each with its target, whose owner
+    // (whom a writer running as root gives the file) is asked only of a temporary found;
+    // a symlink's beside its target.
+    std::map<std::filesystem::path, std::map<std::string, std::filesystem::path>> byFolder;
     std::map<std::filesystem::path, size_t> nameLimits;
     auto nameLimit = [&](const std::filesystem::path& folder) {
         auto it = nameLimits.find(folder);
@@ -533,10 +534,8 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
             target = std::filesystem::canonical(path, ec);
             if (ec) continue;
         }
-        struct stat st {};
-        const uid_t owner = ::stat(target.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
         byFolder[target.parent_path()].emplace(
-            TemporaryStem(target.filename().string(), nameLimit(target.parent_path())), owner);
+            TemporaryStem(target.filename().string(), nameLimit(target.parent_path())), target);
     }
     const uid_t us = ::geteuid();
     for (const auto& [folder, stems] : byFolder) {
@@ -553,8 +552,9 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
             // Only a file a writer makes: a regular one of ours, never a link (whose target is not
             // ours to judge; unlinking the name would not touch it, but the name is not ours either).
             struct stat st {};
-            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-                (st.st_uid != us && st.st_uid != stem->second))
+            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            struct stat target {};
+            if (st.st_uid != us && (::stat(stem->second.c_str(), &target) != 0 || st.st_uid != target.st_uid))
                 continue;
             if (::unlink(temporary.c_str()) == 0) removed.push_back(temporary);
         }

@@ -59,39 +59,6 @@ std::vector<size_t> Shares(const std::vector<ide::ComponentImpl*>& modules, size
     return owner;
 }
 
-// A result on the way from a worker: the module's place in the list, then its fields.
-void PutNumber(std::string& out, uint64_t n) {
-    out.append(reinterpret_cast<const char*>(&n), sizeof n);
-}
-void PutText(std::string& out, const std::string& text) {
-    PutNumber(out, text.size());
-    out += text;
-}
-
-// Reads what PutNumber and PutText wrote; false when `in` ends first.
-class Reader {
-public:
-    explicit Reader(std::string_view in) : m_in(in) {}
-    bool Number(uint64_t& n) {
-        if (m_in.size() - m_at < sizeof n) return false;
-        std::memcpy(&n, m_in.data() + m_at, sizeof n);
-        m_at += sizeof n;
-        return true;
-    }
-    bool Text(std::string& text) {
-        uint64_t size = 0;
-        if (!Number(size) || m_in.size() - m_at < size) return false;
-        text.assign(m_in.data() + m_at, size);
-        m_at += size;
-        return true;
-    }
-    size_t Taken() const { return m_at; }
-
-private:
-    std::string_view m_in;
-    size_t m_at = 0;
-};
-
 std::string Encode(size_t index, const WorkedModule& result) {
     std::string out;
     PutNumber(out, index);
@@ -105,16 +72,17 @@ std::string Encode(size_t index, const WorkedModule& result) {
     PutText(out, result.messages);
     PutText(out, result.newText ? *result.newText : std::string());
     PutText(out, result.numberFieldFull);
+    PutText(out, result.extra);
     return out;
 }
 
 // A whole result from `in` at `at` (which then passes it); false when it has not all come yet.
 bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& result) {
-    Reader reader(in.substr(at));
+    RecordReader reader(in.substr(at));
     uint64_t flags = 0;
     std::string newText;
     if (!reader.Number(index) || !reader.Number(flags) || !reader.Text(result.messages) ||
-        !reader.Text(newText) || !reader.Text(result.numberFieldFull))
+        !reader.Text(newText) || !reader.Text(result.numberFieldFull) || !reader.Text(result.extra))
         return false;
     at += reader.Taken();
     result.outcome.failed = flags & 1u;
@@ -129,6 +97,30 @@ bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& resu
 }
 
 } // namespace
+
+void PutNumber(std::string& out, uint64_t n) {
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+}
+
+void PutText(std::string& out, const std::string& text) {
+    PutNumber(out, text.size());
+    out += text;
+}
+
+bool RecordReader::Number(uint64_t& n) {
+    if (m_in.size() - m_at < sizeof n) return false;
+    std::memcpy(&n, m_in.data() + m_at, sizeof n);
+    m_at += sizeof n;
+    return true;
+}
+
+bool RecordReader::Text(std::string& text) {
+    uint64_t size = 0;
+    if (!Number(size) || m_in.size() - m_at < size) return false;
+    text.assign(m_in.data() + m_at, size);
+    m_at += size;
+    return true;
+}
 
 const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
     const auto it = Results().find(&component);
@@ -352,13 +344,15 @@ bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
     }
 }
 
-void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome) {
+void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome,
+                          std::string extra) {
     if (m_self < 0) return;
     const size_t index =
         static_cast<size_t>(std::find(m_modules.begin(), m_modules.end(), &component) - m_modules.begin());
     WorkedModule result;
     result.outcome = outcome;
     result.messages = TakeCaptured(m_capture);
+    result.extra = std::move(extra);
     result.newText = NewText(component);
     if (outcome.numberFieldFull) result.numberFieldFull = NumberFieldFullText(component);
     if (m_errorRoutineUse && component.Code())
@@ -380,7 +374,7 @@ ModuleShares::~ModuleShares() = default;
 bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) {
     return false;
 }
-void ModuleShares::Worked(ide::ComponentImpl&, const CliMessageBox::Outcome&) {}
+void ModuleShares::Worked(ide::ComponentImpl&, const CliMessageBox::Outcome&, std::string) {}
 void ModuleShares::EndOfWork() {}
 bool ModuleShares::Receive(Worker&, size_t, WorkedModule&) {
     return false;

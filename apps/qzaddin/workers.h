@@ -11,8 +11,10 @@
 // failure (a crash, an error that ends the run) happens as it would have.
 // Linux only; elsewhere the run works on one module after another.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -37,6 +39,23 @@ struct WorkedModule {
     std::optional<std::string> newText; // NewText (writes.h) after the work
     std::string numberFieldFull;        // NumberFieldFullText, when outcome.numberFieldFull
     AddIn::ErrorRoutineUse use;         // of its code after the work
+    std::string extra;                  // what the command itself keeps of the module (PutText, RecordReader)
+};
+
+// The bytes of a command's own part of a result: numbers and texts one after the other.
+void PutNumber(std::string& out, uint64_t n);
+void PutText(std::string& out, const std::string& text);
+// Reads them back in the same order; false when `in` ends first.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view in) : m_in(in) {}
+    bool Number(uint64_t& n);
+    bool Text(std::string& text);
+    size_t Taken() const { return m_at; }
+
+private:
+    std::string_view m_in;
+    size_t m_at = 0;
 };
 
 // The result a worker sent for `component`; nullptr when the run worked on it itself.
@@ -59,8 +78,8 @@ public:
     // In a worker, a module of another share; in the run, one whose worker sent
     // its result, which is now told (its messages) and taken (`outcome`).
     bool Elsewhere(const ide::ComponentImpl& component, CliMessageBox::Outcome& outcome);
-    // After this process worked on a module: a worker sends its result.
-    void Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome);
+    // After this process worked on a module: a worker sends its result, with `extra`.
+    void Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome, std::string extra = {});
     // After the last module: a worker ends here.
     void EndOfWork();
 

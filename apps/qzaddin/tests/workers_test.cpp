@@ -42,8 +42,9 @@ protected:
 void AddTroubles(const fs::path& project) {
     qzcli::WriteFile(project / "modExtra.bas",
                      qzcli::BasModule("modExtra", {"Option Explicit", "", "Public Sub Extra()",
-                                                   "    On Error GoTo Error_Routine", "    x = 1", "Exit_Routine:",
-                                                   "    Exit Sub", "Error_Routine:", "    MsgBox 1", "End Sub"}));
+                                                   "    On Error GoTo Error_Routine", "    x = 1",
+                                                   "Exit_Routine:", "    Exit Sub",
+                                                   "Error_Routine:", "    MsgBox 1", "End Sub"}));
     std::vector<std::string> huge{"Option Explicit", "", "Public Sub Huge()"};
     for (int i = 0; i < 10001; ++i)
         huge.push_back("    x = " + std::to_string(i));
@@ -77,10 +78,13 @@ TEST_F(Workers, EveryCommandSaysAndWritesWhatOneProcessDoes) {
         {*generated, {"add-line-numbers", "--check", generatedVbp}, false},
         {*generated, {"remove-error-handling", "--yes", generatedVbp}, false},
         {*generated, {"tidy", "--module", someModule, generatedVbp}, false},
+        {examples, {"status", "--check", "p/Example.vbp"}, true},
+        {*generated, {"status", "--format", "json", generatedVbp}, false},
     };
     for (const Case& c : cases) {
         std::string line;
-        for (const std::string& arg : c.args) line += arg + " ";
+        for (const std::string& arg : c.args)
+            line += arg + " ";
         SCOPED_TRACE(line);
         Prepare = [&](const fs::path& copy) {
             if (c.troubles) AddTroubles(copy);
@@ -93,10 +97,10 @@ TEST_F(Workers, EveryCommandSaysAndWritesWhatOneProcessDoes) {
             EXPECT_EQ(shared.err, alone.err);
             EXPECT_TRUE(sharedFiles == aloneFiles) << "the files differ";
         }
-        // Each case does what it is there for: something refused, asked or changed.
+        // Each case does what it is there for: something refused, asked, changed or found.
         EXPECT_NE(alone.exit, 2) << alone.err;
         if (c.troubles) {
-            EXPECT_EQ(alone.exit, 4) << alone.err;
+            EXPECT_NE(alone.exit, 0) << alone.err;
         }
     }
 }
@@ -112,7 +116,8 @@ TEST_F(Workers, AWorkerKilledMidwayLeavesItsModulesToTheRun) {
     ASSERT_EQ(alone.exit, 0) << alone.err;
     // The first worker the run forks is killed as soon as it is there.
     whileRunning = [](pid_t run) {
-        const std::string children = "/proc/" + std::to_string(run) + "/task/" + std::to_string(run) + "/children";
+        const std::string children =
+            "/proc/" + std::to_string(run) + "/task/" + std::to_string(run) + "/children";
         for (int tries = 0; tries < 20000; ++tries) {
             std::ifstream list(children);
             pid_t worker = 0;

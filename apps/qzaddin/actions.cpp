@@ -193,10 +193,11 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     };
 
     Outcomes outcomes;
-    const bool handles =
+    ModuleShares::Wants wants;
+    wants.errorRoutineUse =
         edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling;
-    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()),
-                        handles);
+    wants.diffs = options.dryRun;
+    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), wants);
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;

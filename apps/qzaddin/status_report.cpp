@@ -208,7 +208,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
 
     std::vector<ProjectReport> projects;
     bool failed = false;
-    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), false);
+    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), {});
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;

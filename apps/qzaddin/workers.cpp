@@ -8,6 +8,8 @@
 #include <numeric>
 #include <thread>
 
+#include "diff.h"
+#include "errors/vb_error.h"
 #include "numbering_limit.h"
 #include "session.h"
 #include "settings/globals.h"
@@ -63,7 +65,8 @@ std::string Encode(size_t index, const WorkedModule& result) {
     std::string out;
     PutNumber(out, index);
     uint64_t flags = (result.outcome.failed ? 1u : 0u) | (result.outcome.refused ? 2u : 0u) |
-                     (result.outcome.numberFieldFull ? 4u : 0u) | (result.newText ? 8u : 0u);
+                     (result.outcome.numberFieldFull ? 4u : 0u) | (result.newText ? 8u : 0u) |
+                     (result.diff ? 1024u : 0u);
     for (size_t i = 0; i < 3; ++i) {
         if (result.use.called[i]) flags |= 16u << i;
         if (result.use.defined[i]) flags |= 128u << i;
@@ -73,6 +76,7 @@ std::string Encode(size_t index, const WorkedModule& result) {
     PutText(out, result.newText ? *result.newText : std::string());
     PutText(out, result.numberFieldFull);
     PutText(out, result.extra);
+    PutText(out, result.diff ? *result.diff : std::string());
     return out;
 }
 
@@ -80,15 +84,17 @@ std::string Encode(size_t index, const WorkedModule& result) {
 bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& result) {
     RecordReader reader(in.substr(at));
     uint64_t flags = 0;
-    std::string newText;
+    std::string newText, diff;
     if (!reader.Number(index) || !reader.Number(flags) || !reader.Text(result.messages) ||
-        !reader.Text(newText) || !reader.Text(result.numberFieldFull) || !reader.Text(result.extra))
+        !reader.Text(newText) || !reader.Text(result.numberFieldFull) || !reader.Text(result.extra) ||
+        !reader.Text(diff))
         return false;
     at += reader.Taken();
     result.outcome.failed = flags & 1u;
     result.outcome.refused = flags & 2u;
     result.outcome.numberFieldFull = flags & 4u;
     if (flags & 8u) result.newText = std::move(newText);
+    if (flags & 1024u) result.diff = std::move(diff);
     for (size_t i = 0; i < 3; ++i) {
         result.use.called[i] = flags & (16u << i);
         result.use.defined[i] = flags & (128u << i);
@@ -195,8 +201,8 @@ constexpr size_t kChunk = 1 << 20;
 } // namespace
 
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
-                           bool errorRoutineUse)
-    : m_session(session), m_modules(modules), m_errorRoutineUse(errorRoutineUse) {
+                           Wants wants)
+    : m_session(session), m_modules(modules), m_wants(wants) {
     if (jobs <= 1 || modules.size() < 2) return;
     m_owner = Shares(modules, static_cast<size_t>(jobs));
     std::vector<std::pair<int, int>> pipes;
@@ -355,8 +361,16 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
     result.extra = std::move(extra);
     result.newText = NewText(component);
     if (outcome.numberFieldFull) result.numberFieldFull = NumberFieldFullText(component);
-    if (m_errorRoutineUse && component.Code())
+    if (m_wants.errorRoutineUse && component.Code())
         result.use = AddIn::ErrorRoutineUseOf(*component.Code(), g_sRoutine);
+    if (m_wants.diffs && result.newText) {
+        try {
+            result.diff =
+                UnifiedDiff(Session::FileLabel(component), component.OriginalText(), *result.newText);
+        } catch (const vb::Error&) {
+            // The run meets the failure itself, when it reads the file for the diff.
+        }
+    }
     if (!WriteAll(m_workers.front().fd, Encode(index, result))) ::_exit(kWorkerFailed);
 }
 
@@ -368,7 +382,7 @@ void ModuleShares::EndOfWork() {
 
 #else
 
-ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, bool)
+ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, Wants)
     : m_session(session), m_modules(modules) {}
 ModuleShares::~ModuleShares() = default;
 bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) {

@@ -40,6 +40,7 @@ struct WorkedModule {
     std::string numberFieldFull;        // NumberFieldFullText, when outcome.numberFieldFull
     AddIn::ErrorRoutineUse use;         // of its code after the work
     std::string extra;                  // what the command itself keeps of the module (PutText, RecordReader)
+    std::optional<std::string> diff;    // a dry run's: the module's diff (diff.h), when it changed
 };
 
 // The bytes of a command's own part of a result: numbers and texts one after the other.
@@ -65,10 +66,13 @@ std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module)
 
 class ModuleShares {
 public:
-    // Forks the workers (none when `jobs` is 1). `errorRoutineUse`: the workers tell
-    // each module's use of the error routines (WorkedUse), which the command looks at after.
-    ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
-                 bool errorRoutineUse);
+    // What the command reads of each module after the work, beyond its new text.
+    struct Wants {
+        bool errorRoutineUse = false; // its use of the error routines (WorkedUse)
+        bool diffs = false;           // its diff, for a dry run
+    };
+    // Forks the workers (none when `jobs` is 1).
+    ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs, Wants wants);
     // A worker unwound by an error ends here; the run stops the workers it still has.
     ~ModuleShares();
     ModuleShares(const ModuleShares&) = delete;
@@ -100,7 +104,7 @@ private:
     std::vector<Worker> m_workers;
     std::vector<size_t> m_owner; // the worker of each module, by its place in the list
     std::vector<ide::ComponentImpl*> m_modules;
-    bool m_errorRoutineUse = false;
+    Wants m_wants;
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
 };

@@ -40,6 +40,47 @@ std::map<const vbide::CodeModule*, AddIn::ErrorRoutineUse>& Uses() {
     return uses;
 }
 
+} // namespace
+
+void PutNumber(std::string& out, uint64_t n) {
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+}
+
+void PutText(std::string& out, const std::string& text) {
+    PutNumber(out, text.size());
+    out += text;
+}
+
+bool RecordReader::Number(uint64_t& n) {
+    if (m_in.size() - m_at < sizeof n) return false;
+    std::memcpy(&n, m_in.data() + m_at, sizeof n);
+    m_at += sizeof n;
+    return true;
+}
+
+bool RecordReader::Text(std::string& text) {
+    uint64_t size = 0;
+    if (!Number(size) || m_in.size() - m_at < size) return false;
+    text.assign(m_in.data() + m_at, size);
+    m_at += size;
+    return true;
+}
+
+const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
+    const auto it = Results().find(&component);
+    return it == Results().end() ? nullptr : &it->second;
+}
+
+std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module) {
+    const auto it = Uses().find(&module);
+    if (it == Uses().end()) return std::nullopt;
+    return it->second;
+}
+
+#if defined(__linux__)
+
+namespace {
+
 int ProcessorCount() {
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 1 : static_cast<int>(count);
@@ -102,66 +143,6 @@ bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& resu
     return true;
 }
 
-} // namespace
-
-void PutNumber(std::string& out, uint64_t n) {
-    out.append(reinterpret_cast<const char*>(&n), sizeof n);
-}
-
-void PutText(std::string& out, const std::string& text) {
-    PutNumber(out, text.size());
-    out += text;
-}
-
-bool RecordReader::Number(uint64_t& n) {
-    if (m_in.size() - m_at < sizeof n) return false;
-    std::memcpy(&n, m_in.data() + m_at, sizeof n);
-    m_at += sizeof n;
-    return true;
-}
-
-bool RecordReader::Text(std::string& text) {
-    uint64_t size = 0;
-    if (!Number(size) || m_in.size() - m_at < size) return false;
-    text.assign(m_in.data() + m_at, size);
-    m_at += size;
-    return true;
-}
-
-const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
-    const auto it = Results().find(&component);
-    return it == Results().end() ? nullptr : &it->second;
-}
-
-std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module) {
-    const auto it = Uses().find(&module);
-    if (it == Uses().end()) return std::nullopt;
-    return it->second;
-}
-
-int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
-#if defined(__linux__)
-    // Questions asked at a terminal wait for their answer in turn.
-    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
-    int jobs = options.jobs;
-    if (jobs <= 0) {
-        const char* given = std::getenv("QZADDIN_JOBS");
-        jobs = given && *given ? std::atoi(given) : 0;
-    }
-    if (jobs <= 0) jobs = ProcessorCount();
-    return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), modules));
-#else
-    (void)options;
-    (void)box;
-    (void)modules;
-    return 1;
-#endif
-}
-
-#if defined(__linux__)
-
-namespace {
-
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -199,6 +180,18 @@ constexpr int kWorkerFailed = 70;
 constexpr size_t kChunk = 1 << 20;
 
 } // namespace
+
+int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
+    // Questions asked at a terminal wait for their answer in turn.
+    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+    int jobs = options.jobs;
+    if (jobs <= 0) {
+        const char* given = std::getenv("QZADDIN_JOBS");
+        jobs = given && *given ? std::atoi(given) : 0;
+    }
+    if (jobs <= 0) jobs = ProcessorCount();
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), modules));
+}
 
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
                            Wants wants)
@@ -381,6 +374,10 @@ void ModuleShares::EndOfWork() {
 }
 
 #else
+
+int JobsFor(const Options&, const CliMessageBox::Options&, size_t) {
+    return 1;
+}
 
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, Wants)
     : m_session(session), m_modules(modules) {}

@@ -243,7 +243,7 @@ size_t NameLimit(const std::filesystem::path& folder) {
 }
 
 // Flushes are waits: the disk serves those that overlap together.
-constexpr size_t kFlushThreads = 8;
+constexpr size_t kFlushThreads = 32;
 
 // Whether the kernel keeps a journal for the ext2/3/4 file system on `device`
 // (/sys/dev/block names the device, /sys/fs/ext4 tells its journal's thread, or "<none>").

@@ -440,9 +440,8 @@ void AtomicWrites::MakeDurable() {
     }
     for (auto& [device, files] : groups) {
         const Staged& first = *files.front();
-        const int error = FlushBeside(first.target.parent_path(),
-                                      TemporaryStem(first.target.filename().string(), first.folder->nameLimit),
-                                      m_pid);
+        const std::string stem = TemporaryStem(first.target.filename().string(), first.folder->nameLimit);
+        const int error = FlushBeside(first.target.parent_path(), stem, m_pid);
         for (Staged* staged : files) {
             staged->durable = true;
             if (staged->flushError == 0) staged->flushError = error;

@@ -86,7 +86,8 @@ TEST_F(ProfileFileTest, BatchedAtomicWritesLeaveNoDescriptorNorTemporaryBehind) 
                 writes.FlushFolders();
             }
             for (int i = 0; i <= kFiles; ++i) {
-                const std::string expected = i == kFiles ? "late" : i + 1 < kFiles ? "new " + std::to_string(i) : "old";
+                const std::string expected =
+                    i == kFiles ? "late" : i + 1 < kFiles ? "new " + std::to_string(i) : "old";
                 EXPECT_EQ(Read(files[i]), expected) << i;
                 struct stat st {};
                 ::stat(files[i].c_str(), &st);

@@ -75,6 +75,24 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
     return subjects;
 }
 
+// The marked routines that adding error handling passes over, and why: named
+// on the command line, each is owed a word.
+void TellRoutinesLeftAlone(Session& session, ide::ComponentImpl& component, ui::ListView& rows) {
+    for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
+        const ui::ListItem& row = rows.Item(i);
+        if (!row.Selected() || RoutineOf(row).declarations) continue;
+        const char* why = nullptr;
+        if (RoutineOf(row).status == RoutineStatus::Some)
+            why = "it handles errors in a way of its own (status SOME); remove that handling first";
+        else if (IsOnOneLine(component, row))
+            why = kOneLineRefusal;
+        if (!why) continue;
+        session.Progress().Clear();
+        std::fprintf(stderr, "qzaddin: %s:%d: %s: %s\n", Session::FileLabel(component).c_str(),
+                     RoutineFileLine(component, row), RoutineLabel(row).c_str(), why);
+    }
+}
+
 // A module read from stdin, in a temporary folder of its own for the run.
 class StdinModule {
 public:
@@ -133,6 +151,19 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
              label + ":" + std::to_string(options.line) +
                  ": this line is not code (it belongs to the file's header or attributes, which the code "
                  "window does not show); nothing written");
+    // The code window's commands act on the routine at the cursor; outside every routine they do nothing.
+    const bool needsRoutine =
+        edit.command == Command::AddErrorHandling || edit.command == Command::AddLineNumbers;
+    int32_t kind = 0;
+    const std::string routine = component.Code()->ProcOfLine(codeLine, kind);
+    const std::string where = label + ":" + std::to_string(options.line) + ": ";
+    if (needsRoutine && routine.empty()) {
+        std::fprintf(stderr,
+                     "qzaddin: %sthis line is in the module's declarations section, outside every routine; "
+                     "%s works on the routine at the line, so nothing was changed\n",
+                     where.c_str(), CommandName(edit.command));
+        return exitcode::Done;
+    }
     session.Connect();
 
     // The cursor at the start of that line of the module's code pane.
@@ -145,6 +176,9 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     vbide::CommandBarControl& control = AddInButton(ide, {"Code Window"}, edit.codeWindowCommand);
     session.Box().BeginModule(label);
     ide.ClickControl(control);
+    if (edit.command == Command::AddErrorHandling && IsOnOneLine(component, routine, kind))
+        std::fprintf(stderr, "qzaddin: %s%s: %s\n", where.c_str(), DisplayText(routine).c_str(),
+                     kOneLineRefusal);
     Outcomes outcomes;
     outcomes[&component] = session.Box().EndModule();
     return FinishWrites(session, modules, outcomes, options);
@@ -201,6 +235,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                         QuestionSubjects(*component, window.Routines(), edit, false));
                     window.PressModuleButton(*button);
                 } else if (listed && window.MarkRoutines(wanted)) {
+                    if (edit.command == Command::AddErrorHandling)
+                        TellRoutinesLeftAlone(session, *component, window.Routines());
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, true));
                     window.PressRoutineButton(*button);

@@ -109,7 +109,8 @@ struct Parser {
     Options o;
     std::string format = "text";
     std::string color = "auto";
-    std::string line; // checked by hand: the parser's own range message is unreadable
+    bool jsonFlag = false; // --json
+    std::string line;      // checked by hand: the parser's own range message is unreadable
     CLI::App app{
         "qzaddin applies the qzAddIn2 coding add-in to Visual Basic 6 projects on disk: standard error "
         "handling, line numbers, indentation, an error-handling status report and line statistics.",
@@ -136,7 +137,9 @@ struct Parser {
             ->allow_extra_args(false);
     }
     void AddFormat(CLI::App& sub) {
-        sub.add_option("--format", format, "Output as text (aligned tables) or json")->type_name("text|json");
+        CLI::Option* full = sub.add_option("--format", format, "Output as text (aligned tables) or json")
+                                ->type_name("text|json");
+        sub.add_flag("--json", jsonFlag, "Short for --format json")->excludes(full);
     }
     void AddSettingsFile(CLI::App& sub) {
         sub.add_option("--settings", o.settingsFile,
@@ -188,7 +191,9 @@ struct Parser {
                    "Status: OK the standard handling is complete; SOME the routine handles errors in a "
                    "way of its own;\nMISSING no handling; IN ERROR the standard handling is "
                    "incomplete or damaged; EXTRA CODE the\nstandard handling with code of the user's "
-                   "own after its Exit_Routine label."));
+                   "own after its Exit_Routine label;\nONE LINE a routine written on one line, which is "
+                   "given no error handling "
+                   "(--check does not count it)."));
         status->callback([this] { o.command = Command::Status; });
 
         for (const CommandSpec& edit : kEditCommands) {
@@ -338,7 +343,7 @@ struct Parser {
             return false;
         };
         if (format != "text" && format != "json") return wrong("--format is text or json, not " + format);
-        o.json = format == "json";
+        o.json = format == "json" || jsonFlag;
         if (color == "auto")
             o.color = ColorMode::Auto;
         else if (color == "always")

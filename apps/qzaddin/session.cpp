@@ -102,6 +102,16 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
+    // A group whose projects are all missing, or that names none, leaves the window nothing to list.
+    if (m_ide->ProjectCount() == 0) {
+        std::string named;
+        for (const std::string& path : paths)
+            named += (named.empty() ? "" : ", ") + path;
+        Fail(exitcode::BadInput,
+             named +
+                 (LeftOutFiles() ? ": none of the projects named could be loaded" : ": names no project") +
+                 "; nothing to work on");
+    }
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())

@@ -45,6 +45,9 @@ struct RoutineLayout {
     std::vector<std::string_view> lines; // lines[i] is module line startLine + i
 
     int32_t FinalLine() const { return startLine + lineCount - 1; }
+    // The routine ends on its declaration's own logical line (`Sub A(): x = 1: End Sub`, or an End
+    // inside the declaration's continuation lines): there is no closing line to put a handler above.
+    bool OnOneLine() const { return lastLine > FinalLine() || lastLine < bodyStartLine; }
     // The text of a module line of this routine; "" outside it.
     std::string_view Line(int32_t line) const {
         if (line < startLine || line > FinalLine()) return {};

@@ -13,6 +13,7 @@
 #include "cli_error.h"
 #include "codemodel/enumeration.h"
 #include "host/vbe_events.h"
+#include "kept_numbers.h"
 #include "platform/profile_file.h"
 #include "session.h"
 #include "structure.h"
@@ -91,6 +92,18 @@ void TellRoutinesLeftAlone(Session& session, ide::ComponentImpl& component, ui::
         std::fprintf(stderr, "qzaddin: %s:%d: %s: %s\n", Session::FileLabel(component).c_str(),
                      RoutineFileLine(component, row), RoutineLabel(row).c_str(), why);
     }
+}
+
+// tidy --keep-line-numbers: the routines that had numbers before the press are numbered again,
+// unless the press failed (the module is then not written at all).
+void NumberAgain(Session& session, WindowDriver& window, const std::vector<NumberedRoutine>& numbered,
+                 int failuresBefore) {
+    if (numbered.empty() || session.Box().Failures() != failuresBefore) return;
+    const bool marked = window.MarkRoutines([&](const ui::ListItem& row) {
+        return std::any_of(numbered.begin(), numbered.end(),
+                           [&](const NumberedRoutine& r) { return r.Is(row); });
+    });
+    if (marked) window.PressRoutineButton(ToolbarAction::AddLineNumbers);
 }
 
 // A module read from stdin, in a temporary folder of its own for the run.
@@ -174,8 +187,14 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide.ActiveCodePane()->SetSelection(codeLine, 1, codeLine, 1);
 
     vbide::CommandBarControl& control = AddInButton(ide, {"Code Window"}, edit.codeWindowCommand);
+    const bool renumber =
+        options.keepLineNumbers && !routine.empty() && HasLineNumbers(component, routine, kind);
     session.Box().BeginModule(label);
     ide.ClickControl(control);
+    if (renumber && session.Box().Failures() == 0) { // the run's only module
+        ide.ActiveCodePane()->SetSelection(codeLine, 1, codeLine, 1);
+        ide.ClickControl(AddInButton(ide, {"Code Window"}, cmd::CodeLine));
+    }
     if (edit.command == Command::AddErrorHandling && IsOnOneLine(component, routine, kind))
         std::fprintf(stderr, "qzaddin: %s%s: %s\n", where.c_str(), DisplayText(routine).c_str(),
                      kOneLineRefusal);
@@ -231,15 +250,23 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 if (!button) {
                     Fail(exitcode::Refused, "the window has no button for this command");
                 } else if (listed && !byRoutine) {
+                    const std::vector<NumberedRoutine> numbered =
+                        options.keepLineNumbers ? NumberedRoutines(*component, window.Routines(), false)
+                                                : std::vector<NumberedRoutine>{};
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, false));
                     window.PressModuleButton(*button);
+                    NumberAgain(session, window, numbered, failuresBeforeListing);
                 } else if (listed && window.MarkRoutines(wanted)) {
                     if (edit.command == Command::AddErrorHandling)
                         TellRoutinesLeftAlone(session, *component, window.Routines());
+                    const std::vector<NumberedRoutine> numbered =
+                        options.keepLineNumbers ? NumberedRoutines(*component, window.Routines(), true)
+                                                : std::vector<NumberedRoutine>{};
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, true));
                     window.PressRoutineButton(*button);
+                    NumberAgain(session, window, numbered, failuresBeforeListing);
                 }
                 outcomes[component] = session.Box().EndModule();
             }

@@ -222,6 +222,10 @@ struct Parser {
                 if (edit.command == Command::Comment) lineOption->required();
                 if (routine) lineOption->excludes(routine);
             }
+            if (edit.command == Command::Tidy)
+                sub->add_flag("--keep-line-numbers", o.keepLineNumbers,
+                              "Number again the routines that had line numbers (tidy takes them off), so "
+                              "that a team whose error reports give Erl can tidy on every commit");
             sub->add_flag("--check", o.check,
                           "Write nothing; list each file that would change, and exit with 1 when one would");
             sub->add_flag(

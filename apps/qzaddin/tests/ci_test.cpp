@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,24 @@ TEST_F(Ci, StatusCheckListsTheRoutinesToFixAsFileAndLine) {
     const Result quiet = Run({"status", "--check", "--quiet", vbp});
     EXPECT_EQ(quiet.exit, 1);
     EXPECT_TRUE(quiet.out.starts_with("ex/modMain.bas:")) << "--quiet keeps only the findings: " << quiet.out;
+}
+
+// Every hook the repository offers runs as its entry says, on the files a commit hands it.
+TEST_F(Ci, PreCommitHooksRunAsTheirEntriesSay) {
+    const std::string hooks = ReadFile(fs::path(QZ_SOURCE_DIR) / ".pre-commit-hooks.yaml");
+    int entries = 0;
+    for (size_t at = hooks.find("entry: qzaddin "); at != std::string::npos;
+         at = hooks.find("entry: qzaddin ", at + 1)) {
+        std::vector<std::string> args;
+        std::istringstream words(hooks.substr(at + 15, hooks.find('\n', at) - at - 15));
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.insert(args.end(), {"ex/modMain.bas", "ex/clsAccount.cls"});
+        const Result r = Run(args);
+        EXPECT_TRUE(r.exit == 0 || r.exit == 1) << args[0] << ": " << r.exit << " " << r.err;
+        ++entries;
+    }
+    EXPECT_GT(entries, 0) << hooks;
 }
 
 // ---------------------------------------------------------------- faults

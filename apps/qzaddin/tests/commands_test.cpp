@@ -258,6 +258,35 @@ TEST_F(Commands, ExtraCodeIsRemovedOnlyOnYes) {
     EXPECT_EQ(ReadFile(dir / "modExtra.bas").find("Error_Routine"), std::string::npos);
 }
 
+// A numbered routine tidied with --keep-line-numbers comes out as numbering
+// leaves it (AddToTotal's own 10, 20, ... too); routines without numbers stay
+// without; a second run has nothing to do.
+TEST_F(Commands, TidyKeepLineNumbersNumbersAgainWhatWasNumbered) {
+    ASSERT_EQ(
+        Run({"add-line-numbers", "--routine", "Main", "--routine", "AddToTotal", "ex/modMain.bas"}).exit, 0);
+    const std::string numbered = ReadFile(ex / "modMain.bas");
+    const std::string shown = "\r\n2       frmMain.Show\r\n";
+    ASSERT_NE(numbered.find(shown), std::string::npos) << numbered;
+    std::string untidy = numbered;
+    untidy.replace(untidy.find(shown), shown.size(), "\r\n2    frmMain.Show\r\n");
+
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{}, {"--routine", "Main"}, {"--line", "16"}}) {
+        qzcli::WriteFile(ex / "modMain.bas", untidy);
+        std::vector<std::string> args{"tidy", "--keep-line-numbers"};
+        args.insert(args.end(), how.begin(), how.end());
+        args.push_back("ex/modMain.bas");
+        const Result r = Run(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(ReadFile(ex / "modMain.bas"), numbered) << (how.empty() ? "module" : how[0]);
+        args.insert(args.begin() + 1, "--check");
+        EXPECT_EQ(Run(args).exit, 0) << "a second tidy changes nothing";
+    }
+    // Without the option tidy takes the numbers off, as the window's button does.
+    ASSERT_EQ(Run({"tidy", "ex/modMain.bas"}).exit, 0);
+    EXPECT_EQ(ReadFile(ex / "modMain.bas").find("\r\n2 "), std::string::npos);
+}
+
 // ---------------------------------------------------------------- at a line
 
 TEST_F(Commands, LineActsOnTheRoutineThatEditorLineShows) {

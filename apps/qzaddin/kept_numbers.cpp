@@ -37,7 +37,8 @@ std::vector<NumberedRoutine> NumberedRoutines(ide::ComponentImpl& component, ui:
         const ui::ListItem& row = rows.Item(i);
         const RoutineRecord& routine = RoutineOf(row);
         if (routine.declarations || (markedOnly && !row.Selected())) continue;
-        if (HasLineNumbers(component, row.Text(), routine.kind)) numbered.push_back({row.Text(), routine.kind});
+        if (HasLineNumbers(component, row.Text(), routine.kind))
+            numbered.push_back({row.Text(), routine.kind});
     }
     return numbered;
 }

@@ -29,8 +29,8 @@ void WrapLine(std::string_view line, size_t width, std::string& out) {
     while (DisplayWidth(rest) > width) {
         // The last blank after a word that leaves the piece within the width.
         size_t cut = std::string::npos;
-        for (size_t i = from + 1; i < rest.size() && DisplayWidth(std::string_view(rest).substr(0, i)) <= width;
-             ++i)
+        for (size_t i = from + 1;
+             i < rest.size() && DisplayWidth(std::string_view(rest).substr(0, i)) <= width; ++i)
             if (rest[i] == ' ' && rest[i - 1] != ' ') cut = i;
         if (cut == std::string::npos) break; // a word longer than the width stays whole
         out.append(rest, 0, cut);

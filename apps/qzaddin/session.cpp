@@ -9,6 +9,7 @@
 #include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
+#include "machine_failure.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "project_opener.h"
@@ -76,8 +77,13 @@ Session::~Session() {
 }
 
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
+    std::string named;
+    for (const std::string& path : paths)
+        named += (named.empty() ? "" : ", ") + (path == s_stdinFile.string() ? s_stdinName : path);
+    SetWorkingOn(named);
     try {
         LoadNamed(paths, strict);
+        SetWorkingOn({});
     } catch (const CliError& e) {
         // A module from stdin is told by the name the user gave it, not its temporary file's.
         std::string message = e.what();

@@ -33,7 +33,9 @@ std::string ReportedFile(std::string_view report) {
     if (last != std::string_view::npos && !file.empty() && (file[0] == '\\' || file[0] == '/')) {
         const size_t before = source.rfind(kBreak, last - 1);
         const std::string_view drive =
-            before == std::string_view::npos ? source.substr(0, last) : source.substr(before + kBreak.size(), last - before - kBreak.size());
+            before == std::string_view::npos
+                ? source.substr(0, last)
+                : source.substr(before + kBreak.size(), last - before - kBreak.size());
         if (drive.size() == 1) file = std::string(drive) + ":" + file;
     }
     return DisplayText(file);

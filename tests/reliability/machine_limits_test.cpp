@@ -52,7 +52,8 @@ TEST_F(MachineLimits, MemoryThatRunsOutIsToldWithTheModuleAndChangesNothing) {
         const Result r = Run({command, "big.bas"});
         EXPECT_EQ(r.exit, 4) << command << "\n" << r.err;
         EXPECT_TRUE(Has(r.err, "qzaddin: big.bas: out of memory: the memory this process may use ran out"))
-            << command << "\n" << r.err;
+            << command << "\n"
+            << r.err;
         for (const char* internal : {"An error has occurred", "std::bad_alloc"})
             EXPECT_FALSE(Has(r.err, internal)) << command << "\n" << r.err;
         EXPECT_EQ(ReadFile(dir / "big.bas"), big) << command;
@@ -76,7 +77,8 @@ protected:
         std::FILE* filler = std::fopen((config / "filler").c_str(), "wb");
         ASSERT_NE(filler, nullptr);
         const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
         }
         std::fclose(filler);
     }

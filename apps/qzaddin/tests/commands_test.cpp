@@ -351,6 +351,8 @@ TEST_F(Commands, RefusalsSayWhy) {
         {{"add-error-handling", "--routine", "OneLiner"}, oneLine},
         {{"add-error-handling", "--routine", "Handled"},
          "ex/modR.bas:10: Handled: it handles errors in a way of its own (status SOME)"},
+        {{"add-error-handling", "--line", "11"},
+         "Some Error handling may exist in this routine: remove it first."},
     };
     const qzcli::Tree before = Snapshot(ex);
     for (const Case& c : cases) {

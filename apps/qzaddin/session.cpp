@@ -9,6 +9,7 @@
 #include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
+#include "machine_failure.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "project_opener.h"
@@ -73,8 +74,13 @@ Session::~Session() {
 }
 
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
+    std::string named;
+    for (const std::string& path : paths)
+        named += (named.empty() ? "" : ", ") + (path == s_stdinFile.string() ? s_stdinName : path);
+    SetWorkingOn(named);
     try {
         LoadNamed(paths, strict);
+        SetWorkingOn({});
     } catch (const CliError& e) {
         // A module from stdin is told by the name the user gave it, not its temporary file's.
         std::string message = e.what();
@@ -100,6 +106,16 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
     if (!m_writesAnywhere) m_boundary.emplace(paths);
+    // A group whose projects are all missing, or that names none, leaves the window nothing to list.
+    if (m_ide->ProjectCount() == 0) {
+        std::string named;
+        for (const std::string& path : paths)
+            named += (named.empty() ? "" : ", ") + path;
+        Fail(exitcode::BadInput,
+             named +
+                 (LeftOutFiles() ? ": none of the projects named could be loaded" : ": names no project") +
+                 "; nothing to work on");
+    }
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())

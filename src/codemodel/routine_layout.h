@@ -53,6 +53,9 @@ struct RoutineLayout {
                              [](const char* at, std::string_view line) { return at < line.data(); });
         return startLine + static_cast<int32_t>(after - lines.begin()) - 1;
     }
+    // The routine ends on its declaration's own logical line (`Sub A(): x = 1: End Sub`, or an End
+    // inside the declaration's continuation lines): there is no closing line to put a handler above.
+    bool OnOneLine() const { return lastLine > FinalLine() || lastLine < bodyStartLine; }
     // The text of a module line of this routine; "" outside it.
     std::string_view Line(int32_t line) const {
         if (line < startLine || line > FinalLine()) return {};

@@ -265,7 +265,9 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
 
 CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty,
                                 const std::string& input) {
-    std::vector<std::string> argv = Launcher();
+    std::vector<std::string> argv = wrapper;
+    const std::vector<std::string> launcher = Launcher();
+    argv.insert(argv.end(), launcher.begin(), launcher.end());
     argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;

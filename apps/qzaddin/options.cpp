@@ -675,9 +675,10 @@ std::string ManPage() {
                "only; every other command reads it.") +
         ".TP\n.I $XDG_CONFIG_HOME/vbaddin.ini\n" + Filled("The IDE's add-in list, which register writes.") +
         ".TP\n.I qzaddin.ini\n" +
-        Filled("Project settings, in the project's folder or in a folder above it up to the repository's "
-               "root; never written. Used only when it and its folder belong to you (or root) and no other user "
-               "or group may write them.");
+        Filled(
+            "Project settings, in the project's folder or in a folder above it up to the repository's "
+            "root; never written. Used only when it and its folder belong to you (or root) and no other user "
+            "or group may write them.");
     page += ".SH ENVIRONMENT\n.TP\n.B XDG_CONFIG_HOME\n" +
             Filled("Where the settings and the add-in list live (default ~/.config).") +
             ".TP\n.B NO_COLOR\n" +

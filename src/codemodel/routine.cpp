@@ -59,28 +59,60 @@ void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
     r.lineCount = static_cast<int32_t>(r.lines.size());
 }
 
-bool IsDirective(std::string_view trimmed, std::string_view word) {
+// The trimmed line begins with `word`, which the text's end, a blank or a comment follows.
+bool BeginsWithWord(std::string_view trimmed, std::string_view word) {
     return vb::StartsWith(trimmed, word, vb::Compare::Text) &&
            (trimmed.size() == word.size() || trimmed[word.size()] == ' ' || trimmed[word.size()] == '\'');
 }
 
-// Code built for two platforms declares a routine once per branch of an #If:
-// when the declaration ending at `line` is followed by #Else or #ElseIf, the
-// declaration runs on through the #End If that closes those alternatives, so
-// that the body (and the handler's header) starts where every branch has
-// declared the routine. Otherwise the declaration ends at `line`.
+bool IsDirective(std::string_view trimmed) {
+    return trimmed.starts_with('#');
+}
+
+bool IsEndIfDirective(std::string_view trimmed) {
+    return BeginsWithWord(trimmed, "#End If") || BeginsWithWord(trimmed, "#EndIf");
+}
+
+// A Sub, Function or Property statement, behind its scope and Static.
+bool IsRoutineDeclaration(std::string_view trimmed) {
+    for (const std::string_view word : {"Public", "Private", "Friend", "Static"})
+        if (BeginsWithWord(trimmed, word)) trimmed = vb::TrimView(trimmed.substr(word.size()));
+    return BeginsWithWord(trimmed, "Sub") || BeginsWithWord(trimmed, "Function") ||
+           BeginsWithWord(trimmed, "Property");
+}
+
+bool IsRoutineEnd(std::string_view trimmed) {
+    return BeginsWithWord(trimmed, "End Sub") || BeginsWithWord(trimmed, "End Function") ||
+           BeginsWithWord(trimmed, "End Property");
+}
+
+// Code built for two platforms declares a routine once per branch of an #If,
+// each branch perhaps with statements of its own behind the declaration
+// (an On Error line): when the declaration ending at `line` stands in such
+// a branch (an #Else or #ElseIf of its #If follows it) and every later
+// branch declares the routine again, the declaration runs on through the
+// #End If that closes those branches, so that the body (and the handler's
+// header) starts where every branch has declared the routine. Otherwise the
+// declaration ends at `line`.
 template <class LineAt> int32_t EndOfDeclarationAlternatives(int32_t line, int32_t final, LineAt& lineAt) {
-    if (line >= final) return line;
-    const std::string_view next = vb::TrimView(lineAt(line + 1));
-    if (!IsDirective(next, "#Else") && !IsDirective(next, "#ElseIf")) return line;
     int depth = 0;
-    for (int32_t at = line + 1; at < final; ++at) {
+    bool branched = false; // an #Else or #ElseIf of the declaration's own #If came
+    bool declared = true;  // the branch being read declares the routine
+    for (int32_t at = line + 1; at <= final; ++at) {
         const std::string_view text = vb::TrimView(lineAt(at));
-        if (IsDirective(text, "#If")) {
+        if (BeginsWithWord(text, "#If")) {
             ++depth;
-        } else if (IsDirective(text, "#End If") || IsDirective(text, "#EndIf")) {
-            if (depth == 0) return at;
+        } else if (IsEndIfDirective(text)) {
+            if (depth == 0) return branched && declared ? at : line;
             --depth;
+        } else if (depth == 0 && (BeginsWithWord(text, "#Else") || BeginsWithWord(text, "#ElseIf"))) {
+            if (!declared) return line;
+            branched = true;
+            declared = false;
+        } else if (IsRoutineEnd(text)) {
+            return line;
+        } else if (IsRoutineDeclaration(text)) {
+            declared = true;
         }
     }
     return line; // no #End If before the routine's end: not alternatives of a declaration
@@ -97,6 +129,7 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     int32_t line = r.declarationLine;
     while (line <= final && ContinuesOnNextLine(lineAt(line)))
         ++line;
+    r.declarationEnd = line;
     line = EndOfDeclarationAlternatives(line, final, lineAt);
     r.bodyStartLine = line + 1;
 
@@ -149,9 +182,21 @@ private:
     std::string m_text;
 };
 
-// Calls `use` with each line of the located routine that its code text holds.
+// Calls `use` with each line of the located routine that its code text holds:
+// the lines from the first code line on, and before them, where the branches
+// of an #If declare the routine, the statements those branches hold.
 template <class Use> void ForEachCodeLine(const RoutineLayout& r, Use&& use) {
     bool inComment = false;
+    bool inDeclaration = false;
+    for (int32_t line = r.declarationEnd + 1; line < r.bodyStartLine; ++line) {
+        const std::string_view text = r.Line(line);
+        const std::string_view trimmed = vb::TrimView(text);
+        if (IsCommentText(trimmed)) inComment = true;
+        if (!inComment && !inDeclaration) inDeclaration = IsRoutineDeclaration(trimmed);
+        if (!inComment && !inDeclaration && !trimmed.empty() && !IsDirective(trimmed)) use(text);
+        if (!ContinuesOnNextLine(trimmed)) inComment = inDeclaration = false;
+    }
+    inComment = false;
     for (int32_t line = r.firstCodeLine; line < r.lastLine; ++line) {
         const std::string_view text = r.Line(line);
         const std::string_view trimmed = vb::TrimView(text);

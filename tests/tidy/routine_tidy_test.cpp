@@ -72,6 +72,37 @@ TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLi
         {"closing line alone is trimmed", "A", "Sub A()\n   End Sub\n", "Sub A()\nEnd Sub\n"},
         {"Select rule", "A", "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
          "Sub A()\n    Select Case a\n        Case 1\n            b = 2\n    End Select\nEnd Sub\n"},
+        // Each branch of the #If declares the routine and holds its first
+        // statements: the whole block is the declaration, and stays as it is.
+        {"declared per #If branch with statements", "Calc",
+         "Option Explicit\n"
+         "#If FAST Then\n"
+         "Public Function Calc(ByVal a As Long) As Long\n"
+         "On Error GoTo Fail\n"
+         "#Else\n"
+         "Public Function Calc(ByVal a As Long, ByVal b As Long) As Long\n"
+         "  On Error GoTo Fail\n"
+         "#End If\n"
+         "If a Then\n"
+         "Calc = 1\n"
+         "End If\n"
+         "Exit Function\n"
+         "Fail:\n"
+         "End Function\n",
+         "Option Explicit\n"
+         "#If FAST Then\n"
+         "Public Function Calc(ByVal a As Long) As Long\n"
+         "On Error GoTo Fail\n"
+         "#Else\n"
+         "Public Function Calc(ByVal a As Long, ByVal b As Long) As Long\n"
+         "  On Error GoTo Fail\n"
+         "#End If\n"
+         "    If a Then\n"
+         "        Calc = 1\n"
+         "    End If\n"
+         "    Exit Function\n"
+         "Fail:\n"
+         "End Function\n"},
     };
     for (const auto& c : cases) {
         const std::string once = Tidied(c.in, c.routine);

@@ -72,6 +72,11 @@ TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLi
         {"closing line alone is trimmed", "A", "Sub A()\n   End Sub\n", "Sub A()\nEnd Sub\n"},
         {"Select rule", "A", "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
          "Sub A()\n    Select Case a\n        Case 1\n            b = 2\n    End Select\nEnd Sub\n"},
+        // The editor keeps a leading label in column 1 and the indent behind it.
+        {"labels with statements", "A",
+         "Sub A()\nAgain: x = x + 1\nIf x Then\nDone: z = 1\nEnd If\n  DoEvents:   DoEvents\nEnd Sub\n",
+         "Sub A()\nAgain:     x = x + 1\n    If x Then\nDone:         z = 1\n    End If\n"
+         "DoEvents:     DoEvents\nEnd Sub\n"},
         // Each branch of the #If declares the routine and holds its first
         // statements: the whole block is the declaration, and stays as it is.
         {"declared per #If branch with statements", "Calc",

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <utility>
 
-#include "numbering_limit.h"
+#include "routine_limits.h"
 #include "terminal.h"
 #include "text_encoding.h"
 #include "util/messages.h"
@@ -60,9 +60,13 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
     if (critical) {
         m_outcome.failed = true;
         ++m_failures;
-        // The tool tells this failure in words of its own (numbering_limit.h).
+        // The tool tells this failure in words of its own (routine_limits.h).
         if (IsNumberFieldFull(text)) {
             m_outcome.numberFieldFull = true;
+            return mb::AnswerOk;
+        }
+        if (IsNestingTooDeep(text)) {
+            m_outcome.nestingTooDeep = true;
             return mb::AnswerOk;
         }
     } else if (text == AddIn::GetMessage(AddIn::msg::ReadOnlyModule)) {

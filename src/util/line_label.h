@@ -4,6 +4,7 @@
 // number, with or without a colon ("10", "10:"); behind it the text ends, or
 // a blank, a tab or a comment follows. A reserved word with a colon ("Else:",
 // "Beep:") is a statement, while any other name is a label ("DoEvents:").
+#include <cstddef>
 #include <string_view>
 
 namespace vb {

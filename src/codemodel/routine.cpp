@@ -86,6 +86,20 @@ bool IsRoutineEnd(std::string_view trimmed) {
            BeginsWithWord(trimmed, "End Property");
 }
 
+// True when the nearest line above the declaration at `line` that is neither
+// blank nor a comment is an #If, #ElseIf or #Else: only then can the
+// declaration stand in a branch, and only then is the routine searched for
+// the branch's end.
+template <class LineAt> bool FollowsConditional(int32_t line, LineAt& lineAt) {
+    for (int32_t at = line - 1; at >= 1; --at) {
+        const std::string_view text = vb::TrimView(lineAt(at));
+        if (text.empty() || IsCommentText(text)) continue;
+        return BeginsWithWord(text, "#If") || BeginsWithWord(text, "#ElseIf") ||
+               BeginsWithWord(text, "#Else");
+    }
+    return false;
+}
+
 // Code built for two platforms declares a routine once per branch of an #If,
 // each branch perhaps with statements of its own behind the declaration
 // (an On Error line): when the declaration ending at `line` stands in such
@@ -94,7 +108,9 @@ bool IsRoutineEnd(std::string_view trimmed) {
 // #End If that closes those branches, so that the body (and the handler's
 // header) starts where every branch has declared the routine. Otherwise the
 // declaration ends at `line`.
-template <class LineAt> int32_t EndOfDeclarationAlternatives(int32_t line, int32_t final, LineAt& lineAt) {
+template <class LineAt>
+int32_t EndOfDeclarationAlternatives(int32_t declaration, int32_t line, int32_t final, LineAt& lineAt) {
+    if (!FollowsConditional(declaration, lineAt)) return line;
     int depth = 0;
     bool branched = false; // an #Else or #ElseIf of the declaration's own #If came
     bool declared = true;  // the branch being read declares the routine
@@ -119,8 +135,8 @@ template <class LineAt> int32_t EndOfDeclarationAlternatives(int32_t line, int32
 }
 
 // Steps 5 to 7: the body start, first code line and closing line, from the
-// routine's lines as `lineAt` gives them ("" outside the routine; a view
-// that needs to last only until the next call).
+// routine's lines as `lineAt` gives them (the module's above the routine, ""
+// below it; a view that needs to last only until the next call).
 template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Frame& frame) {
     const int32_t final = r.FinalLine();
 
@@ -130,7 +146,7 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     while (line <= final && ContinuesOnNextLine(lineAt(line)))
         ++line;
     r.declarationEnd = line;
-    line = EndOfDeclarationAlternatives(line, final, lineAt);
+    line = EndOfDeclarationAlternatives(r.declarationLine, line, final, lineAt);
     r.bodyStartLine = line + 1;
 
     // Leading blank lines, then either code or a leading comment block. Every
@@ -162,12 +178,13 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     }
 }
 
-// The lines of a routine asked for one at a time, the last one kept.
+// The lines of a routine, and of the module above it, asked for one at a
+// time, the last one kept.
 class LineReader {
 public:
     LineReader(vbide::CodeModule& module, const RoutineLayout& r) : m_module(module), m_r(r) {}
     std::string_view operator()(int32_t line) {
-        if (line < m_r.startLine || line > m_r.FinalLine()) return {};
+        if (line < 1 || line > m_r.FinalLine()) return {};
         if (line != m_at) {
             m_text = m_module.Lines(line, 1);
             m_at = line;
@@ -221,7 +238,9 @@ RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, in
     ReadPlace(module, name, kind, r, frame);
     frame.Step(4);
     if (r.lineCount > 0) ReadAllLines(module, r);
-    const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+    // The lines above the routine are read from the module when asked for.
+    LineReader above(module, r);
+    const auto lineAt = [&](int32_t line) { return line < r.startLine ? above(line) : r.Line(line); };
     FindParts(r, lineAt, frame);
     return r;
 }

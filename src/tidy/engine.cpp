@@ -225,8 +225,7 @@ private:
         std::string_view text = lineText;
         if (!continuesAbove) SplitLabel(lineText, label, text);
         MakeCutText(text, m_cut);
-        m_padded.assign(m_cut);
-        m_padded += ' ';
+        m_padded.clear();
         m_thenBlank.Reset();
         m_thenColon.Reset();
         m_restStart.Reset();
@@ -299,6 +298,10 @@ private:
     void If(std::string_view statement) {
         m_ifFlag = m_lineContinues && statement != "Then _ ";
         const size_t at = static_cast<size_t>(statement.data() - m_cut.data());
+        if (m_padded.empty()) {
+            m_padded.assign(m_cut);
+            m_padded += ' ';
+        }
         const std::string_view padded = m_padded;
         size_t p = m_thenBlank.From(at, [&](size_t from) { return padded.find(" Then ", from); });
         if (p == std::string::npos)
@@ -331,7 +334,7 @@ private:
     bool m_lineContinues = false;
     std::string m_cut;    // reused from line to line
     std::string m_text;   // likewise
-    std::string m_padded; // the cut text and one more blank
+    std::string m_padded; // the cut text and one more blank, once an If needs it
     ForwardSearch m_thenBlank, m_thenColon, m_restStart;
 };
 

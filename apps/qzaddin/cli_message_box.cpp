@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "machine_failure.h"
-#include "numbering_limit.h"
+#include "routine_limits.h"
 #include "terminal.h"
 #include "text_encoding.h"
 #include "util/messages.h"
@@ -62,9 +62,13 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
     if (critical) {
         m_outcome.failed = true;
         ++m_failures;
-        // The tool tells this failure in words of its own (numbering_limit.h).
+        // The tool tells this failure in words of its own (routine_limits.h).
         if (IsNumberFieldFull(text)) {
             m_outcome.numberFieldFull = true;
+            return mb::AnswerOk;
+        }
+        if (IsNestingTooDeep(text)) {
+            m_outcome.nestingTooDeep = true;
             return mb::AnswerOk;
         }
         if (const std::string machine = MachineFailureText(text, m_label); !machine.empty()) {

@@ -10,7 +10,7 @@
 #include "cli_error.h"
 #include "diff.h"
 #include "errors/vb_error.h"
-#include "numbering_limit.h"
+#include "routine_limits.h"
 #include "session.h"
 #include "text_encoding.h"
 

@@ -11,10 +11,10 @@
 #include "errors/vb_error.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
-#include "numbering_limit.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "preview.h"
+#include "routine_limits.h"
 #include "session.h"
 #include "test_stops.h"
 #include "text_encoding.h"
@@ -40,7 +40,8 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
     const auto outcome = outcomes.find(&component);
     if (outcome != outcomes.end() && !outcome->second.Ok()) {
         plan.kind = ModulePlan::Kind::Refused;
-        if (outcome->second.numberFieldFull) plan.numberFieldFull = NumberFieldFullText(component);
+        if (outcome->second.numberFieldFull) plan.pastLimit = NumberFieldFullText(component);
+        if (outcome->second.nestingTooDeep) plan.pastLimit = NestingTooDeepText(component);
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }
@@ -67,7 +68,7 @@ void EndReport::Refuse(const std::string& message) {
 
 void EndReport::Refused(const ModulePlan& plan, const std::string& notWritten) {
     m_code = exitcode::Refused;
-    if (!plan.numberFieldFull.empty()) Refuse(plan.label + ": " + plan.numberFieldFull);
+    if (!plan.pastLimit.empty()) Refuse(plan.label + ": " + plan.pastLimit);
     if (plan.leftAsItWas) Refuse(plan.label + ": " + notWritten);
 }
 

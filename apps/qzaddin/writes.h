@@ -31,7 +31,7 @@ struct ModulePlan {
     enum class Kind { Unchanged, Refused, Write, Outside };
     Kind kind = Kind::Unchanged;
     std::string label;                // the file as the user named it
-    std::string numberFieldFull;      // Refused: why, when a routine was too long to number
+    std::string pastLimit;            // Refused: why, when a routine was past what can be written
     bool leftAsItWas = false;         // Refused: its part failed or changed it, so the file's refusal is told
     std::optional<std::string> after; // Write: the new bytes
     std::string counts;               // Write: "(12 -> 14 lines)"

@@ -22,6 +22,7 @@ struct RoutineLayout {
         startLine = other.startLine;
         lineCount = other.lineCount;
         declarationLine = other.declarationLine;
+        declarationEnd = other.declarationEnd;
         bodyStartLine = other.bodyStartLine;
         firstCodeLine = other.firstCodeLine;
         lastLine = other.lastLine;
@@ -39,6 +40,7 @@ struct RoutineLayout {
     int32_t startLine = 0;
     int32_t lineCount = 0;
     int32_t declarationLine = 0;
+    int32_t declarationEnd = 0; // the last line of the declaration statement (its continuation lines)
     int32_t bodyStartLine = 0;
     int32_t firstCodeLine = 0;
     int32_t lastLine = 0;

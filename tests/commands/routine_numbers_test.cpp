@@ -138,6 +138,29 @@ TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
     }
 }
 
+// Where each branch of an #If declares the routine and starts its body, the
+// whole block is the declaration: none of it is indented or numbered.
+TEST_F(RoutineNumbersTest, DeclarationPerIfBranchIsNotNumbered) {
+    constexpr std::string_view kBlock = "#If FAST Then\n"
+                                        "Public Function Calc(ByVal a As Long) As Long\n"
+                                        "On Error Resume Next\n"
+                                        "#Else\n"
+                                        "Public Function Calc(ByVal a As Long, ByVal b As Long) As Long\n"
+                                        "On Error Resume Next\n"
+                                        "#End If\n";
+    auto& module =
+        Module("Option Explicit\n" + std::string(kBlock) + "Calc = a\nCalc = Calc + 1\nEnd Function\n");
+    Number(module, "Calc");
+    const std::string numbered = Text(module);
+    EXPECT_EQ(numbered, Crlf("Option Explicit\n" + std::string(kBlock) +
+                             "1       Calc = a\n2       Calc = Calc + 1\nEnd Function\n"));
+    Number(module, "Calc");
+    EXPECT_EQ(Text(module), numbered);
+    Strip(module, "Calc");
+    EXPECT_EQ(Text(module), Crlf("Option Explicit\n" + std::string(kBlock) +
+                                 "    Calc = a\n    Calc = Calc + 1\nEnd Function\n"));
+}
+
 TEST_F(RoutineNumbersTest, TooManyLinesFailAndLeaveTheModuleAsItWas) {
     std::string code = "Sub A()\n";
     for (int i = 0; i < 10000; ++i)

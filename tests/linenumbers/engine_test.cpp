@@ -60,6 +60,9 @@ TEST(AddLineNumbers, NumbersCodeAndFillsTheRest) {
         {"a statement continued over three lines",
          {"\tx = a + _", "\t\tb + _", "\t\tc", "\ty = 1"},
          {"1   \tx = a + _", "    \t\tb + _", "    \t\tc", "2   \ty = 1"}},
+        {"a line of the underscore alone continues too",
+         {"\tx = 1 + _", "\t\t_", "\t\t2", "\ty = 1"},
+         {"1   \tx = 1 + _", "    \t\t_", "    \t\t2", "2   \ty = 1"}},
         {"never numbered",
          {"\tOn Error GoTo Error_Routine", "", "\t#If Win32 Then", "\t' c", "\t\tx = 1", "\t#End If", "  \t"},
          {"    \tOn Error GoTo Error_Routine", "", "    \t#If Win32 Then", "    \t' c", "1   \t\tx = 1",
@@ -118,6 +121,9 @@ TEST(RemoveLineNumbers, StripsOnlyWhatLooksLikeANumber) {
          {"1   x = a + _", "    1 + _", "      2", "2   y"},
          {"x = a + _", "1 + _", "  2", "y"}},
         {"a number on a continuation line stays", {"1   x = _", "2   y"}, {"x = _", "2   y"}},
+        {"digits behind a line of the underscore alone continue a statement",
+         {"x = 1 + _", "_", "2", "y"},
+         {"x = 1 + _", "_", "2", "y"}},
         {"blank lines", {"1   x", "", "   ", "2   y"}, {"x", "", "   ", "y"}},
     };
     for (const auto& c : cases)

@@ -101,6 +101,22 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
             lines.push_back("End Sub");
             return lines;
         }()));
+    // Blocks nested deeper than an indent can go.
+    Put("nested.bas", BasModule("modNested", [] {
+            std::vector<std::string> lines{"Public Sub Nested()"};
+            lines.insert(lines.end(), 100000, "If x Then");
+            lines.insert(lines.end(), 100000, "End If");
+            lines.push_back("End Sub");
+            return lines;
+        }()));
+    Put("selects.bas", BasModule("modSelects", [] {
+            std::vector<std::string> lines{"Public Sub Selects()"};
+            for (int i = 0; i < 50000; ++i)
+                lines.insert(lines.end(), {"Select Case x", "Case 1"});
+            lines.insert(lines.end(), 50000, "End Select");
+            lines.push_back("End Sub");
+            return lines;
+        }()));
     Put("bom.bas", "\xEF\xBB\xBF" + modA);
     // Beside `in`, whose snapshot cannot follow a loop.
     const fs::path loops = dir / "loops";
@@ -165,6 +181,14 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
          "qzaddin: in/huge.bas: cannot number Huge: it has 10,000 lines or more to number, and a line number "
          "holds "
          "four digits at most (1 to 9999)\nqzaddin: in/huge.bas: not written; the file is left as it was"},
+        {{"tidy", "in/nested.bas"},
+         4,
+         "qzaddin: in/nested.bas: cannot indent Nested: its blocks nest more than 32,767 levels deep, and an "
+         "indent holds 32,767 levels at most\nqzaddin: in/nested.bas: not written; the file is left as it "
+         "was"},
+        {{"add-line-numbers", "in/selects.bas"},
+         4,
+         "qzaddin: in/selects.bas: cannot indent Selects: its blocks nest more than 32,767 levels deep"},
         {{"add-error-handling", "in/locked.bas"},
          4,
          "qzaddin: in/locked.bas: A read-only module cannot be updated."},

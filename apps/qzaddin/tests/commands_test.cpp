@@ -140,7 +140,8 @@ TEST_F(Commands, CheckExitsOneUntilEveryRoutineIsHandled) {
 // The table, the JSON and --check's findings follow the file, not the window's
 // grouping of a property's accessors (clsAccount declares Balance's Get first).
 TEST_F(Commands, StatusListsRoutinesInFileOrder) {
-    for (const json& m : StatusJson()["projects"][0]["modules"]) {
+    const json status = StatusJson(); // held: a loop over a part of a temporary outlives it
+    for (const json& m : status["projects"][0]["modules"]) {
         std::vector<int> lines;
         for (const json& r : m["routines"])
             lines.push_back(r["line"]);

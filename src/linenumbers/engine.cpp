@@ -5,6 +5,7 @@
 
 #include "codemodel/line_class.h"
 #include "errors/vb_error.h"
+#include "util/vb_label.h"
 #include "util/vbstring.h"
 
 namespace modLine {
@@ -20,11 +21,19 @@ using AddIn::FirstWord;
 using AddIn::IsCommentText;
 using AddIn::Untabbed;
 
-enum class LineClass { Skip, Comment, Stop, Number };
+enum class LineClass { Skip, Comment, Label, Stop, Number };
+
+// A line that begins with a label, a name or a number, takes no number: the
+// language allows one label per line. It gets no filler either, so that
+// stripping, which leaves such lines alone, gives it back as it was.
+bool BeginsWithLabel(std::string_view t) {
+    return vb::LabelEnd(t) != std::string_view::npos && !AddIn::BeginsWithExitLabelName(t);
+}
 
 LineClass Classify(std::string_view t, bool continued, bool inSelect) {
     if (continued || t.empty()) return LineClass::Skip;
     if (IsCommentText(t)) return LineClass::Comment;
+    if (BeginsWithLabel(t)) return LineClass::Label;
     if (inSelect) return LineClass::Skip;
     if (t.starts_with('#') || t.starts_with(AddIn::kAnyOnError)) return LineClass::Skip;
     if (AddIn::BeginsWithExitLabelName(t)) return LineClass::Stop;
@@ -57,8 +66,12 @@ void RemoveFiller(std::string& line) {
 void StripLine(std::string& line, bool continued) {
     const std::string_view w = FirstWord(line);
     if (w.empty()) return;
-    if (continued || !IsDigit(w.front())) {
+    if (continued) {
         RemoveFiller(line);
+        return;
+    }
+    if (!IsDigit(w.front())) {
+        if (!vb::BeginsWithNameLabel(Untabbed(line))) RemoveFiller(line);
         return;
     }
     if (!IsLineNumberWord(w)) return;
@@ -120,7 +133,7 @@ void AddLineNumbers(Common32::List& lines) {
             numbered.append(static_cast<size_t>(kField - width), ' ');
             numbered.append(line);
             line = std::move(numbered);
-        } else if (!vb::TrimView(line).empty()) {
+        } else if (c != LineClass::Label && !vb::TrimView(line).empty()) {
             line.insert(0, kFiller);
         }
         continued = nextContinued;

@@ -55,7 +55,8 @@ size_t LabelEnd(std::string_view text) {
     } else if (IsLetter(text[0])) {
         while (end < text.size() && IsWordChar(text[end]))
             ++end;
-        if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end))) return std::string_view::npos;
+        if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end)))
+            return std::string_view::npos;
         ++end;
     } else {
         return std::string_view::npos;

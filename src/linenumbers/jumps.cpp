@@ -1,0 +1,150 @@
+#include "linenumbers/jumps.h"
+
+#include <charconv>
+#include <string>
+
+#include "codemodel/line_class.h"
+#include "util/vbstring.h"
+
+namespace modLine {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || IsDigit(c) || u == '_' || u >= 0xC0;
+}
+
+// What the token after a keyword may be: no target, one, or a list of them (On x GoTo a, b).
+enum class Expect { Nothing, One, List };
+
+// Reads the statements of one logical line after another, token by token.
+class Scanner {
+public:
+    explicit Scanner(std::vector<Jump>& out) : m_out(out) {}
+
+    void Line(size_t index, std::string_view code, bool continues) {
+        size_t i = 0;
+        while (i < code.size()) {
+            const char c = code[i];
+            if (c == ' ' || c == '\t' || c == '\x01' || c == '"') {
+                ++i;
+                continue;
+            }
+            if (c == '_' && continues && code.find_first_not_of(' ', i + 1) == std::string_view::npos)
+                break; // the continuation mark
+            size_t end = i + 1;
+            if (IsWordChar(c))
+                while (end < code.size() && IsWordChar(code[end]))
+                    ++end;
+            // A number's decimals and type character belong to it: 10# is no line.
+            if (IsDigit(c))
+                while (end < code.size() && std::string_view(".#&!@%^").find(code[end]) != std::string_view::npos)
+                    ++end;
+            const std::string_view token = code.substr(i, end - i);
+            const bool member = i > 0 && (code[i - 1] == '.' || code[i - 1] == '!');
+            Token(index, i, token, member);
+            i = end;
+        }
+        if (!continues) Reset();
+    }
+
+private:
+    void Reset() {
+        m_expect = Expect::Nothing;
+        m_onStatement = false;
+        m_inList = false;
+        m_atStart = true;
+    }
+
+    void Token(size_t line, size_t offset, std::string_view token, bool member) {
+        const Expect expected = m_expect;
+        m_expect = Expect::Nothing;
+        const bool atStart = m_atStart;
+        m_atStart = false;
+        if (token == ":") {
+            Reset();
+            return;
+        }
+        if (IsDigit(token.front())) {
+            if (expected == Expect::Nothing) {
+                m_atStart = atStart; // a line number before the statement
+                return;
+            }
+            if (!Whole(token)) return;
+            int32_t target = 0;
+            const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), target);
+            if (ec == std::errc() && target != 0) m_out.push_back({line, offset, token.size(), target, m_keyword});
+            if (m_inList) m_listed = true;
+            return;
+        }
+        if (token == "," && m_inList && m_listed) {
+            m_expect = Expect::List;
+            m_listed = false;
+            return;
+        }
+        m_inList = false;
+        if (member) return;
+        if (atStart && vb::TextEqual(token, "On")) {
+            m_onStatement = true;
+            return;
+        }
+        if (vb::TextEqual(token, "GoTo") || vb::TextEqual(token, "GoSub")) {
+            m_keyword = vb::TextEqual(token, "GoTo") ? "GoTo" : "GoSub";
+            m_expect = m_onStatement ? Expect::List : Expect::One;
+            m_inList = m_onStatement;
+            m_listed = false;
+        } else if (vb::TextEqual(token, "Resume")) {
+            m_keyword = "Resume";
+            m_expect = Expect::One;
+        } else if (vb::TextEqual(token, "Then") || vb::TextEqual(token, "Else")) {
+            m_keyword = vb::TextEqual(token, "Then") ? "Then" : "Else";
+            m_expect = Expect::One;
+            m_atStart = true; // a statement follows
+        }
+    }
+
+    // Digits only.
+    static bool Whole(std::string_view token) {
+        for (char c : token)
+            if (!IsDigit(c)) return false;
+        return true;
+    }
+
+    std::vector<Jump>& m_out;
+    Expect m_expect = Expect::Nothing;
+    std::string_view m_keyword;
+    bool m_onStatement = false;
+    bool m_inList = false;
+    bool m_listed = false;
+    bool m_atStart = true;
+};
+
+} // namespace
+
+std::vector<Jump> FindJumps(const Common32::List& lines) {
+    std::vector<Jump> jumps;
+    Scanner scanner(jumps);
+    bool commentGoesOn = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        // A comment continued with " _" goes on over the next line: no code there.
+        if (commentGoesOn) {
+            commentGoesOn = AddIn::ContinuesOnNextLine(vb::TrimView(line));
+            continue;
+        }
+        bool hadComment = false;
+        const std::string code = AddIn::CodePart(line, hadComment);
+        if (hadComment) {
+            commentGoesOn = AddIn::ContinuesOnNextLine(vb::TrimView(line));
+            scanner.Line(i, code, false);
+            continue;
+        }
+        scanner.Line(i, code, AddIn::ContinuesOnNextLine(vb::TrimView(line)));
+    }
+    return jumps;
+}
+
+} // namespace modLine

@@ -6,7 +6,7 @@
 
 #include "codemodel/line_class.h"
 #include "errors/vb_error.h"
-#include "util/vb_label.h"
+#include "util/line_label.h"
 #include "util/vbstring.h"
 
 namespace modLine {
@@ -31,18 +31,15 @@ bool CanCarryNumber(LineClass c) {
     return c == LineClass::Skip || c == LineClass::Comment || c == LineClass::Number;
 }
 
-// A line that begins with a label, a name or a number, takes no number: the
-// language allows one label per line. It gets no filler either, so that
-// stripping, which leaves such lines alone, gives it back as it was.
-bool BeginsWithLabel(std::string_view t) {
-    return vb::LabelEnd(t) != std::string_view::npos && !AddIn::BeginsWithExitLabelName(t);
-}
-
 LineClass Classify(std::string_view t, bool continued, bool inSelect) {
     if (continued) return LineClass::Continued;
     if (t.empty()) return LineClass::Blank;
     if (IsCommentText(t)) return LineClass::Comment;
-    if (BeginsWithLabel(t)) return LineClass::Label;
+    // A line that begins with a label, a name or a number, takes no number:
+    // the language allows one label per line. It gets no filler either, so
+    // that stripping, which leaves such lines alone, gives it back as it was.
+    if (vb::LineLabelLength(t) != 0)
+        return !inSelect && AddIn::BeginsWithExitLabelName(t) ? LineClass::Stop : LineClass::Label;
     if (inSelect) return LineClass::Skip;
     if (t.starts_with('#') || t.starts_with(AddIn::kAnyOnError)) return LineClass::Skip;
     if (AddIn::BeginsWithExitLabelName(t)) return LineClass::Stop;
@@ -88,7 +85,7 @@ void StripLine(std::string& line, bool continued) {
         return;
     }
     if (!IsDigit(w.front())) {
-        if (!vb::BeginsWithNameLabel(Untabbed(line))) RemoveFiller(line);
+        if (vb::LineLabelLength(Untabbed(line)) == 0) RemoveFiller(line); // a name label stays
         return;
     }
     if (!IsLineNumberWord(w)) return;

@@ -41,7 +41,8 @@ public:
                     ++end;
             // A number's decimals and type character belong to it: 10# is no line.
             if (IsDigit(c))
-                while (end < code.size() && std::string_view(".#&!@%^").find(code[end]) != std::string_view::npos)
+                while (end < code.size() &&
+                       std::string_view(".#&!@%^").find(code[end]) != std::string_view::npos)
                     ++end;
             const std::string_view token = code.substr(i, end - i);
             const bool member = i > 0 && (code[i - 1] == '.' || code[i - 1] == '!');
@@ -76,7 +77,8 @@ private:
             if (!Whole(token)) return;
             int32_t target = 0;
             const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), target);
-            if (ec == std::errc() && target != 0) m_out.push_back({line, offset, token.size(), target, m_keyword});
+            if (ec == std::errc() && target != 0)
+                m_out.push_back({line, offset, token.size(), target, m_keyword});
             if (m_inList) m_listed = true;
             return;
         }

@@ -21,7 +21,7 @@
 #include "tidy/engine.h"
 #include "tidy/generated_routines.h"
 #include "tidy/routine_tidy.h"
-#include "util/vb_label.h"
+#include "util/line_label.h"
 #include "util/vbstring.h"
 
 namespace {
@@ -44,32 +44,36 @@ Body ReadBody(vbide::CodeModule& module, const AddIn::RoutineEntry& routine) {
     return body;
 }
 
+// The length of the name label (not a line number) that `text` begins with; 0 for none.
+size_t NameLabelLength(std::string_view text) {
+    return !text.empty() && (text.front() < '0' || text.front() > '9') ? vb::LineLabelLength(text) : 0;
+}
+
 // A line carries one label at most, and every jump to a line number finds its line.
 void ExpectLabelsHold(const Body& body, const std::string& after) {
     std::set<int32_t> numbers;
     bool continued = false;
     for (const auto& line : body.lines) {
         const std::string_view t = AddIn::WithoutIndent(line);
-        const size_t end = continued ? std::string_view::npos : vb::LabelEnd(t);
-        if (end != std::string_view::npos && t.front() >= '0' && t.front() <= '9') {
+        const size_t end = continued ? 0 : vb::LineLabelLength(t);
+        if (end != 0 && NameLabelLength(t) == 0) {
             numbers.insert(std::stoi(std::string(t.substr(0, end))));
-            EXPECT_FALSE(vb::BeginsWithNameLabel(AddIn::WithoutIndent(t.substr(end))))
+            EXPECT_EQ(NameLabelLength(AddIn::WithoutIndent(t.substr(end))), 0u)
                 << after << ": a number and a label on one line: " << line;
         }
         continued = AddIn::ContinuesOnNextLine(vb::TrimView(line));
     }
     for (const auto& jump : modLine::FindJumps(body.lines))
-        EXPECT_TRUE(numbers.count(jump.target))
-            << after << ": " << jump.statement << " " << jump.target << " finds no line: " << body.lines[jump.line];
+        EXPECT_TRUE(numbers.count(jump.target)) << after << ": " << jump.statement << " " << jump.target
+                                                << " finds no line: " << body.lines[jump.line];
 }
 
 // A label with a statement behind it, whose blanks the indenter takes for the statement's indent.
 bool HasLabelWithStatement(const Body& body) {
     for (const auto& line : body.lines) {
-        const size_t end = vb::LabelEnd(line);
-        if (vb::BeginsWithNameLabel(line) && end < line.size() && !vb::TrimView(line.substr(end)).empty() &&
-            !vb::TrimView(line.substr(end)).starts_with('\''))
-            return true;
+        const size_t end = NameLabelLength(line);
+        const std::string_view rest = vb::TrimView(std::string_view(line).substr(end));
+        if (end != 0 && !rest.empty() && !rest.starts_with('\'')) return true;
     }
     return false;
 }
@@ -98,7 +102,8 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
             labelled += labels;
 
             const std::string code = AddIn::RemoveComments(*module, routine.Name, routine.Kind);
-            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code) == AddIn::status::Missing &&
+            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code) ==
+                    AddIn::status::Missing &&
                 !(classModule && vb::TextEqual(routine.Name, "Class_Terminate"))) {
                 const std::string before = text();
                 std::string message;

@@ -1,4 +1,4 @@
-#include "util/vb_label.h"
+#include "util/line_label.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +15,7 @@ bool IsLetter(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0;
 }
-bool IsWordChar(char c) {
+bool IsNameChar(char c) {
     return IsLetter(c) || IsDigit(c) || c == '_';
 }
 
@@ -45,28 +45,23 @@ bool IsReserved(std::string_view word) {
 
 } // namespace
 
-size_t LabelEnd(std::string_view text) {
-    if (text.empty()) return std::string_view::npos;
+size_t LineLabelLength(std::string_view text) {
+    if (text.empty()) return 0;
     size_t end = 0;
-    if (IsDigit(text[0])) {
+    if (IsDigit(text.front())) {
         while (end < text.size() && IsDigit(text[end]))
             ++end;
         if (end < text.size() && text[end] == ':') ++end;
-    } else if (IsLetter(text[0])) {
-        while (end < text.size() && IsWordChar(text[end]))
+    } else if (IsLetter(text.front())) {
+        while (end < text.size() && IsNameChar(text[end]))
             ++end;
-        if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end)))
-            return std::string_view::npos;
+        if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end))) return 0;
         ++end;
     } else {
-        return std::string_view::npos;
+        return 0;
     }
-    if (end < text.size() && text[end] != ' ' && text[end] != '\'') return std::string_view::npos;
+    if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\'') return 0;
     return end;
-}
-
-bool BeginsWithNameLabel(std::string_view text) {
-    return !text.empty() && IsLetter(text[0]) && LabelEnd(text) != std::string_view::npos;
 }
 
 } // namespace vb

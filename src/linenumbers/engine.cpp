@@ -38,8 +38,10 @@ LineClass Classify(std::string_view t, bool continued, bool inSelect) {
     // A line that begins with a label, a name or a number, takes no number:
     // the language allows one label per line. It gets no filler either, so
     // that stripping, which leaves such lines alone, gives it back as it was.
+    // The tail's label ends the numbering wherever it stands, as it ends the
+    // stripping.
     if (vb::LineLabelLength(t) != 0)
-        return !inSelect && AddIn::BeginsWithExitLabelName(t) ? LineClass::Stop : LineClass::Label;
+        return AddIn::BeginsWithExitLabelName(t) ? LineClass::Stop : LineClass::Label;
     if (inSelect) return LineClass::Skip;
     if (t.starts_with('#') || t.starts_with(AddIn::kAnyOnError)) return LineClass::Skip;
     if (AddIn::BeginsWithExitLabelName(t)) return LineClass::Stop;

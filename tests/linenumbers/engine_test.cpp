@@ -93,10 +93,10 @@ TEST(AddLineNumbers, LeavesLinesThatBeginWithALabelAlone) {
          {"\tx = a:b", "\tDebug.Print: y", "\tCall F(a, _", "\tOops: 1)"},
          {"1   \tx = a:b", "2   \tDebug.Print: y", "3   \tCall F(a, _", "    \tOops: 1)"}},
         {"a body of labels alone is left as it is", {"Oops:", "\tAgain:"}, {"Oops:", "\tAgain:"}},
-        // The tail's label where the numberer does not stop there is a label like any other.
+        // The tail's label stops numbering wherever it stands, as it stops stripping.
         {"the tail label as the first line after Select Case",
-         {"\tSelect Case a", "\tExit_Routine: 9", "\tCase 1"},
-         {"1   \tSelect Case a", "\tExit_Routine: 9", "2   \tCase 1"}},
+         {"\tSelect Case a", "\tExit_Routine:", "\tCase 1"},
+         {"1   \tSelect Case a", "\tExit_Routine:", "\tCase 1"}},
     };
     for (const auto& c : cases)
         ExpectNumbers(c);

@@ -17,9 +17,6 @@ bool IsWordChar(char c) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || IsDigit(c) || u == '_' || u >= 0xC0;
 }
 
-// What the token after a keyword may be: no target, one, or a list of them (On x GoTo a, b).
-enum class Expect { Nothing, One, List };
-
 // Reads the statements of one logical line after another, token by token.
 class Scanner {
 public:
@@ -54,15 +51,15 @@ public:
 
 private:
     void Reset() {
-        m_expect = Expect::Nothing;
+        m_expectTarget = false;
         m_onStatement = false;
         m_inList = false;
         m_atStart = true;
     }
 
     void Token(size_t line, size_t offset, std::string_view token, bool member) {
-        const Expect expected = m_expect;
-        m_expect = Expect::Nothing;
+        const bool expected = m_expectTarget;
+        m_expectTarget = false;
         const bool atStart = m_atStart;
         m_atStart = false;
         if (token == ":") {
@@ -70,7 +67,7 @@ private:
             return;
         }
         if (IsDigit(token.front())) {
-            if (expected == Expect::Nothing) {
+            if (!expected) {
                 m_atStart = atStart; // a line number before the statement
                 return;
             }
@@ -83,7 +80,7 @@ private:
             return;
         }
         if (token == "," && m_inList && m_listed) {
-            m_expect = Expect::List;
+            m_expectTarget = true;
             m_listed = false;
             return;
         }
@@ -95,15 +92,15 @@ private:
         }
         if (vb::TextEqual(token, "GoTo") || vb::TextEqual(token, "GoSub")) {
             m_keyword = vb::TextEqual(token, "GoTo") ? "GoTo" : "GoSub";
-            m_expect = m_onStatement ? Expect::List : Expect::One;
-            m_inList = m_onStatement;
+            m_expectTarget = true;
+            m_inList = m_onStatement; // On x GoTo 10, 20
             m_listed = false;
         } else if (vb::TextEqual(token, "Resume")) {
             m_keyword = "Resume";
-            m_expect = Expect::One;
+            m_expectTarget = true;
         } else if (vb::TextEqual(token, "Then") || vb::TextEqual(token, "Else")) {
             m_keyword = vb::TextEqual(token, "Then") ? "Then" : "Else";
-            m_expect = Expect::One;
+            m_expectTarget = true;
             m_atStart = true; // a statement follows
         }
     }
@@ -116,7 +113,7 @@ private:
     }
 
     std::vector<Jump>& m_out;
-    Expect m_expect = Expect::Nothing;
+    bool m_expectTarget = false; // the next token, a number, is a line jumped to
     std::string_view m_keyword;
     bool m_onStatement = false;
     bool m_inList = false;

@@ -134,14 +134,16 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
             commentGoesOn = AddIn::ContinuesOnNextLine(vb::TrimView(line));
             continue;
         }
-        bool hadComment = false;
-        const std::string code = AddIn::CodePart(line, hadComment);
-        if (hadComment) {
-            commentGoesOn = AddIn::ContinuesOnNextLine(vb::TrimView(line));
-            scanner.Line(i, code, false);
+        const bool continues = AddIn::ContinuesOnNextLine(vb::TrimView(line));
+        // Most lines name no number: a statement that ends with them needs no reading.
+        if (!continues && line.find_first_of("0123456789") == std::string::npos) {
+            scanner.Line(i, {}, false);
             continue;
         }
-        scanner.Line(i, code, AddIn::ContinuesOnNextLine(vb::TrimView(line)));
+        bool hadComment = false;
+        const std::string code = AddIn::CodePart(line, hadComment);
+        commentGoesOn = hadComment && continues;
+        scanner.Line(i, code, continues && !hadComment);
     }
     return jumps;
 }

@@ -98,8 +98,7 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
             const Body original = ReadBody(*module, routine);
             ExpectLabelsHold(original, "as generated");
             jumping += original.jumps > 0;
-            const bool labels = HasLabelWithStatement(original);
-            labelled += labels;
+            labelled += HasLabelWithStatement(original);
 
             const std::string code = AddIn::RemoveComments(*module, routine.Name, routine.Kind);
             if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code) ==
@@ -127,11 +126,8 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
                 const Body body = ReadBody(*module, routine);
                 ExpectLabelsHold(body, command.name);
                 command.run();
-                // The indenter's reading of a label's blanks is not stable yet.
-                if (!labels) {
-                    EXPECT_EQ(ReadBody(*module, routine).lines, body.lines) << command.name << " twice";
-                    EXPECT_TRUE(text() == once) << command.name << " twice";
-                }
+                EXPECT_EQ(ReadBody(*module, routine).lines, body.lines) << command.name << " twice";
+                EXPECT_TRUE(text() == once) << command.name << " twice";
             }
             ++routines;
         }

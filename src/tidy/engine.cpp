@@ -172,6 +172,13 @@ public:
         }
         const std::string_view lineText = Untabbed(raw);
         m_lineAboveContinues = AddIn::ContinuesOnNextLine(lineText);
+        if (m_commentFlag && lineText.empty()) {
+            // Tabs alone under a continued comment stay: read as comment text they
+            // would become blanks, and a blank line the next time.
+            out.assign(raw);
+            m_commentFlag = false;
+            return;
+        }
         if (m_commentFlag || IsCommentText(lineText)) {
             Comment(raw, lineText, out);
             return;

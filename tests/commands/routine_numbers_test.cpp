@@ -7,6 +7,7 @@
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"
+#include "tidy/routine_tidy.h"
 #include "vbide/vbide.h"
 
 namespace {
@@ -112,6 +113,83 @@ TEST_F(RoutineNumbersTest, StrippingGivesTheTidiedBodyBackButForTheCommentBlock)
     const std::string stripped = Text(module);
     Strip(module, "Work");
     EXPECT_EQ(Text(module), stripped);
+}
+
+// Numbers that the code jumps to are labels it needs: numbering renumbers the
+// jumps with their lines, tidying keeps the numbers, stripping keeps those
+// jumped to. A line that begins with a label takes no number.
+TEST_F(RoutineNumbersTest, JumpsToLineNumbersKeepTheirLines) {
+    constexpr std::string_view kJumps = "Sub Work()\n"
+                                        "    On Error GoTo Oops\n"
+                                        "10  x = 1\n"
+                                        "    ' why\n"
+                                        "20  If x > 1 Then GoTo 10\n"
+                                        "40  y = 2\n"
+                                        "    GoSub 30\n"
+                                        "    Exit Sub\n"
+                                        "30  z = 3: Return\n"
+                                        "Oops:\n"
+                                        "    If Err.Number = 5 Then Resume 10\n"
+                                        "    On Err.Number GoTo 20, 30\n"
+                                        "End Sub\n";
+    const struct {
+        const char* name;
+        void (*command)(vbide::CodeModule&);
+        std::string_view out;
+    } cases[] = {
+        {"numbering", [](vbide::CodeModule& m) { Number(m, "Work"); },
+         "Sub Work()\n"
+         "        On Error GoTo Oops\n"
+         "1       x = 1\n"
+         "        ' why\n"
+         "2       If x > 1 Then GoTo 1\n"
+         "3       y = 2\n"
+         "4       GoSub 6\n"
+         "5       Exit Sub\n"
+         "6       z = 3: Return\n"
+         "Oops:\n"
+         "7       If Err.Number = 5 Then Resume 1\n"
+         "8       On Err.Number GoTo 2, 6\n"
+         "End Sub\n"},
+        {"tidying",
+         [](vbide::CodeModule& m) { Tidy::Tidy_Routine(m.Members().Item("Work"), vbide::pk::Proc); },
+         "Sub Work()\n"
+         "        On Error GoTo Oops\n"
+         "10      x = 1\n"
+         "        ' why\n"
+         "20      If x > 1 Then GoTo 10\n"
+         "40      y = 2\n"
+         "        GoSub 30\n"
+         "        Exit Sub\n"
+         "30      z = 3: Return\n"
+         "Oops:\n"
+         "        If Err.Number = 5 Then Resume 10\n"
+         "        On Err.Number GoTo 20, 30\n"
+         "End Sub\n"},
+        {"stripping", [](vbide::CodeModule& m) { Strip(m, "Work"); },
+         "Sub Work()\n"
+         "On Error GoTo Oops\n"
+         "10  x = 1\n"
+         "' why\n"
+         "20  If x > 1 Then GoTo 10\n"
+         "y = 2\n"
+         "GoSub 30\n"
+         "Exit Sub\n"
+         "30  z = 3: Return\n"
+         "Oops:\n"
+         "If Err.Number = 5 Then Resume 10\n"
+         "On Err.Number GoTo 20, 30\n"
+         "End Sub\n"},
+    };
+    for (const auto& c : cases) {
+        ide::Ide ide;
+        auto& module =
+            *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, kJumps).CodeModule();
+        c.command(module);
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name;
+        c.command(module);
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name << " (again)";
+    }
 }
 
 TEST_F(RoutineNumbersTest, BodiesWithoutCode) {

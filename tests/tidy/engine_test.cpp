@@ -218,6 +218,17 @@ TEST_F(TidyUpCodeTest, ContinuedCommentsLineUpUnderTheirFirstWord) {
     });
 }
 
+// Tabs alone under a continued comment are no text of it: with comments in
+// column 1 they became blanks, and the next run read those as a blank line
+// and the statement after it as the comment's continuation.
+TEST_F(TidyUpCodeTest, TabsAloneUnderAContinuedCommentStay) {
+    const List in = {"x = 1", "' Keep _", "\t\t", "y = 2", "End Sub"};
+    Expect({"comments in column 1", in, {"\tx = 1", "' Keep _", "\t\t", "\ty = 2", "End Sub"}}, 1,
+           {false, 3});
+    Expect({"comments with the code", in, {"\tx = 1", "\t' Keep _", "\t\t", "\ty = 2", "End Sub"}}, 1,
+           {false, 1});
+}
+
 // ---- blank lines and the closing line -----------------------------------------
 
 TEST_F(TidyUpCodeTest, BlankRunsCollapseAndTheClosingLineIsTrimmed) {

@@ -45,12 +45,16 @@ const CommandSpec kEditCommands[] = {
      "Remove the standard error handling; a handler holding code of its own is removed only when you say Yes",
      "qzaddin remove-error-handling --routine Main examples/modMain.bas"},
     {Command::AddLineNumbers, "add-line-numbers",
-     "Number the lines of the chosen routines (tidying them first)",
+     "Number the lines of the chosen routines (tidying them first); a jump to a line number (GoTo 10, Resume "
+     "10) "
+     "follows its line to the new number",
      "qzaddin add-line-numbers --dry-run examples/Example.vbp"},
     {Command::RemoveLineNumbers, "remove-line-numbers", "Take the line numbers off the chosen routines",
      "qzaddin remove-line-numbers --module modMain examples/Example.vbp"},
     {Command::Tidy, "tidy",
-     "Re-indent the chosen routines (a whole module: its declarations too); line numbers are taken off first",
+     "Re-indent the chosen routines (a whole module: its declarations too); line numbers are taken off "
+     "first, "
+     "except in a routine that jumps to one (GoTo 10, Resume 10), which keeps them",
      "qzaddin tidy --routine \"(Declarations)\" --routine m_oAccount_Changed examples/frmMain.frm"},
     {Command::DeleteRoutine, "delete-routine",
      "Delete the routines named by --routine, with the comments just above them (asks first)",

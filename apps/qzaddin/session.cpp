@@ -75,17 +75,21 @@ Session::~Session() {
     if (s_endsProcess) g_leftToTheSystem->push_back(m_ide.release());
 }
 
+// A module from stdin is told by the name the user gave it, not its temporary file's.
+std::string Session::StdinNamed(std::string message) {
+    const std::string temporary = s_stdinFile.string();
+    if (temporary.empty()) return message;
+    for (size_t at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at))
+        message.replace(at, temporary.size(), s_stdinName);
+    return message;
+}
+
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
     try {
         LoadNamed(paths, strict);
     } catch (const CliError& e) {
-        // A module from stdin is told by the name the user gave it, not its temporary file's.
-        std::string message = e.what();
-        const std::string temporary = s_stdinFile.string();
-        if (temporary.empty()) throw;
-        for (size_t at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at))
-            message.replace(at, temporary.size(), s_stdinName);
-        Fail(e.Code(), message);
+        if (s_stdinFile.empty()) throw;
+        Fail(e.Code(), StdinNamed(e.what()));
     }
 }
 
@@ -101,6 +105,10 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
             Fail(exitcode::BadInput, problem + "; with --strict nothing is left out, so nothing is written");
         m_progress.Clear();
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
+    }
+    for (const std::string& warning : m_ide->LoadWarnings()) {
+        m_progress.Clear();
+        std::fprintf(stderr, "qzaddin: warning: %s\n", DisplayText(StdinNamed(warning)).c_str());
     }
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())

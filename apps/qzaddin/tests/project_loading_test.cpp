@@ -1,6 +1,6 @@
 // Real projects as they come: module files without their name line or with a
-// damaged one, two modules of one name, paths in the Windows code page, and
-// hidden lines that belong to nothing.
+// damaged one, two modules of one name, paths in the Windows code page, files
+// shared by the projects of a group, and hidden lines that belong to nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +216,80 @@ TEST_F(ProjectLoading, ProjectAndGroupPathsAreReadInTheWindowsCodePage) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ModuleNames("p/All.vbg"), expected);
     EXPECT_EQ(ModuleNames("p/Pr\xc3\xb6j/Lib.vbp"), expected);
+}
+
+// ------------------------------------------------ a file shared by two projects
+
+class SharedFiles : public ProjectLoading {
+protected:
+    SharedFiles() {
+        // An event sink the DLL exposes: its project type decides how its handler reports errors.
+        Write("Shared/clsWatch.cls",
+              kClassHeader +
+                  Lines({"Attribute VB_Name = \"clsWatch\"", "Attribute VB_GlobalNameSpace = False",
+                         "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False",
+                         "Attribute VB_Exposed = True", "Option Explicit",
+                         "Public WithEvents Source As clsSource", "Attribute Source.VB_VarHelpID = -1", "",
+                         "Private Sub Source_Changed()", "Debug.Print \"changed\"", "End Sub"}));
+        Write("Shared/modUtil.bas",
+              qzcli::BasModule("modUtil",
+                               {"Option Explicit", "", "Public Function Twice(ByVal n As Long) As Long",
+                                "Twice = 2 * n", "End Function"}));
+        Write("App/App.vbp", Lines({"Type=Exe", "Class=clsWatch; ..\\Shared\\clsWatch.cls",
+                                    "Module=modUtil; ..\\shared\\modUtil.bas", "Module=modApp; modApp.bas",
+                                    "Name=\"App\""}));
+        Write("App/modApp.bas", qzcli::BasModule("modApp", {"Sub Main()", "x = Twice(2)", "End Sub"}));
+        Write("Lib/Lib.vbp", Lines({"Type=OleDll", "Class=clsWatch; ..\\Shared\\clsWatch.cls",
+                                    "Module=modUtil; ..\\Shared\\modUtil.bas", "Name=\"Lib\""}));
+        Write("All.vbg", Lines({"VBGROUP 5.0", "StartupProject=App\\App.vbp", "Project=Lib\\Lib.vbp"}));
+        original = Snapshot(dir / "p");
+    }
+    void Restore() {
+        for (const auto& [name, bytes] : original)
+            Write(name, bytes);
+    }
+    qzcli::Tree original;
+};
+
+// Worked on once per project, written once: the second write no longer finds
+// the file changed since it was loaded.
+TEST_F(SharedFiles, FileOfTwoProjectsIsWrittenOnce) {
+    for (const std::vector<std::string>& paths :
+         {std::vector<std::string>{"p/All.vbg"},
+          std::vector<std::string>{"p/App/App.vbp", "p/Lib/Lib.vbp"}}) {
+        Restore();
+        std::vector<std::string> args{"tidy"};
+        args.insert(args.end(), paths.begin(), paths.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << paths[0] << ": " << r.err;
+        EXPECT_EQ(Count(r.out, "written "), 3u) << r.out;
+        EXPECT_EQ(Count(r.out, "clsWatch.cls"), 1u) << r.out;
+        EXPECT_EQ(Count(r.out, "modUtil.bas"), 1u) << r.out;
+        EXPECT_NE(File("Shared/clsWatch.cls").find("    Debug.Print"), std::string::npos);
+        EXPECT_NE(File("Shared/modUtil.bas").find("    Twice = 2 * n"), std::string::npos);
+    }
+}
+
+// Where the projects would make the file different, neither is right: the file
+// is left as it was, and the rest is written.
+TEST_F(SharedFiles, FileTheProjectsWouldChangeDifferentlyIsLeftAsItWas) {
+    const qzcli::Tree before = Snapshot(dir / "p");
+    Result r = Run({"add-error-handling", "--dry-run", "p/All.vbg"});
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_EQ(Count(r.out, "+++ "), 2u) << r.out; // modUtil once, modApp
+    EXPECT_EQ(Snapshot(dir / "p"), before);
+
+    r = Run({"add-error-handling", "p/All.vbg"});
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_NE(Slashed(r.err).find("qzaddin: p/App/../Shared/clsWatch.cls: the projects App and Lib would "
+                                  "change it differently; not written; the file is left as it was\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("changed on disk"), std::string::npos) << r.err;
+    EXPECT_EQ(File("Shared/clsWatch.cls"), before.at("Shared/clsWatch.cls"));
+    EXPECT_EQ(Count(r.out, "written "), 2u) << r.out;
+    EXPECT_NE(File("Shared/modUtil.bas").find("On Error GoTo"), std::string::npos);
+    EXPECT_NE(File("App/modApp.bas").find("On Error GoTo"), std::string::npos);
 }
 
 // ------------------------------------------------------- hidden lines of nothing

@@ -147,10 +147,10 @@ void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
 }
 
 void CodeModuleImpl::KeepHiddenLines(int32_t start, int32_t count) {
-    // An insertion other than the one expected: the lines orphans followed are not coming back.
-    for (auto& orphan : m_orphans)
-        orphan.into = 0;
+    // Only the orphans that keep their place move; the others follow their members.
     for (auto& orphan : m_orphans) {
+        if (!orphan.member.empty()) continue;
+        orphan.into = 0; // a deletion, not the insertion expected: the lines it followed are not coming back
         if (orphan.after >= start + count)
             orphan.after -= count;
         else if (orphan.after >= start) {
@@ -191,6 +191,7 @@ void CodeModuleImpl::KeepHiddenLines(int32_t start, int32_t count) {
 
 void CodeModuleImpl::OrphansAfterInsertion(int32_t line, int32_t count) {
     for (auto& orphan : m_orphans) {
+        if (!orphan.member.empty()) continue;
         if (orphan.into > 0 && orphan.after == line - 1)
             orphan.after += std::min(orphan.into, count);
         else if (orphan.after >= line)

@@ -12,17 +12,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qzcli::Lines;
 using qzcli::ReadFile;
 using qzcli::Result;
 using qzcli::Snapshot;
 using qzcli::WriteFile;
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines)
-        text += l + "\r\n";
-    return text;
-}
 
 // Messages with "/" between folders, as the Linux build prints them.
 std::string Slashed(std::string text) {

@@ -33,8 +33,9 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
     EndReport report;
     auto refuse = [&](const std::string& message) { report.Refuse(message); };
     bool changes = false;
-    for (ide::ComponentImpl* component : modules) {
-        const ModulePlan plan = PlanModule(*component, outcomes, session.Boundary());
+    for (const FileCopies& copies : ByFile(modules)) {
+        ide::ComponentImpl* component = copies.front();
+        const ModulePlan plan = PlanFile(copies, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused) {
             report.Refused(plan, "would not be written; the real run leaves it as it is");
             continue;

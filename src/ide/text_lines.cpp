@@ -144,4 +144,9 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
     return out;
 }
 
+std::string Shown(std::string_view text) {
+    constexpr size_t kMost = 60;
+    return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
+}
+
 } // namespace ide

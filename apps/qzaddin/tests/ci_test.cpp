@@ -507,10 +507,16 @@ TEST_F(Ci, StdinModuleGoesToStdoutAsTheFileWouldBeWritten) {
     EXPECT_TRUE(piped.out.starts_with("VERSION 1.0 CLASS\r\n")) << piped.out;
     EXPECT_TRUE(Has(piped.out, "Public Sub Deposit(")) << piped.out;
     EXPECT_NE(piped.out, ReadFile(ex / "clsAccount.cls"));
-    WriteFile(dir / "in.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    WriteFile(dir / "in.bas", "Sub NoName()\r\nx = 1\r\nEnd Sub\r\n");
+    piped = Run({"tidy", "-", "--stdin-filename", "src/mine.bas"});
+    EXPECT_EQ(piped.exit, 0);
+    EXPECT_EQ(piped.err, "qzaddin: warning: src/mine.bas:1: no Attribute VB_Name line; loaded as mine, the "
+                         "file's name\n");
+    EXPECT_EQ(piped.out, "Sub NoName()\r\n    x = 1\r\nEnd Sub\r\n");
+    WriteFile(dir / "in.bas", "Attribute VB_Name = \r\nSub NoName()\r\nEnd Sub\r\n");
     piped = Run({"tidy", "-", "--stdin-filename", "mine.bas"});
     EXPECT_EQ(piped.exit, 3);
-    EXPECT_TRUE(Has(piped.err, "qzaddin: mine.bas:1: not a VB6 module")) << piped.err;
+    EXPECT_TRUE(Has(piped.err, "qzaddin: mine.bas:1: Attribute VB_Name has no value")) << piped.err;
     EXPECT_EQ(piped.out, "");
 }
 

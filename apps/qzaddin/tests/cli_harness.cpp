@@ -98,11 +98,15 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
     finish();
 }
 
-std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
-    std::string text = "Attribute VB_Name = \"" + name + "\"\r\n";
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
     for (const auto& l : lines)
         text += l + "\r\n";
     return text;
+}
+
+std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
+    return "Attribute VB_Name = \"" + name + "\"\r\n" + Lines(lines);
 }
 
 namespace {

@@ -98,6 +98,8 @@ private:
     int m_started = 0;         // runs started, which name their output files
 };
 
+// The lines, each ended by CR LF.
+std::string Lines(const std::vector<std::string>& lines);
 // A module file of CR LF lines with its VB_Name.
 std::string BasModule(const std::string& name, const std::vector<std::string>& lines);
 

@@ -426,7 +426,7 @@ TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
 }
 
 TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
-    qzcli::WriteFile(dir / "broken.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    qzcli::WriteFile(dir / "broken.bas", "Attribute VB_Name = \"No Name\"\r\nSub NoName()\r\nEnd Sub\r\n");
     qzcli::WriteFile(dir / "notes.txt", "hello");
     struct Case {
         std::vector<std::string> args;
@@ -446,7 +446,7 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
         {{"settings", "set", "colour", "1"}, 2, "no setting named colour"},
         {{"settings", "set", "include", "yes"}, 2, "the value is 1 (yes) or 0 (no)"},
         {{"status", "ex/missing.vbp"}, 3, "ex/missing.vbp: no such file"},
-        {{"tidy", "broken.bas"}, 3, "broken.bas:1: not a VB6 module"},
+        {{"tidy", "broken.bas"}, 3, "broken.bas:1: Attribute VB_Name \"No Name\" is no module name"},
         {{"tidy", "notes.txt"}, 3, "notes.txt: not a VB6 project"},
         {{"tidy", "ex"}, 3, "ex: is a folder"},
         {{"tidy", "--module", "modNope", vbp}, 3, "no module named modNope"},

@@ -15,6 +15,7 @@ using com::Arguments;
 using com::Variant;
 
 std::atomic<long> g_live{0};
+std::atomic<long> g_advised{0}; // sinks advised and not unadvised yet, by anyone
 
 // The COM object of each IDE object, while it lives.
 std::map<const void*, IDispatch*>& Exposed() {
@@ -291,6 +292,7 @@ public:
             return CONNECT_E_CANNOTCONNECT;
         *cookie = ++m_lastCookie;
         m_sinks.emplace(*cookie, events);
+        ++g_advised;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override {
@@ -298,6 +300,7 @@ public:
         if (found == m_sinks.end()) return CONNECT_E_NOCONNECTION;
         found->second->Release();
         m_sinks.erase(found);
+        --g_advised;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override {
@@ -764,6 +767,10 @@ IDispatch* ExposeVBE(vbide::VBE& vbe, HWND mainWindow) {
 
 long LiveHostObjects() {
     return g_live.load();
+}
+
+long AdvisedSinks() {
+    return g_advised.load();
 }
 
 } // namespace host

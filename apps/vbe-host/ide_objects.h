@@ -14,5 +14,8 @@ IDispatch* ExposeVBE(vbide::VBE& vbe, HWND mainWindow);
 
 // COM objects of this host alive now (sinks and sources included), for tests.
 long LiveHostObjects();
+// Sinks advised on click sources and never unadvised (a source that goes
+// releases its sinks, but a real IDE may keep its sources for ever).
+long AdvisedSinks();
 
 } // namespace host

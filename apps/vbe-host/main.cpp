@@ -252,7 +252,8 @@ bool RunSteps(ide::Ide& ide, IDispatch* vbe, const Options& o, std::unique_ptr<h
             report("disconnect", addIn->Disconnect(1));
             addIn.reset();
             ::CoFreeUnusedLibraries();
-            Print("unloaded: " + std::to_string(host::LiveHostObjects() - 1) + " objects held");
+            Print("unloaded: " + std::to_string(host::LiveHostObjects() - 1) + " objects held, " +
+                  std::to_string(host::AdvisedSinks()) + " sinks advised");
             addIn = std::make_unique<host::LoadedAddIn>(L"qzAddIn2.ErrorHandle");
             report("connect", addIn->Connect(vbe, o.mode));
         }
@@ -290,7 +291,8 @@ int Run(const Options& o) {
     }
     vbe->Release();
     ::CoFreeUnusedLibraries();
-    Print("released: " + std::to_string(host::LiveHostObjects()) + " objects held");
+    Print("released: " + std::to_string(host::LiveHostObjects()) + " objects held, " +
+          std::to_string(host::AdvisedSinks()) + " sinks advised");
     if (DescribeBars(ide, o) == barsBefore) {
         Print("bars: as before the connection");
     } else {

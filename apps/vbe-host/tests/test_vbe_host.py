@@ -61,7 +61,7 @@ Project Window Module/Class Folder 3.1 button "&Check Error Handling" "check" 10
 Project Window Module/Class Folder 3.2 button "Close &Windows" "close windows" 1670
 """
 
-RELEASED = "disconnect: ok\nreleased: 0 objects held\nbars: as before the connection\n"
+RELEASED = "disconnect: ok\nreleased: 0 objects held, 0 sinks advised\nbars: as before the connection\n"
 
 
 def module_files(project):
@@ -110,12 +110,12 @@ class HostTest(unittest.TestCase):
         return target
 
     def host(self, project, *args, code=0):
-        """The host's output lines; every run must end with no host object held."""
+        """The host's output lines; every run must end with no host object held and no sink left."""
         vbp = next(project.glob("*.vbp"))
         p = subprocess.run([WINE, HOST, *args, str(vbp)], capture_output=True, text=True, errors="replace",
                            stdin=subprocess.DEVNULL, timeout=600)
         self.assertEqual(p.returncode, code, f"vbe-host {' '.join(args)}:\n{p.stdout}{p.stderr}")
-        self.assertIn("released: 0 objects held\n", p.stdout)
+        self.assertIn("released: 0 objects held, 0 sinks advised\n", p.stdout)
         return p.stdout
 
     def cli(self, project, *args):
@@ -155,7 +155,7 @@ class HostTest(unittest.TestCase):
         for menu, bars in (("1", INDIVIDUAL_BARS), ("0", GROUPED_BARS)):
             with self.subTest(menu=menu):
                 out = self.host(project, "--setting", f"menu={menu}", "--bars", "--reload", "--bars")
-                self.assertEqual(out, "connect: ok\n" + bars + "disconnect: ok\nunloaded: 0 objects held\n"
+                self.assertEqual(out, "connect: ok\n" + bars + "disconnect: ok\nunloaded: 0 objects held, 0 sinks advised\n"
                                  "connect: ok\n" + bars + RELEASED)
 
     def test_unknown_bar_ends_the_connection_with_its_error(self):

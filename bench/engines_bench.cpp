@@ -160,6 +160,42 @@ void BM_RemoveLineNumbersNoneThere(benchmark::State& state) {
     Run(state, TheCorpus().tidied, [](List& body) { modLine::RemoveLineNumbers(body); });
 }
 
+// One line of `state.range(0)` single-line Ifs joined by colons, as the engines
+// get it: the work on a line must grow with its length, not with its square.
+List LongLineBody(int64_t statements) {
+    std::string line;
+    line.reserve(static_cast<size_t>(statements) * 11);
+    for (int64_t i = 0; i < statements; ++i)
+        line += "If x Then: ";
+    line.pop_back();
+    return {line, "End Sub"};
+}
+
+template <class Engine> void RunLongLine(benchmark::State& state, Engine engine) {
+    Tidy::ReadInTidy();
+    const List input = LongLineBody(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        List work = input;
+        state.ResumeTiming();
+        engine(work);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.front().size()));
+}
+
+void BM_TidyUpCodeLongLine(benchmark::State& state) {
+    RunLongLine(state, [](List& body) { Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, kStyle); });
+}
+
+void BM_AddLineNumbersLongLine(benchmark::State& state) {
+    RunLongLine(state, AddNumbers);
+}
+
+void BM_RemoveLineNumbersLongLine(benchmark::State& state) {
+    RunLongLine(state, [](List& body) { modLine::RemoveLineNumbers(body); });
+}
+
 // The routine operations through our IDE over every routine of the project,
 // loaded afresh (not timed) for each iteration.
 template <class Operation> void RunOnProject(benchmark::State& state, Operation operation) {
@@ -219,6 +255,9 @@ BENCHMARK(BM_TidyUpCodeAlreadyTidy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddLineNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveLineNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveLineNumbersNoneThere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TidyUpCodeLongLine)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLineNumbersLongLine)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveLineNumbersLongLine)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tidy_Routine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddLineNumbers_Mem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveLineNumbers_Member)->Unit(benchmark::kMillisecond);

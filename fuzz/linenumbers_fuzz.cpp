@@ -9,26 +9,35 @@
 //  - no numbered line is a bare "_" (behind a number it reads as " _", and
 //    the stripper takes the next line for a continuation);
 //  - no "Exit_Routine:" label stands where the numberer does not stop (behind
-//    a continued line, or as the first line after "Select Case"): it gets
-//    filler, but the stripper stops at the label however it is indented, as
-//    it must for a tail label that tidying indented and our IDE turned into
-//    spaces, so it keeps that filler;
+//    a continued line): it gets filler, but the stripper stops at the label
+//    however it is indented, as it must for a tail label that tidying
+//    indented and our IDE turned into spaces, so it keeps that filler;
 //  - no line the numberer left alone, from the point where it stopped, starts
 //    with four blanks (the numberer stops at any line whose text begins with
 //    "Exit_Routine", the stripper only at the label "Exit_Routine:" itself,
 //    so it may go on past the numberer and take those blanks for filler).
+// The routine passes keep jumps to line numbers on their lines: on tidied
+// lines numbered by the engine, every jump to a number that labels a line
+// still finds a line after renumbering, tidying and stripping, and no line
+// carries a number and a name label.
 // Numbering a routine twice, as the routine command does it (strip, tidy,
 // number), gives the text of numbering it once under the same conditions,
 // for the lines as our IDE holds them (tabs expanded), and on raw lists
 // where tidying is stable (see tidy_fuzz.cpp).
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "ide/text_lines.h"
 #include "linenumbers/engine.h"
+#include "linenumbers/jumps.h"
+#include "linenumbers/routine_passes.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
+#include "util/line_label.h"
 #include "util/vbstring.h"
 
 namespace {
@@ -134,6 +143,60 @@ bool BlanksBehindTabs(std::string_view line) {
     return t.starts_with(' ');
 }
 
+// The numbers that label lines: the leading number of each line that does not continue the one above.
+std::set<int32_t> Labels(const List& lines) {
+    std::set<int32_t> labels;
+    bool continued = false;
+    for (const auto& line : lines) {
+        const std::string_view t = TestText(line);
+        const size_t end = continued ? 0 : vb::LineLabelLength(t);
+        if (end != 0 && t.front() >= '0' && t.front() <= '9') {
+            std::string_view digits = t.substr(0, end);
+            if (digits.ends_with(':')) digits.remove_suffix(1);
+            if (digits.size() < 10) labels.insert(std::stoi(std::string(digits)));
+            const std::string_view rest = TestText(t.substr(end));
+            if (!rest.empty() && !StartsWithDigitWord(rest) && vb::LineLabelLength(rest) != 0)
+                qzfuzz::Fail("a number and a label on one line", std::string(line));
+        }
+        continued = vb::TrimView(line).ends_with(" _");
+    }
+    return labels;
+}
+
+void ExpectJumpsFindTheirLines(const List& tidied) {
+    for (const auto& line : tidied)
+        if (StartsWithDigitWord(TestText(line))) return;
+    List numbered = tidied;
+    qzfuzz::NoError(qzfuzz::Try([&] { modLine::AddLineNumbers(numbered); }), "numbering failed");
+    const std::set<int32_t> labels = Labels(numbered);
+    std::set<int32_t> wanted;
+    for (const auto& jump : modLine::FindJumps(numbered))
+        if (labels.count(jump.target)) wanted.insert(jump.target);
+    if (wanted.empty()) return;
+    const std::vector<modLine::Jump> jumps = modLine::FindJumps(numbered);
+    // The passes change no statement: the k-th jump after a pass is the k-th one before it.
+    const auto check = [&](const List& lines, const char* what) {
+        const std::set<int32_t> now = Labels(lines);
+        const std::vector<modLine::Jump> after = modLine::FindJumps(lines);
+        if (after.size() != jumps.size()) qzfuzz::Fail(what, "the jumps changed\n" + qzfuzz::Show(lines));
+        for (size_t k = 0; k < jumps.size(); ++k)
+            if (wanted.count(jumps[k].target) && !now.count(after[k].target))
+                qzfuzz::Fail(what, "no line " + std::to_string(after[k].target) + "\n" +
+                                       qzfuzz::Show(numbered) + "-- after\n" + qzfuzz::Show(lines));
+    };
+    const modLine::Reindent reindent = [](List& lines) { Reindent(lines); };
+    List renumbered = numbered;
+    qzfuzz::NoError(qzfuzz::Try([&] { modLine::Renumber(renumbered, reindent); }), "renumbering failed");
+    check(renumbered, "renumbering lost a jump's line");
+    List kept = numbered;
+    kept.push_back("End Sub"); // the closing line, which tidying leaves unnumbered
+    qzfuzz::NoError(qzfuzz::Try([&] { modLine::ReindentKeepingNumbers(kept, reindent); }), "tidying failed");
+    check(kept, "tidying lost a jump's line");
+    List stripped = numbered;
+    qzfuzz::NoError(qzfuzz::Try([&] { modLine::RemoveUnusedLineNumbers(stripped); }), "stripping failed");
+    check(stripped, "stripping lost a jump's line");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -154,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     List tidied = stripped;
     Reindent(tidied);
     ExpectRoundTrip(tidied, "stripping did not undo numbering of tidied lines");
+    ExpectJumpsFindTheirLines(tidied);
 
     bool tidyStable = style.commentPlacement == 0 || style.commentPlacement == 3;
     for (const auto& line : stripped)

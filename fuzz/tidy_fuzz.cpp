@@ -1,9 +1,10 @@
 // TidyUpCode over any line list, as a routine body or a declarations section:
-// it never fails, only changes the indentation of lines and drops blank lines
-// of a run, and a second run changes nothing.
+// it never fails, only changes the indentation of lines (the blanks behind a
+// leading label among it) and drops blank lines of a run, and a second run
+// changes nothing.
 //
 // Stability holds strictly for the lines as our IDE holds them, tabs expanded
-// to spaces on the way in and out. On raw lists the engine's rules allow two
+// to spaces and labels listed in column 1 on the way in and out. On raw lists the engine's rules allow two
 // exceptions: a line whose text, once its leading tabs are gone, starts with
 // blanks keeps them, so at level 0 it starts with blanks that the next run
 // trims, and a keyword behind them is not seen until then; and the blanks that
@@ -19,9 +20,12 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "ide/label_column.h"
+#include "ide/line_syntax.h"
 #include "ide/text_lines.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
+#include "util/line_label.h"
 #include "util/vbstring.h"
 
 namespace {
@@ -37,6 +41,16 @@ std::string_view Core(std::string_view s) {
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+// The core with the blanks behind a leading label made one: they are the
+// line's indentation, which tidying sets.
+std::string Text(std::string_view s) {
+    const std::string_view core = Core(s);
+    const size_t label = vb::LineLabelLength(core);
+    if (label == 0) return std::string(core);
+    const std::string_view statement = Core(core.substr(label));
+    return std::string(core.substr(0, label)) + (statement.empty() ? "" : " ") + std::string(statement);
 }
 
 // `later` is `earlier` with more blanks between the leading tabs and the text.
@@ -59,10 +73,14 @@ bool BlanksBehindTabs(std::string_view line) {
     return t.starts_with(' ') || (!blank && t.empty());
 }
 
-// What our IDE makes of lines written into a module.
+// What our IDE makes of lines written into a module: tabs expanded, labels in column 1.
 Common32::List Expanded(Common32::List lines) {
-    for (auto& line : lines)
+    bool continued = false;
+    for (auto& line : lines) {
         line = ide::ExpandTabs(line, 4);
+        ide::MoveLabelToColumnOne(line, continued);
+        continued = ide::syntax::Continues(line);
+    }
     return lines;
 }
 
@@ -85,7 +103,7 @@ void ExpectSameTexts(const Common32::List& lines, const Common32::List& tidied) 
         if (Core(line).empty()) continue;
         while (j < tidied.size() && Core(tidied[j]).empty())
             ++j;
-        if (j == tidied.size() || Core(tidied[j]) != Core(line))
+        if (j == tidied.size() || Text(tidied[j]) != Text(line))
             qzfuzz::Fail("tidy changed a line's text", qzfuzz::Show(lines) + "--\n" + qzfuzz::Show(tidied));
         ++j;
     }

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "util/code_page.h"
+
 namespace apptext {
 
-// One character: a byte's code point, and a code point's byte (nullopt when
-// Windows-1252 has no form of it).
-char32_t CodePointOfCp1252(char byte);
-std::optional<char> Cp1252OfCodePoint(char32_t codePoint);
+using vb::CodePointOfCp1252;
+using vb::Cp1252OfCodePoint;
+using vb::Cp1252ToUtf8;
 
 bool IsValidUtf8(std::string_view text);
-std::string Cp1252ToUtf8(std::string_view text);
 // nullopt when a character has no Windows-1252 form.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
 

@@ -15,6 +15,7 @@
 #include "codemodel/enumeration.h"
 #include "codemodel/error_routine_calls.h"
 #include "host/vbe_events.h"
+#include "kept_numbers.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "session.h"
@@ -87,6 +88,36 @@ std::vector<ide::ComponentImpl*> Writable(const Session& session, std::vector<id
             return m->File() && !boundary->OutsideOf(m->SourcePath()).empty();
         });
     return modules;
+}
+
+// The marked routines that adding error handling passes over, and why: named
+// on the command line, each is owed a word.
+void TellRoutinesLeftAlone(Session& session, ide::ComponentImpl& component, ui::ListView& rows) {
+    for (int32_t i = 1; i <= rows.ItemCount(); ++i) {
+        const ui::ListItem& row = rows.Item(i);
+        if (!row.Selected() || RoutineOf(row).declarations) continue;
+        const char* why = nullptr;
+        if (RoutineOf(row).status == RoutineStatus::Some)
+            why = "it handles errors in a way of its own (status SOME); remove that handling first";
+        else if (IsOnOneLine(component, row))
+            why = kOneLineRefusal;
+        if (!why) continue;
+        session.Progress().Clear();
+        std::fprintf(stderr, "qzaddin: %s:%d: %s: %s\n", Session::FileLabel(component).c_str(),
+                     RoutineFileLine(component, row), RoutineLabel(row).c_str(), why);
+    }
+}
+
+// tidy --keep-line-numbers: the routines that had numbers before the press are numbered again,
+// unless the press failed (the module is then not written at all).
+void NumberAgain(Session& session, WindowDriver& window, const std::vector<NumberedRoutine>& numbered,
+                 int failuresBefore) {
+    if (numbered.empty() || session.Box().Failures() != failuresBefore) return;
+    const bool marked = window.MarkRoutines([&](const ui::ListItem& row) {
+        return std::any_of(numbered.begin(), numbered.end(),
+                           [&](const NumberedRoutine& r) { return r.Is(row); });
+    });
+    if (marked) window.PressRoutineButton(ToolbarAction::AddLineNumbers);
 }
 
 // A module read from stdin, in a temporary folder of its own for the run, only
@@ -162,6 +193,19 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
              label + ":" + std::to_string(options.line) +
                  ": this line is not code (it belongs to the file's header or attributes, which the code "
                  "window does not show); nothing written");
+    // The code window's commands act on the routine at the cursor; outside every routine they do nothing.
+    const bool needsRoutine =
+        edit.command == Command::AddErrorHandling || edit.command == Command::AddLineNumbers;
+    int32_t kind = 0;
+    const std::string routine = component.Code()->ProcOfLine(codeLine, kind);
+    const std::string where = label + ":" + std::to_string(options.line) + ": ";
+    if (needsRoutine && routine.empty()) {
+        std::fprintf(stderr,
+                     "qzaddin: %sthis line is in the module's declarations section, outside every routine; "
+                     "%s works on the routine at the line, so nothing was changed\n",
+                     where.c_str(), CommandName(edit.command));
+        return exitcode::Done;
+    }
     session.Connect();
 
     // The cursor at the start of that line of the module's code pane.
@@ -172,8 +216,17 @@ int AtLine(Session& session, const Options& options, const EditSpec& edit) {
     ide.ActiveCodePane()->SetSelection(codeLine, 1, codeLine, 1);
 
     vbide::CommandBarControl& control = AddInButton(ide, {"Code Window"}, edit.codeWindowCommand);
+    const bool renumber =
+        options.keepLineNumbers && !routine.empty() && HasLineNumbers(component, routine, kind);
     session.Box().BeginModule(label);
     ide.ClickControl(control);
+    if (renumber && session.Box().Failures() == 0) { // the run's only module
+        ide.ActiveCodePane()->SetSelection(codeLine, 1, codeLine, 1);
+        ide.ClickControl(AddInButton(ide, {"Code Window"}, cmd::CodeLine));
+    }
+    if (edit.command == Command::AddErrorHandling && IsOnOneLine(component, routine, kind))
+        std::fprintf(stderr, "qzaddin: %s%s: %s\n", where.c_str(), DisplayText(routine).c_str(),
+                     kOneLineRefusal);
     Outcomes outcomes;
     outcomes[&component] = session.Box().EndModule();
     return FinishWrites(session, modules, outcomes, options);
@@ -232,13 +285,23 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 if (!button) {
                     Fail(exitcode::Refused, "the window has no button for this command");
                 } else if (listed && !byRoutine) {
+                    const std::vector<NumberedRoutine> numbered =
+                        options.keepLineNumbers ? NumberedRoutines(*component, window.Routines(), false)
+                                                : std::vector<NumberedRoutine>{};
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, false));
                     window.PressModuleButton(*button);
+                    NumberAgain(session, window, numbered, failuresBeforeListing);
                 } else if (listed && window.MarkRoutines(wanted)) {
+                    if (edit.command == Command::AddErrorHandling)
+                        TellRoutinesLeftAlone(session, *component, window.Routines());
+                    const std::vector<NumberedRoutine> numbered =
+                        options.keepLineNumbers ? NumberedRoutines(*component, window.Routines(), true)
+                                                : std::vector<NumberedRoutine>{};
                     session.Box().ExpectQuestions(
                         QuestionSubjects(*component, window.Routines(), edit, true));
                     window.PressRoutineButton(*button);
+                    NumberAgain(session, window, numbered, failuresBeforeListing);
                 }
                 outcomes[component] = session.Box().EndModule();
                 shares.Worked(*component, outcomes[component]);

@@ -4,7 +4,8 @@
 #include <iostream>
 #include <utility>
 
-#include "numbering_limit.h"
+#include "machine_failure.h"
+#include "routine_limits.h"
 #include "terminal.h"
 #include "text_encoding.h"
 #include "util/messages.h"
@@ -40,11 +41,12 @@ std::string TerminalLines(std::string_view text) {
 
 void CliMessageBox::BeginModule(std::string label) {
     m_label = std::move(label);
+    SetWorkingOn(DisplayText(m_label));
     m_outcome = {};
 }
 
 CliMessageBox::Outcome CliMessageBox::EndModule() {
-    m_label.clear();
+    m_label.clear(); // what the run works on stays told until the next module: its report is read after
     m_subjects.clear();
     return std::exchange(m_outcome, {});
 }
@@ -60,9 +62,18 @@ int32_t CliMessageBox::Show(std::string_view text, int32_t style, std::string_vi
     if (critical) {
         m_outcome.failed = true;
         ++m_failures;
-        // The tool tells this failure in words of its own (numbering_limit.h).
+        // The tool tells this failure in words of its own (routine_limits.h).
         if (IsNumberFieldFull(text)) {
             m_outcome.numberFieldFull = true;
+            return mb::AnswerOk;
+        }
+        if (IsNestingTooDeep(text)) {
+            m_outcome.nestingTooDeep = true;
+            return mb::AnswerOk;
+        }
+        if (const std::string machine = MachineFailureText(text, m_label); !machine.empty()) {
+            Write(Paint("qzaddin:", Color::Bold, m_options.color) + " " +
+                  Paint(machine, Color::Red, m_options.color) + "\n");
             return mb::AnswerOk;
         }
     } else if (text == AddIn::GetMessage(AddIn::msg::ReadOnlyModule)) {

@@ -33,6 +33,7 @@ public:
         bool failed = false;          // an error report
         bool refused = false;         // "A read-only module cannot be updated."
         bool numberFieldFull = false; // the error report was of a routine too long to number (not shown)
+        bool nestingTooDeep = false;  // or of blocks nested too deep to indent (not shown)
         bool Ok() const { return !failed && !refused; }
     };
     // From now on boxes name `label` (the module's file) and count against it.

@@ -1,10 +1,12 @@
 // qzaddin: the coding add-in applied to VB6 projects on disk.
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "actions.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
+#include "machine_failure.h"
 #include "options.h"
 #include "platform/interruptions.h"
 #include "register_command.h"
@@ -71,6 +73,10 @@ int Main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "qzaddin: %s (error %d, %s)\n", cli::DisplayText(e.Description()).c_str(),
                      e.Number(), cli::DisplayText(e.Source()).c_str());
+        return cli::exitcode::Refused;
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "qzaddin: %s\n", cli::OutOfMemoryText(cli::WorkingOn()).c_str());
         return cli::exitcode::Refused;
     } catch (const std::exception& e) {
         std::fflush(stdout);

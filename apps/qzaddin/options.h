@@ -40,11 +40,12 @@ struct Options {
     bool noWait = false; // --no-wait: refuse at once when another run writes into the same folder
     int jobs = 0;        // -j N: processes working on the modules; 0: QZADDIN_JOBS, else the processors
     bool check = false;
-    bool strict = false;       // --strict: a module a project names must be there
-    bool allowOutside = false; // --allow-outside: write modules outside the project's repository too
-    bool verbose = false;      // --verbose: say which settings files are in force
-    bool json = false;         // --format json
-    bool quiet = false;        // --quiet: only errors and what --check reports
+    bool strict = false;          // --strict: a module a project names must be there
+    bool allowOutside = false;    // --allow-outside: write modules outside the project's repository too
+    bool verbose = false;         // --verbose: say which settings files are in force
+    bool json = false;            // --format json
+    bool quiet = false;           // --quiet: only errors and what --check reports
+    bool keepLineNumbers = false; // tidy --keep-line-numbers: number again the routines that were numbered
     ColorMode color = ColorMode::Auto;
     std::string settingsFile;  // --settings FILE: the project settings to use
     std::string stdinFilename; // --stdin-filename: the name (and so the type) of the module read from stdin

@@ -10,7 +10,7 @@
 #include "cli_error.h"
 #include "diff.h"
 #include "errors/vb_error.h"
-#include "numbering_limit.h"
+#include "routine_limits.h"
 #include "session.h"
 #include "text_encoding.h"
 #include "workers.h"
@@ -34,8 +34,9 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
     EndReport report;
     auto refuse = [&](const std::string& message) { report.Refuse(message); };
     bool changes = false;
-    for (ide::ComponentImpl* component : modules) {
-        const ModulePlan plan = PlanModule(*component, outcomes, session.Boundary());
+    for (const FileCopies& copies : ByFile(modules)) {
+        ide::ComponentImpl* component = copies.front();
+        const ModulePlan plan = PlanFile(copies, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused) {
             report.Refused(plan, "would not be written; the real run leaves it as it is");
             continue;

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "cli_error.h"
 #include "errors/vb_error.h"
+#include "machine_failure.h"
 #include "platform/profile_file.h"
 #include "platform/utf8_path.h"
 #include "project_opener.h"
@@ -72,17 +73,26 @@ Session::~Session() {
     if (s_endsProcess) g_leftToTheSystem->push_back(m_ide.release());
 }
 
+// A module from stdin is told by the name the user gave it, not its temporary file's.
+std::string Session::StdinNamed(std::string message) {
+    const std::string temporary = s_stdinFile.string();
+    if (temporary.empty()) return message;
+    for (size_t at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at))
+        message.replace(at, temporary.size(), s_stdinName);
+    return message;
+}
+
 void Session::Load(const std::vector<std::string>& paths, bool strict) {
+    std::string named;
+    for (const std::string& path : paths)
+        named += (named.empty() ? "" : ", ") + (path == s_stdinFile.string() ? s_stdinName : path);
+    SetWorkingOn(named);
     try {
         LoadNamed(paths, strict);
+        SetWorkingOn({});
     } catch (const CliError& e) {
-        // A module from stdin is told by the name the user gave it, not its temporary file's.
-        std::string message = e.what();
-        const std::string temporary = s_stdinFile.string();
-        if (temporary.empty()) throw;
-        for (size_t at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at))
-            message.replace(at, temporary.size(), s_stdinName);
-        Fail(e.Code(), message);
+        if (s_stdinFile.empty()) throw;
+        Fail(e.Code(), StdinNamed(e.what()));
     }
 }
 
@@ -100,6 +110,20 @@ void Session::LoadNamed(const std::vector<std::string>& paths, bool strict) {
         std::fprintf(stderr, "qzaddin: warning: %s; left out\n", problem.c_str());
     }
     if (!m_writesAnywhere) m_boundary.emplace(paths);
+    for (const std::string& warning : m_ide->LoadWarnings()) {
+        m_progress.Clear();
+        std::fprintf(stderr, "qzaddin: warning: %s\n", DisplayText(StdinNamed(warning)).c_str());
+    }
+    // A group whose projects are all missing, or that names none, leaves the window nothing to list.
+    if (m_ide->ProjectCount() == 0) {
+        std::string named;
+        for (const std::string& path : paths)
+            named += (named.empty() ? "" : ", ") + path;
+        Fail(exitcode::BadInput,
+             named +
+                 (LeftOutFiles() ? ": none of the projects named could be loaded" : ": names no project") +
+                 "; nothing to work on");
+    }
     RemoveLeftTemporaries();
     for (ide::ComponentImpl* component : CodeComponents())
         if (component->File())

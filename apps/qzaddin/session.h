@@ -144,6 +144,7 @@ public:
 private:
     // Removes what writers killed midway left beside the loaded modules, saying so.
     void RemoveLeftTemporaries();
+    static std::string StdinNamed(std::string message);
     void LoadNamed(const std::vector<std::string>& paths, bool strict);
 
     Terminal m_terminal;

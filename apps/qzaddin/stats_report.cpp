@@ -178,7 +178,6 @@ int RunStats(const Options& options, const Terminal& terminal) {
     session.KeepSettingsInMemory();
     session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> chosen = ChooseModules(session, options.modules);
-    if (session.Ide().ProjectCount() == 0) Fail(exitcode::BadInput, "no project to count");
     session.Connect();
 
     std::vector<Statistics> all;

@@ -1,5 +1,6 @@
 #include "status_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -23,9 +24,20 @@ namespace {
 struct RoutineRow {
     std::string name, kind;
     RoutineStatus status = RoutineStatus::None;
-    int32_t line = 0;  // of the file, where the routine is declared
-    std::string label; // Name or Name(Get)
+    int32_t line = 0;     // of the file, where the routine is declared
+    std::string label;    // Name or Name(Get)
+    bool oneLine = false; // left without handling on purpose: not work for --check
 };
+
+// A routine the add-in will not give error handling, told as what it is instead of MISSING.
+constexpr const char* kOneLineStatus = "ONE LINE";
+
+std::string StatusWord(const RoutineRow& r) {
+    return r.oneLine ? kOneLineStatus : StatusText(r.status);
+}
+bool NeedsWork(const RoutineRow& r) {
+    return !r.oneLine && NeedsWork(r.status);
+}
 
 struct ModuleReport {
     std::string name, file, type;
@@ -55,8 +67,12 @@ Color StatusColor(RoutineStatus status) {
     }
 }
 
+Color StatusColor(const RoutineRow& r) {
+    return r.oneLine ? Color::Cyan : StatusColor(r.status);
+}
+
 // The module row and the routine rows as the window shows them after the module was clicked.
-ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide::ComponentImpl& component) {
+ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, ide::ComponentImpl& component) {
     ModuleReport m;
     m.name = DisplayText(row.Text());
     m.file = DisplayText(Session::FileLabel(component));
@@ -75,7 +91,14 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, const ide
         const RoutineRecord& routine = RoutineOf(r);
         m.routines.push_back({DisplayText(r.Text()), KindText(routine.kind), routine.status,
                               RoutineFileLine(component, r), RoutineLabel(r)});
+        if (routine.status == RoutineStatus::Missing && IsOnOneLine(component, r)) {
+            m.routines.back().oneLine = true;
+            --m.none;
+        }
     }
+    // The window lists a property's accessors together; a report reads in the file's order.
+    std::stable_sort(m.routines.begin(), m.routines.end(),
+                     [](const RoutineRow& a, const RoutineRow& b) { return a.line < b.line; });
     return m;
 }
 
@@ -138,7 +161,7 @@ void PrintStatusJson(const std::vector<ProjectReport>& projects) {
             jm["routines"] = nlohmann::ordered_json::array();
             for (const RoutineRow& r : m.routines)
                 jm["routines"].push_back(
-                    {{"name", r.name}, {"kind", r.kind}, {"status", StatusText(r.status)}, {"line", r.line}});
+                    {{"name", r.name}, {"kind", r.kind}, {"status", StatusWord(r)}, {"line", r.line}});
             jp["modules"].push_back(std::move(jm));
         }
         out["projects"].push_back(std::move(jp));
@@ -174,7 +197,7 @@ void PrintText(const std::vector<ProjectReport>& projects, bool color) {
             for (const RoutineRow& r : m.routines)
                 routines.AddRow({{r.name},
                                  {r.kind},
-                                 {StatusText(r.status), StatusColor(r.status)},
+                                 {StatusWord(r), StatusColor(r)},
                                  {r.line > 0 ? std::to_string(r.line) : std::string()}});
             out += routines.Render(color);
         }
@@ -188,9 +211,9 @@ std::string Findings(const std::vector<ProjectReport>& projects, bool color) {
     for (const ProjectReport& p : projects)
         for (const ModuleReport& m : p.modules)
             for (const RoutineRow& r : m.routines)
-                if (NeedsWork(r.status))
+                if (NeedsWork(r))
                     out += m.file + ":" + std::to_string(r.line) + ": " + r.label + ": " +
-                           Paint(StatusText(r.status), StatusColor(r.status), color) + "\n";
+                           Paint(StatusWord(r), StatusColor(r), color) + "\n";
     return out;
 }
 
@@ -265,7 +288,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
         for (const ProjectReport& p : projects)
             for (const ModuleReport& m : p.modules)
                 for (const RoutineRow& r : m.routines)
-                    if (NeedsWork(r.status)) return exitcode::CheckFound;
+                    if (NeedsWork(r)) return exitcode::CheckFound;
     }
     return exitcode::Done;
 }

@@ -4,6 +4,7 @@
 
 #include "cli_error.h"
 #include "codemodel/enumeration.h"
+#include "codemodel/routine_layout.h"
 #include "errors/vb_error.h"
 #include "session.h"
 #include "text_encoding.h"
@@ -129,6 +130,20 @@ ide::ComponentImpl* ComponentOfRow(ide::Ide& ide, int project, const std::string
 std::string RoutineLabel(const ui::ListItem& row) {
     const std::string kind = KindText(RoutineOf(row).kind);
     return DisplayText(row.Text()) + (kind.empty() ? "" : "(" + kind + ")");
+}
+
+bool IsOnOneLine(ide::ComponentImpl& component, const std::string& name, int32_t kind) {
+    if (!component.Code()) return false;
+    try {
+        return AddIn::detail::LocateRoutine(*component.Code(), name, kind).OnOneLine();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool IsOnOneLine(ide::ComponentImpl& component, const ui::ListItem& row) {
+    const RoutineRecord& routine = RoutineOf(row);
+    return !routine.declarations && IsOnOneLine(component, row.Text(), routine.kind);
 }
 
 int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row) {

@@ -45,6 +45,14 @@ std::string RoutineLabel(const ui::ListItem& row);
 // declarations section: its first line); 0 when it has none.
 int32_t RoutineFileLine(const ide::ComponentImpl& component, const ui::ListItem& row);
 
+// The row's routine ends on the line of its declaration, so the add-in gives it no error handling.
+bool IsOnOneLine(ide::ComponentImpl& component, const ui::ListItem& row);
+bool IsOnOneLine(ide::ComponentImpl& component, const std::string& name, int32_t kind);
+// Why a routine on one line is left without error handling, for a message.
+inline constexpr const char* kOneLineRefusal =
+    "a routine on one line (its End on the line of its declaration) is not given error handling; "
+    "put its statements on lines of their own first";
+
 // The type of a component as a word: "Module", "Class", "Form", ...
 const char* ComponentTypeWord(int32_t type);
 

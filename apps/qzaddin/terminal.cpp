@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if !defined(_WIN32)
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -18,8 +19,24 @@ TerminalWishes TerminalWishes::FromEnvironment() {
     return wishes;
 }
 
+size_t ColumnsFromEnvironment() {
+    const char* columns = std::getenv("COLUMNS");
+    if (!columns || !*columns) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(columns, &end, 10);
+    return *end == '\0' && value > 0 && value < 10000 ? static_cast<size_t>(value) : 0;
+}
+
 // The console's side: POSIX here, Windows in terminal_windows.cpp.
 #if !defined(_WIN32)
+size_t TerminalColumns() {
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) == 1 && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    const size_t columns = ColumnsFromEnvironment();
+    return columns ? columns : 80;
+}
+
 Terminal Terminal::Detect(ColorMode mode) {
     const auto [dumb, colorWanted] = TerminalWishes::FromEnvironment();
     Terminal t;

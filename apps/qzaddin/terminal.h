@@ -33,6 +33,11 @@ struct TerminalWishes {
 // (no CR added before LF), and a console shows them as UTF-8. Elsewhere nothing.
 void PrepareConsole();
 
+// The columns of the terminal stdout goes to; else $COLUMNS; else 80.
+size_t TerminalColumns();
+// The columns a number in $COLUMNS gives; 0 for none.
+size_t ColumnsFromEnvironment();
+
 // `text` wrapped in the colour's escape codes when `enabled`.
 std::string Paint(std::string_view text, Color color, bool enabled);
 

@@ -32,6 +32,16 @@ void RestoreCodePage() {
 
 } // namespace
 
+size_t TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+        const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+        if (columns > 0) return static_cast<size_t>(columns);
+    }
+    const size_t columns = ColumnsFromEnvironment();
+    return columns ? columns : 80;
+}
+
 Terminal Terminal::Detect(ColorMode mode) {
     const auto [dumb, colorWanted] = TerminalWishes::FromEnvironment();
     Terminal t;

@@ -69,6 +69,9 @@ int WindowDriver::ProjectCount() {
 }
 
 void WindowDriver::ChooseProject(int index) {
+    // Selected in the IDE too, as a user selects the project worked on: the add-in reads the active
+    // project's type, so that a project's modules come out alike alone and in a group.
+    m_session.Ide().SetActiveProject(&m_session.Ide().Project(static_cast<size_t>(index)));
     auto& projects = Get<ui::ComboBox>("cboProjects");
     if (projects.ListIndex() != index) projects.Choose(index);
 }

@@ -10,7 +10,7 @@
 
 #include "diff.h"
 #include "errors/vb_error.h"
-#include "numbering_limit.h"
+#include "routine_limits.h"
 #include "session.h"
 #include "settings/globals.h"
 #include "writes.h"
@@ -107,7 +107,7 @@ std::string Encode(size_t index, const WorkedModule& result) {
     PutNumber(out, index);
     uint64_t flags = (result.outcome.failed ? 1u : 0u) | (result.outcome.refused ? 2u : 0u) |
                      (result.outcome.numberFieldFull ? 4u : 0u) | (result.newText ? 8u : 0u) |
-                     (result.diff ? 1024u : 0u);
+                     (result.diff ? 1024u : 0u) | (result.outcome.nestingTooDeep ? 2048u : 0u);
     for (size_t i = 0; i < 3; ++i) {
         if (result.use.called[i]) flags |= 16u << i;
         if (result.use.defined[i]) flags |= 128u << i;
@@ -115,7 +115,7 @@ std::string Encode(size_t index, const WorkedModule& result) {
     PutNumber(out, flags);
     PutText(out, result.messages);
     PutText(out, result.newText ? *result.newText : std::string());
-    PutText(out, result.numberFieldFull);
+    PutText(out, result.pastLimit);
     PutText(out, result.extra);
     PutText(out, result.diff ? *result.diff : std::string());
     return out;
@@ -127,13 +127,14 @@ bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& resu
     uint64_t flags = 0;
     std::string newText, diff;
     if (!reader.Number(index) || !reader.Number(flags) || !reader.Text(result.messages) ||
-        !reader.Text(newText) || !reader.Text(result.numberFieldFull) || !reader.Text(result.extra) ||
+        !reader.Text(newText) || !reader.Text(result.pastLimit) || !reader.Text(result.extra) ||
         !reader.Text(diff))
         return false;
     at += reader.Taken();
     result.outcome.failed = flags & 1u;
     result.outcome.refused = flags & 2u;
     result.outcome.numberFieldFull = flags & 4u;
+    result.outcome.nestingTooDeep = flags & 2048u;
     if (flags & 8u) result.newText = std::move(newText);
     if (flags & 1024u) result.diff = std::move(diff);
     for (size_t i = 0; i < 3; ++i) {
@@ -353,7 +354,10 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
     result.messages = TakeCaptured(m_capture);
     result.extra = std::move(extra);
     result.newText = NewText(component);
-    if (outcome.numberFieldFull) result.numberFieldFull = NumberFieldFullText(component);
+    if (outcome.nestingTooDeep)
+        result.pastLimit = NestingTooDeepText(component);
+    else if (outcome.numberFieldFull)
+        result.pastLimit = NumberFieldFullText(component);
     if (m_wants.errorRoutineUse && component.Code())
         result.use = AddIn::ErrorRoutineUseOf(*component.Code(), g_sRoutine);
     if (m_wants.diffs && result.newText) {

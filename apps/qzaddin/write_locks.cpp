@@ -6,6 +6,7 @@
 
 #include "cli_error.h"
 #include "errors/vb_error.h"
+#include "file_key.h"
 
 namespace cli {
 namespace {
@@ -24,14 +25,14 @@ fs::path WriteLocks::WriteFolder(const fs::path& file) {
     const fs::path absolute = fs::absolute(file, ec);
     if (ec) return {};
     if (fs::is_symlink(absolute, ec)) {
-        const fs::path target = fs::weakly_canonical(absolute, ec);
+        const fs::path target = FileKey(absolute, ec);
         return ec ? fs::path() : target.parent_path();
     }
     // A project's modules mostly share a folder, which is made canonical once (a walk
     // along every folder of the path, slow where each look is a round trip to a server).
     auto known = m_folders.find(absolute.parent_path());
     if (known == m_folders.end()) {
-        fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+        fs::path folder = FileKey(absolute.parent_path(), ec);
         known = m_folders.emplace(absolute.parent_path(), ec ? fs::path() : std::move(folder)).first;
     }
     return known->second;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +11,13 @@
 #include "cli_error.h"
 #include "diff.h"
 #include "errors/vb_error.h"
+#include "file_key.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
-#include "numbering_limit.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "preview.h"
+#include "routine_limits.h"
 #include "session.h"
 #include "test_stops.h"
 #include "text_encoding.h"
@@ -42,10 +45,11 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
     const auto outcome = outcomes.find(&component);
     if (outcome != outcomes.end() && !outcome->second.Ok()) {
         plan.kind = ModulePlan::Kind::Refused;
-        if (outcome->second.numberFieldFull) {
-            const WorkedModule* worked = WorkedElsewhere(component);
-            plan.numberFieldFull = worked ? worked->numberFieldFull : NumberFieldFullText(component);
-        }
+        const WorkedModule* worked = WorkedElsewhere(component);
+        if (outcome->second.numberFieldFull || outcome->second.nestingTooDeep)
+            plan.pastLimit = worked                                 ? worked->pastLimit
+                             : outcome->second.nestingTooDeep ? NestingTooDeepText(component)
+                                                              : NumberFieldFullText(component);
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }
@@ -65,6 +69,59 @@ void WarnOutside(Session& session, const ModulePlan& plan, const std::string& en
     session.Warn(plan.label + ": lies " + plan.outside + "; " + ending + " (--allow-outside writes it)");
 }
 
+std::vector<FileCopies> ByFile(const std::vector<ide::ComponentImpl*>& modules) {
+    std::vector<FileCopies> files;
+    files.reserve(modules.size());
+    const bool oneProject = std::all_of(modules.begin(), modules.end(), [&](ide::ComponentImpl* c) {
+        return &c->Project() == &modules.front()->Project();
+    });
+    if (oneProject) { // its modules have a file each
+        for (ide::ComponentImpl* component : modules)
+            files.push_back({component});
+        return files;
+    }
+    std::map<std::filesystem::path, size_t> byPath;
+    for (ide::ComponentImpl* component : modules) {
+        if (!component->File()) {
+            files.push_back({component});
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::path path = FileKey(component->SourcePath(), ec);
+        if (ec) path = component->SourcePath();
+        auto [it, fresh] = byPath.try_emplace(std::move(path), files.size());
+        if (fresh)
+            files.push_back({component});
+        else
+            files[it->second].push_back(component);
+    }
+    return files;
+}
+
+ModulePlan PlanFile(const FileCopies& copies, const Outcomes& outcomes, const WriteBoundary* boundary) {
+    ModulePlan plan = PlanModule(*copies.front(), outcomes, boundary);
+    for (size_t i = 1; i < copies.size() && plan.kind != ModulePlan::Kind::Refused; ++i) {
+        ModulePlan copy = PlanModule(*copies[i], outcomes, boundary);
+        if (copy.kind == ModulePlan::Kind::Refused) {
+            copy.label = std::move(plan.label);
+            return copy;
+        }
+        if (copy.after == plan.after) continue;
+        std::string projects;
+        for (size_t p = 0; p < copies.size(); ++p)
+            projects += (p == 0                   ? ""
+                         : p + 1 == copies.size() ? " and "
+                                                  : ", ") +
+                        DisplayText(copies[p]->Project().Name());
+        ModulePlan refused;
+        refused.kind = ModulePlan::Kind::Refused;
+        refused.label = std::move(plan.label);
+        refused.copiesDiffer = "the projects " + projects + " would change it differently";
+        return refused;
+    }
+    return plan;
+}
+
 void EndReport::Refuse(const std::string& message) {
     m_code = exitcode::Refused;
     std::fprintf(stderr, "qzaddin: %s\n", message.c_str());
@@ -72,7 +129,8 @@ void EndReport::Refuse(const std::string& message) {
 
 void EndReport::Refused(const ModulePlan& plan, const std::string& notWritten) {
     m_code = exitcode::Refused;
-    if (!plan.numberFieldFull.empty()) Refuse(plan.label + ": " + plan.numberFieldFull);
+    if (!plan.pastLimit.empty()) Refuse(plan.label + ": " + plan.pastLimit);
+    if (!plan.copiesDiffer.empty()) Refuse(plan.label + ": " + plan.copiesDiffer + "; " + notWritten);
     if (plan.leftAsItWas) Refuse(plan.label + ": " + notWritten);
 }
 
@@ -158,14 +216,14 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     EndReport report;
     GroupCommit commit(report);
     int changed = 0;
-    for (ide::ComponentImpl* component : modules) {
-        ModulePlan plan = PlanModule(*component, outcomes, session.Boundary());
+    for (const FileCopies& copies : ByFile(modules)) {
+        ModulePlan plan = PlanFile(copies, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused)
             report.Refused(plan, "not written; the file is left as it was");
         if (plan.kind == ModulePlan::Kind::Outside) WarnOutside(session, plan, "not written");
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
-        if (!commit.Stage(*component, std::move(plan))) break;
+        if (!commit.Stage(*copies.front(), std::move(plan))) break;
     }
     if (!commit.Commit(session.Term(), options.quiet)) return exitcode::Refused;
     if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");

@@ -31,7 +31,8 @@ struct ModulePlan {
     enum class Kind { Unchanged, Refused, Write, Outside };
     Kind kind = Kind::Unchanged;
     std::string label;                // the file as the user named it
-    std::string numberFieldFull;      // Refused: why, when a routine was too long to number
+    std::string pastLimit;            // Refused: why, when a routine was past what can be written
+    std::string copiesDiffer;         // Refused: why, when the projects that share the file disagree
     bool leftAsItWas = false;         // Refused: its part failed or changed it, so the file's refusal is told
     std::optional<std::string> after; // Write: the new bytes
     std::string counts;               // Write: "(12 -> 14 lines)"
@@ -41,6 +42,14 @@ struct ModulePlan {
 ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes, const WriteBoundary* boundary);
 // The warning for a plan of kind Outside; `ending` says what becomes of the file.
 void WarnOutside(Session& session, const ModulePlan& plan, const std::string& ending);
+
+// The modules one entry per file, in their order: a file that several projects
+// load is one entry of every project's copy, worked on in each and written once.
+using FileCopies = std::vector<ide::ComponentImpl*>;
+std::vector<FileCopies> ByFile(const std::vector<ide::ComponentImpl*>& modules);
+// The plan of a file from each of its copies: theirs when they agree, else
+// refused (one project's result would undo another's). The first copy's component writes it.
+ModulePlan PlanFile(const FileCopies& copies, const Outcomes& outcomes, const WriteBoundary* boundary);
 
 // The report: the refusals and the exit code of a command's end.
 class EndReport {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codemodel/handler_texts.h"
+#include "util/line_label.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
@@ -48,17 +49,28 @@ bool IsCommentStatement(std::string_view line);
 // tells whether one was cut.
 std::string CodePart(std::string_view line, bool& hadComment);
 
-// A line whose last two characters are " _" goes on onto the next line.
-// (The indenter tests the cut code text instead, so that a comment ending in
-// " _" does not continue a code line.)
+// A line that ends in an underscore behind a blank, or is the underscore
+// alone, goes on onto the next line (and only onto that one: a blank line
+// continues nothing). Blanks behind the underscore do not count, as VB drops
+// them. (The indenter tests the cut code text instead, so that a comment
+// ending in " _" does not continue a code line.)
 inline bool ContinuesOnNextLine(std::string_view text) {
-    return text.ends_with(" _");
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    if (end == 0 || text[end - 1] != '_') return false;
+    return end == 1 || text[end - 2] == ' ' || text[end - 2] == '\t';
 }
 
 // A routine's declaration is joined over every line that ends in "_", blank before it or not.
 inline bool EndsWithUnderscore(std::string_view text) {
     return text.ends_with('_');
 }
+
+// A line label or line number in front of a statement (util/line_label.h).
+// The editor lists it in column 1 and moves the blanks before it to behind it,
+// so those blanks are the line's indentation.
+using vb::LineLabelLength;
 
 inline bool IsBlankText(std::string_view line) {
     return vb::TrimView(line).empty();

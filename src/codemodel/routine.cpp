@@ -59,36 +59,84 @@ void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
     r.lineCount = static_cast<int32_t>(r.lines.size());
 }
 
-bool IsDirective(std::string_view trimmed, std::string_view word) {
+// The trimmed line begins with `word`, which the text's end, a blank or a comment follows.
+bool BeginsWithWord(std::string_view trimmed, std::string_view word) {
     return vb::StartsWith(trimmed, word, vb::Compare::Text) &&
            (trimmed.size() == word.size() || trimmed[word.size()] == ' ' || trimmed[word.size()] == '\'');
 }
 
-// Code built for two platforms declares a routine once per branch of an #If:
-// when the declaration ending at `line` is followed by #Else or #ElseIf, the
-// declaration runs on through the #End If that closes those alternatives, so
-// that the body (and the handler's header) starts where every branch has
-// declared the routine. Otherwise the declaration ends at `line`.
-template <class LineAt> int32_t EndOfDeclarationAlternatives(int32_t line, int32_t final, LineAt& lineAt) {
-    if (line >= final) return line;
-    const std::string_view next = vb::TrimView(lineAt(line + 1));
-    if (!IsDirective(next, "#Else") && !IsDirective(next, "#ElseIf")) return line;
-    int depth = 0;
-    for (int32_t at = line + 1; at < final; ++at) {
+bool IsDirective(std::string_view trimmed) {
+    return trimmed.starts_with('#');
+}
+
+bool IsEndIfDirective(std::string_view trimmed) {
+    return BeginsWithWord(trimmed, "#End If") || BeginsWithWord(trimmed, "#EndIf");
+}
+
+// A Sub, Function or Property statement, behind its scope and Static.
+bool IsRoutineDeclaration(std::string_view trimmed) {
+    for (const std::string_view word : {"Public", "Private", "Friend", "Static"})
+        if (BeginsWithWord(trimmed, word)) trimmed = vb::TrimView(trimmed.substr(word.size()));
+    return BeginsWithWord(trimmed, "Sub") || BeginsWithWord(trimmed, "Function") ||
+           BeginsWithWord(trimmed, "Property");
+}
+
+bool IsRoutineEnd(std::string_view trimmed) {
+    return BeginsWithWord(trimmed, "End Sub") || BeginsWithWord(trimmed, "End Function") ||
+           BeginsWithWord(trimmed, "End Property");
+}
+
+// True when the nearest line above the declaration at `line` that is neither
+// blank nor a comment is an #If, #ElseIf or #Else: only then can the
+// declaration stand in a branch, and only then is the routine searched for
+// the branch's end.
+template <class LineAt> bool FollowsConditional(int32_t line, LineAt& lineAt) {
+    for (int32_t at = line - 1; at >= 1; --at) {
         const std::string_view text = vb::TrimView(lineAt(at));
-        if (IsDirective(text, "#If")) {
+        if (text.empty() || IsCommentText(text)) continue;
+        return BeginsWithWord(text, "#If") || BeginsWithWord(text, "#ElseIf") ||
+               BeginsWithWord(text, "#Else");
+    }
+    return false;
+}
+
+// Code built for two platforms declares a routine once per branch of an #If,
+// each branch perhaps with statements of its own behind the declaration
+// (an On Error line): when the declaration ending at `line` stands in such
+// a branch (an #Else or #ElseIf of its #If follows it) and every later
+// branch declares the routine again, the declaration runs on through the
+// #End If that closes those branches, so that the body (and the handler's
+// header) starts where every branch has declared the routine. Otherwise the
+// declaration ends at `line`.
+template <class LineAt>
+int32_t EndOfDeclarationAlternatives(int32_t declaration, int32_t line, int32_t final, LineAt& lineAt) {
+    if (!FollowsConditional(declaration, lineAt)) return line;
+    int depth = 0;
+    bool branched = false; // an #Else or #ElseIf of the declaration's own #If came
+    bool declared = true;  // the branch being read declares the routine
+    for (int32_t at = line + 1; at <= final; ++at) {
+        const std::string_view text = vb::TrimView(lineAt(at));
+        if (BeginsWithWord(text, "#If")) {
             ++depth;
-        } else if (IsDirective(text, "#End If") || IsDirective(text, "#EndIf")) {
-            if (depth == 0) return at;
+        } else if (IsEndIfDirective(text)) {
+            if (depth == 0) return branched && declared ? at : line;
             --depth;
+        } else if (depth == 0 && (BeginsWithWord(text, "#Else") || BeginsWithWord(text, "#ElseIf"))) {
+            if (!declared) return line;
+            branched = true;
+            declared = false;
+        } else if (IsRoutineEnd(text)) {
+            return line;
+        } else if (IsRoutineDeclaration(text)) {
+            declared = true;
         }
     }
     return line; // no #End If before the routine's end: not alternatives of a declaration
 }
 
 // Steps 5 to 7: the body start, first code line and closing line, from the
-// routine's lines as `lineAt` gives them ("" outside the routine; a view
-// that needs to last only until the next call).
+// routine's lines as `lineAt` gives them (the module's above the routine, ""
+// below it; a view that needs to last only until the next call).
 template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Frame& frame) {
     const int32_t final = r.FinalLine();
 
@@ -97,7 +145,8 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     int32_t line = r.declarationLine;
     while (line <= final && ContinuesOnNextLine(lineAt(line)))
         ++line;
-    line = EndOfDeclarationAlternatives(line, final, lineAt);
+    r.declarationEnd = line;
+    line = EndOfDeclarationAlternatives(r.declarationLine, line, final, lineAt);
     r.bodyStartLine = line + 1;
 
     // Leading blank lines, then either code or a leading comment block. Every
@@ -129,12 +178,13 @@ template <class LineAt> void FindParts(RoutineLayout& r, LineAt&& lineAt, vb::Fr
     }
 }
 
-// The lines of a routine asked for one at a time, the last one kept.
+// The lines of a routine, and of the module above it, asked for one at a
+// time, the last one kept.
 class LineReader {
 public:
     LineReader(vbide::CodeModule& module, const RoutineLayout& r) : m_module(module), m_r(r) {}
     std::string_view operator()(int32_t line) {
-        if (line < m_r.startLine || line > m_r.FinalLine()) return {};
+        if (line < 1 || line > m_r.FinalLine()) return {};
         if (line != m_at) {
             m_text = m_module.Lines(line, 1);
             m_at = line;
@@ -149,9 +199,21 @@ private:
     std::string m_text;
 };
 
-// Calls `use` with each line of the located routine that its code text holds.
+// Calls `use` with each line of the located routine that its code text holds:
+// the lines from the first code line on, and before them, where the branches
+// of an #If declare the routine, the statements those branches hold.
 template <class Use> void ForEachCodeLine(const RoutineLayout& r, Use&& use) {
     bool inComment = false;
+    bool inDeclaration = false;
+    for (int32_t line = r.declarationEnd + 1; line < r.bodyStartLine; ++line) {
+        const std::string_view text = r.Line(line);
+        const std::string_view trimmed = vb::TrimView(text);
+        if (IsCommentText(trimmed)) inComment = true;
+        if (!inComment && !inDeclaration) inDeclaration = IsRoutineDeclaration(trimmed);
+        if (!inComment && !inDeclaration && !trimmed.empty() && !IsDirective(trimmed)) use(text);
+        if (!ContinuesOnNextLine(trimmed)) inComment = inDeclaration = false;
+    }
+    inComment = false;
     for (int32_t line = r.firstCodeLine; line < r.lastLine; ++line) {
         const std::string_view text = r.Line(line);
         const std::string_view trimmed = vb::TrimView(text);
@@ -176,7 +238,9 @@ RoutineLayout LocateRoutine(vbide::CodeModule& module, std::string_view name, in
     ReadPlace(module, name, kind, r, frame);
     frame.Step(4);
     if (r.lineCount > 0) ReadAllLines(module, r);
-    const auto lineAt = [&r](int32_t line) { return r.Line(line); };
+    // The lines above the routine are read from the module when asked for.
+    LineReader above(module, r);
+    const auto lineAt = [&](int32_t line) { return line < r.startLine ? above(line) : r.Line(line); };
     FindParts(r, lineAt, frame);
     return r;
 }

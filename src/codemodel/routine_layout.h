@@ -22,6 +22,7 @@ struct RoutineLayout {
         startLine = other.startLine;
         lineCount = other.lineCount;
         declarationLine = other.declarationLine;
+        declarationEnd = other.declarationEnd;
         bodyStartLine = other.bodyStartLine;
         firstCodeLine = other.firstCodeLine;
         lastLine = other.lastLine;
@@ -39,6 +40,7 @@ struct RoutineLayout {
     int32_t startLine = 0;
     int32_t lineCount = 0;
     int32_t declarationLine = 0;
+    int32_t declarationEnd = 0; // the last line of the declaration statement (its continuation lines)
     int32_t bodyStartLine = 0;
     int32_t firstCodeLine = 0;
     int32_t lastLine = 0;
@@ -53,6 +55,9 @@ struct RoutineLayout {
                              [](const char* at, std::string_view line) { return at < line.data(); });
         return startLine + static_cast<int32_t>(after - lines.begin()) - 1;
     }
+    // The routine ends on its declaration's own logical line (`Sub A(): x = 1: End Sub`, or an End
+    // inside the declaration's continuation lines): there is no closing line to put a handler above.
+    bool OnOneLine() const { return lastLine > FinalLine() || lastLine < bodyStartLine; }
     // The text of a module line of this routine; "" outside it.
     std::string_view Line(int32_t line) const {
         if (line < startLine || line > FinalLine()) return {};

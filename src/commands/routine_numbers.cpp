@@ -5,7 +5,7 @@
 #include "codemodel/routine.h"
 #include "codemodel/routine_edit.h"
 #include "errors/vb_error.h"
-#include "linenumbers/engine.h"
+#include "linenumbers/routine_passes.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "util/common32.h"
@@ -19,17 +19,18 @@ void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
     frame.Step(3);
     EditLines(r.module, r.bodyStartLine, r.lastLine - r.bodyStartLine + 1, true, frame, {7, 8, 9},
               [&](Common32::List& lines) {
+                  bool any = true;
                   frame.Step(4);
-                  modLine::RemoveLineNumbers(lines);
-                  frame.Step(5);
-                  Tidy::TidyUpCode(lines, g_sOpeners, g_sClosers, 1, CurrentFormatStyle());
-                  if (lines.empty()) return false;
-                  // The closing line stays in the module as it is, and is no line to number:
-                  // a body of comments alone would otherwise get filler without a number.
-                  lines.pop_back();
-                  frame.Step(6);
-                  modLine::AddLineNumbers(lines);
-                  return true;
+                  modLine::Renumber(lines, [&](Common32::List& body) {
+                      frame.Step(5);
+                      Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, CurrentFormatStyle());
+                      any = !body.empty();
+                      // The closing line stays in the module as it is, and is no line to number:
+                      // a body of comments alone would otherwise get filler without a number.
+                      if (any) body.pop_back();
+                      frame.Step(6);
+                  });
+                  return any;
               });
 }
 
@@ -43,7 +44,8 @@ void RemoveLineNumbers_Member(vbide::Member& member, int32_t kind) {
     EditLines(r.module, r.firstCodeLine, r.lastLine - r.firstCodeLine + 1, false, frame, {5, 6, 7},
               [&](Common32::List& lines) {
                   frame.Step(4);
-                  modLine::RemoveLineNumbers(lines);
+                  // A number that the code jumps to is a label it needs.
+                  modLine::RemoveUnusedLineNumbers(lines);
                   return !lines.empty();
               });
 }

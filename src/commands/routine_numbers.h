@@ -6,9 +6,10 @@
 
 namespace AddIn {
 
-// Strips, re-indents and numbers the routine's body.
+// Strips, re-indents and numbers the routine's body; jumps to its line
+// numbers follow their lines.
 void AddLineNumbers_Mem(vbide::Member& member, int32_t kind);
-// Strips the routine's numbers, without re-indenting.
+// Strips the routine's numbers, but those it jumps to, without re-indenting.
 void RemoveLineNumbers_Member(vbide::Member& member, int32_t kind);
 
 } // namespace AddIn

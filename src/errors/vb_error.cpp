@@ -17,6 +17,7 @@ int32_t NumberOfSystemError(const std::error_code& code) {
         code == std::errc::read_only_file_system)
         return errnum::PermissionDenied;
     if (code == std::errc::not_a_directory) return errnum::PathNotFound;
+    if (code == std::errc::no_space_on_device || code == std::errc::file_too_large) return errnum::DiskFull;
     return errnum::PathFileAccess;
 }
 
@@ -56,7 +57,7 @@ std::string DescriptionOf(int32_t number) {
         return "Device I/O error";
     case 58:
         return "File already exists";
-    case 61:
+    case errnum::DiskFull:
         return "Disk full";
     case 62:
         return "Input past end of file";

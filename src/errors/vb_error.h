@@ -21,6 +21,7 @@ inline constexpr int32_t SubNotDefined = 35; // "Sub or Function not defined"
 inline constexpr int32_t InternalError = 51;
 inline constexpr int32_t FileNotFound = 53;
 inline constexpr int32_t FileAlreadyOpen = 55;
+inline constexpr int32_t DiskFull = 61;
 inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t PathFileAccess = 75;
 inline constexpr int32_t PathNotFound = 76;
@@ -100,7 +101,7 @@ private:
 // Inside a catch block: the error being handled, as a VB error record, with
 // the source chain of the frames it left. C++ failures become the error
 // numbers VB gives the same fault (out_of_range 9, overflow 6, bad_alloc 7,
-// invalid_argument 5, file-system failures 53/70/75, anything else 51).
+// invalid_argument 5, file-system failures 53/61/70/75, anything else 51).
 ErrorRecord ErrorFromException(std::exception_ptr error);
 
 // Inside a catch block: makes the error being handled the pending error (Err),

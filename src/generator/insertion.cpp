@@ -55,10 +55,8 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
     frame.Step(4);
     const detail::RoutineLayout routine = detail::LocateRoutine(module, name, kind);
     const std::string codeText = detail::CodeText(routine);
-    // A one-line routine has no closing line to put the tail above (the block
-    // would land in whatever follows it), and an "End" inside the declaration's
-    // own continuation lines is none either (the block would split it).
-    if (routine.lastLine > routine.FinalLine() || routine.lastLine < routine.bodyStartLine) {
+    // The block would land in whatever follows the routine, or split its declaration.
+    if (routine.OnOneLine()) {
         message = GetMessage(msg::NotToBeAdded, {displayName});
         return false;
     }

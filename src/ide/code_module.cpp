@@ -1,5 +1,8 @@
 #include "ide/code_module.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "errors/vb_error.h"
@@ -115,6 +118,7 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     const auto count = static_cast<int32_t>(lines.size());
     m_lines.Insert(static_cast<size_t>(line - 1), std::move(lines));
     m_index.LinesInserted(line, count);
+    OrphansAfterInsertion(line, count);
     ++m_edits;
 }
 
@@ -122,9 +126,9 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
     if (start < 1 || count < 0 || (count > 0 && count - 1 > CountOfLines() - start))
         vb::Raise(vb::errnum::InvalidCall);
     if (count == 0) return;
+    KeepHiddenLines(start, count);
     auto removed = m_lines.Erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
     m_index.LinesDeleted(start, count, removed);
-    KeepAttributes(removed);
     ++m_edits;
 }
 
@@ -141,23 +145,63 @@ void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
         const auto count = static_cast<int32_t>(lines.size());
         m_lines.Insert(static_cast<size_t>(line), std::move(lines));
         m_index.LinesInserted(line + 1, count);
+        OrphansAfterInsertion(line + 1, count);
+    } else {
+        OrphansAfterInsertion(line + 1, 0);
     }
 }
 
-void CodeModuleImpl::KeepAttributes(std::vector<CodeLine>& removed) {
-    for (auto& line : removed) {
-        const std::string* hidden = line.Hidden();
+void CodeModuleImpl::KeepHiddenLines(int32_t start, int32_t count) {
+    // Only the orphans that keep their place move; the others follow their members.
+    for (auto& orphan : m_orphans) {
+        if (!orphan.member.empty()) continue;
+        orphan.into = 0; // a deletion, not the insertion expected: the lines it followed are not coming back
+        if (orphan.after >= start + count)
+            orphan.after -= count;
+        else if (orphan.after >= start) {
+            orphan.into = orphan.after - start + 1;
+            orphan.after = start - 1;
+        }
+    }
+    std::optional<std::unordered_set<std::string>> declared; // lower case, gathered when first asked
+    auto isDeclared = [&](const std::string& member) {
+        if (!declared) {
+            declared.emplace();
+            for (int32_t i = 1; i <= m_index.ProcCount(); ++i)
+                declared->insert(vb::LCase(m_index.Proc(i).name));
+            for (const auto& d : Declarations())
+                if (d.type == vbide::mt::Variable) declared->insert(vb::LCase(d.name));
+        }
+        return declared->count(member) != 0;
+    };
+    for (int32_t k = 0; k < count; ++k) {
+        const std::string* hidden = m_lines.At(static_cast<size_t>(start - 1 + k)).Hidden();
         if (!hidden) continue;
         for (const RawLine& raw : SplitRaw(*hidden)) {
+            std::string member;
             std::string_view text = vb::TrimView(raw.text);
-            if (!vb::StartsWith(text, "Attribute ", vb::Compare::Text)) continue;
-            text.remove_prefix(10);
-            const size_t dot = text.find('.');
-            const size_t equals = text.find('=');
-            if (dot == std::string_view::npos || (equals != std::string_view::npos && equals < dot)) continue;
-            m_orphans.push_back({vb::LCase(vb::Trim(text.substr(0, dot))),
-                                 std::string(raw.text) + std::string(EolText(raw.eol))});
+            if (vb::StartsWith(text, "Attribute ", vb::Compare::Text)) {
+                text.remove_prefix(10);
+                const size_t dot = text.find('.');
+                const size_t equals = text.find('=');
+                if (dot != std::string_view::npos && (equals == std::string_view::npos || dot < equals))
+                    member = vb::LCase(vb::Trim(text.substr(0, dot)));
+            }
+            if (!member.empty() && !isDeclared(member)) member.clear();
+            m_orphans.push_back(
+                {std::move(member), std::string(raw.text) + std::string(EolText(raw.eol)), start - 1, k + 1});
         }
+    }
+}
+
+void CodeModuleImpl::OrphansAfterInsertion(int32_t line, int32_t count) {
+    for (auto& orphan : m_orphans) {
+        if (!orphan.member.empty()) continue;
+        if (orphan.into > 0 && orphan.after == line - 1)
+            orphan.after += std::min(orphan.into, count);
+        else if (orphan.after >= line)
+            orphan.after += count;
+        orphan.into = 0;
     }
 }
 
@@ -187,16 +231,24 @@ int32_t CodeModuleImpl::AnchorOf(std::string_view member) const {
     return 0;
 }
 
-void CodeModuleImpl::AdoptOrphans() {
+int32_t CodeModuleImpl::PlaceOf(const OrphanAttribute& orphan) const {
+    if (orphan.member.empty()) return std::clamp(orphan.after, 0, CountOfLines());
+    const int32_t line = AnchorOf(orphan.member);
+    return line == 0 ? -1 : line;
+}
+
+std::string CodeModuleImpl::AdoptOrphans() {
+    std::string above;
     for (auto& orphan : m_orphans) {
-        const int32_t line = AnchorOf(orphan.member);
-        if (line == 0) continue;
-        std::string& hidden = m_lines.At(static_cast<size_t>(line - 1)).HiddenToFill();
+        const int32_t line = PlaceOf(orphan);
+        if (line < 0) continue;
+        std::string& hidden = line == 0 ? above : m_lines.At(static_cast<size_t>(line - 1)).HiddenToFill();
         if (!hidden.empty() && hidden.back() != '\n' && hidden.back() != '\r') hidden.append("\r\n");
         hidden.append(orphan.raw);
     }
     m_orphans.clear();
     m_hiddenBeforeEdits = kNotCounted;
+    return above;
 }
 
 int32_t CodeModuleImpl::HiddenLinesBefore(int32_t line) const {

@@ -16,11 +16,17 @@ namespace ide {
 class CodePaneImpl;
 class MembersImpl;
 
-// A hidden Attribute line whose anchor line was deleted; it follows its
-// member's declaration again when the module is written.
+// A hidden line whose anchor line was deleted. An attribute of a member the
+// module declared follows that member's declaration again when the module is
+// written, and goes with it. Any other (an attribute of a member the module
+// never had, a module attribute inside the code) keeps its place among the
+// lines: it follows the line `after`, and when the lines it followed are put
+// back at once (a routine rewritten), the `into`-th of them.
 struct OrphanAttribute {
-    std::string member; // lower case
+    std::string member; // lower case; "" when it keeps its place
     std::string raw;    // with its line end
+    int32_t after = 0;  // the code line it follows (0: above line 1)
+    int32_t into = 0;   // lines into an insertion right after `after` (0: none expected)
 };
 
 // The lines of a file as the code window shows them (tabs expanded), each
@@ -75,8 +81,12 @@ public:
     // The line a member's hidden attributes follow: the end of its
     // declaration (a procedure's first accessor, a variable); 0 when none.
     int32_t AnchorOf(std::string_view member) const;
-    // Once saved, orphaned attributes belong to the lines they follow in the file.
-    void AdoptOrphans();
+    // The code line an orphaned line follows in the text saving writes (0: above
+    // line 1); -1 when its member is gone, and the line with it.
+    int32_t PlaceOf(const OrphanAttribute& orphan) const;
+    // Once saved, orphaned lines belong to the lines they follow in the file;
+    // returns those that follow no line (the file's header takes them).
+    std::string AdoptOrphans();
     // The hidden file lines (attributes) that come before code line `line`, from 1 to one past
     // the last; counted once per edit, as every routine of a report asks for its file line.
     int32_t HiddenLinesBefore(int32_t line) const;
@@ -84,7 +94,10 @@ public:
 private:
     // The lines of `text` as the editor lists them when they go in before line `before`.
     std::vector<CodeLine> MakeLines(std::string_view text, int32_t before) const;
-    void KeepAttributes(std::vector<CodeLine>& removed);
+    // Before lines [start, start + count) go: their hidden lines become orphans.
+    void KeepHiddenLines(int32_t start, int32_t count);
+    // Lines were inserted before `line`: orphans after them move with them.
+    void OrphansAfterInsertion(int32_t line, int32_t count);
 
     vbide::VBComponent& m_parent;
     IdeContext& m_context;

@@ -238,7 +238,12 @@ void ComponentImpl::CommitSave(platform::AtomicWrites& writes) {
     m_file->original = m_stagedPrint;
     // Our own write is too fresh to vouch for the bytes: a later save compares them.
     m_file->stamp = FileStamp{};
-    m_code->AdoptOrphans();
+    if (const std::string above = m_code->AdoptOrphans(); !above.empty()) {
+        if (!m_file->header.empty() && m_file->header.back() != '\n' && m_file->header.back() != '\r')
+            m_file->header += EolText(m_file->eol);
+        m_file->header += above;
+        m_file->headerLines += static_cast<int32_t>(CountLines(above));
+    }
     m_file->savedEdits = m_code->EditCount();
 }
 

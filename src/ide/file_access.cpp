@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "errors/vb_error.h"
+#include "platform/utf8_path.h"
+#include "util/code_page.h"
 #include "util/vbstring.h"
 
 namespace ide {
@@ -189,44 +191,75 @@ bool FindEntry(const fs::path& folder, const std::string& name, FolderListings& 
 } // namespace
 
 namespace {
+
+// A file name as text to compare: its bytes, or on Windows its UTF-8, which
+// nothing fails to convert.
+std::string NameText(const fs::path& name) {
+#if defined(_WIN32)
+    const std::u8string text = name.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return name.string();
+#endif
+}
+
 // Walks the parts from `current`, trying every entry whose name matches
 // regardless of case (two folders may differ only in case).
-bool Walk(const fs::path& current, const std::vector<std::string>& parts, size_t at, fs::path& found) {
+bool Walk(const fs::path& current, const std::vector<fs::path>& parts, size_t at, fs::path& found) {
     if (at == parts.size()) {
         found = current;
         return true;
     }
-    const std::string& name = parts[at];
+    const fs::path& name = parts[at];
     std::error_code ec;
     if (name == "..") return Walk(current / "..", parts, at + 1, found);
     if (fs::exists(current / name, ec) && Walk(current / name, parts, at + 1, found)) return true;
+    const std::string wanted = NameText(name);
     // A project named without a folder ("Example.vbp") has its files in the working folder.
     for (fs::directory_iterator it(current.empty() ? fs::path(".") : current, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (entry != name && vb::TextEqual(entry, name) && Walk(current / entry, parts, at + 1, found))
+        const fs::path entry = it->path().filename();
+        const std::string text = NameText(entry);
+        if (text != wanted && vb::TextEqual(text, wanted) && Walk(current / entry, parts, at + 1, found))
             return true;
     }
     return false;
 }
+
+std::optional<fs::path> FindWritten(const fs::path& base, const fs::path& written) {
+    const bool absolute = written.is_absolute();
+    const fs::path given = absolute ? written : base / written;
+    std::error_code ec;
+    // A loop of links is there, and reading it says what it is.
+    if (fs::exists(given, ec) || ec == std::errc::too_many_symbolic_link_levels) return given;
+    std::vector<fs::path> parts;
+    for (const auto& part : written.relative_path())
+        if (!part.empty() && part != ".") parts.push_back(part);
+    fs::path found;
+    // The walk may end on a listed entry that leads nowhere (a dangling link).
+    if (Walk(absolute ? written.root_path() : base, parts, 0, found) && fs::exists(found, ec)) return found;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<fs::path> FindProjectPath(const fs::path& base, std::string_view written) {
     std::string text(vb::TrimView(written));
     for (char& c : text)
         if (c == '\\') c = '/';
-    const bool absolute = fs::path(text).is_absolute();
-    const fs::path given = absolute ? fs::path(text) : base / text;
-    std::error_code ec;
-    // A loop of links is there, and reading it says what it is.
-    if (fs::exists(given, ec) || ec == std::errc::too_many_symbolic_link_levels) return given;
-    std::vector<std::string> parts;
-    for (const auto& part : fs::path(text).relative_path())
-        if (!part.empty() && part != ".") parts.push_back(part.string());
-    fs::path found;
-    // The walk may end on a listed entry that leads nowhere (a dangling link).
-    if (Walk(absolute ? fs::path(text).root_path() : base, parts, 0, found) && fs::exists(found, ec))
-        return found;
+    // Project files are Windows-1252 text, which VB6 reads as such; a name is also
+    // tried as its bytes stand (on Linux the bytes of a name that is no UTF-8).
+    const fs::path standing(text);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return FindWritten(base, standing);
+    const fs::path decoded = platform::PathFromUtf8(vb::Cp1252ToUtf8(text));
+#if defined(_WIN32)
+    const fs::path forms[] = {decoded, standing};
+#else
+    const fs::path forms[] = {standing, decoded};
+#endif
+    for (const fs::path& form : forms)
+        if (auto found = FindWritten(base, form)) return found;
     return std::nullopt;
 }
 

@@ -101,12 +101,15 @@ void Ide::Load(const std::filesystem::path& path) {
     const bool hadActive = m_activeProject != nullptr;
     Adopt(std::move(loaded.projects));
     m_leftOut.insert(m_leftOut.end(), loaded.leftOut.begin(), loaded.leftOut.end());
+    m_warnings.insert(m_warnings.end(), loaded.warnings.begin(), loaded.warnings.end());
     if (!hadActive && startup) m_activeProject = startup;
 }
 
 vbide::VBProject& Ide::LoadFiles(const std::vector<std::filesystem::path>& paths) {
     std::vector<std::unique_ptr<ProjectImpl>> projects;
-    projects.push_back(LoadModuleFiles(Context(), paths));
+    std::vector<std::string> warnings;
+    projects.push_back(LoadModuleFiles(Context(), paths, warnings));
+    m_warnings.insert(m_warnings.end(), warnings.begin(), warnings.end());
     ProjectImpl& project = *projects.back();
     Adopt(std::move(projects));
     return project;

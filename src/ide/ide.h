@@ -84,6 +84,8 @@ public:
     // The modules (and a group's projects) that loaded project files name but
     // that are missing, in the order met.
     const std::vector<LeftOutFile>& LeftOutFiles() const { return m_leftOut; }
+    // What the loads took otherwise than the files say, as VB6 takes it, in the order met.
+    const std::vector<std::string>& LoadWarnings() const { return m_warnings; }
     // Saves every changed module; one entry per file that failed.
     std::vector<SaveFailure> SaveAll();
 
@@ -103,6 +105,7 @@ private:
 
     int m_tabWidth = 4;
     std::vector<LeftOutFile> m_leftOut;
+    std::vector<std::string> m_warnings;
     ProjectList m_projects;
     WindowList m_windows;
     CommandBarsImpl m_bars;

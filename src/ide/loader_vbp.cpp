@@ -17,12 +17,6 @@ constexpr int32_t InvalidFileFormat = 321;
     vb::Raise(InvalidFileFormat, path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
-// A line quoted in a message: long ones are cut, so that the message stays readable.
-std::string Shown(std::string_view text) {
-    constexpr size_t kMost = 60;
-    return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
-}
-
 // The project file's text, refused when it cannot be one.
 std::string ReadProjectText(const fs::path& path, const char* what) {
     std::string bytes = ReadFileBytes(path);
@@ -53,10 +47,12 @@ struct Entry {
     int32_t type; // 0: a module file whose kind its extension tells
     fs::path path;
     size_t line;
+    std::string name;    // the module's name as the project gives it ("" for forms and designers)
+    std::string written; // the path as the line writes it
 };
 
-std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
-                                     std::vector<LeftOutFile>& leftOut) {
+std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, LoadedProjects& loaded) {
+    std::vector<LeftOutFile>& leftOut = loaded.leftOut;
     const std::string bytes = ReadProjectText(path, "project file");
     const fs::path base = path.parent_path();
     std::string name = "Project1";
@@ -78,13 +74,13 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
         if (inSection) continue;
         const std::string_view key = text.substr(0, equals);
         const std::string_view value = text.substr(equals + 1);
-        auto entry = [&](int32_t kind, std::string_view written) {
+        auto entry = [&](int32_t kind, std::string_view written, std::string_view moduleName = {}) {
             const std::string relative = Unquote(written);
             std::optional<fs::path> resolved = FindProjectPath(base, relative);
             if (resolved)
-                entries.push_back({kind, std::move(*resolved), number});
+                entries.push_back({kind, std::move(*resolved), number, vb::Trim(moduleName), relative});
             else if (kind == 0)
-                leftOut.push_back({path, number, "module file", relative});
+                leftOut.push_back({path, number, "module file", relative, {}});
             // A resource file or related document holds no code: without it the project loads all the same.
         };
         if (vb::TextEqual(key, "Name"))
@@ -94,7 +90,7 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
         else if (vb::TextEqual(key, "Module") || vb::TextEqual(key, "Class")) {
             const size_t semicolon = value.find(';');
             if (semicolon == std::string_view::npos) Bad(path, number, "expected Name; path");
-            entry(0, value.substr(semicolon + 1));
+            entry(0, value.substr(semicolon + 1), value.substr(0, semicolon));
         } else if (vb::TextEqual(key, "Form") || vb::TextEqual(key, "UserControl") ||
                    vb::TextEqual(key, "PropertyPage") || vb::TextEqual(key, "UserDocument") ||
                    vb::TextEqual(key, "Designer")) {
@@ -110,12 +106,26 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
     FolderListings listings;
     for (const Entry& e : entries) {
         if (e.type == 0) {
+            ParsedModule parsed;
             try {
-                LoadModuleFile(*project, e.path, listings);
+                parsed = ReadModuleFile(e.path, {e.name, path.string() + ":" + std::to_string(e.line)},
+                                        loaded.warnings);
             } catch (const vb::Error& error) {
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
             }
+            // VB6 tells of a second module of a name and leaves it out; so do we.
+            if (const ComponentImpl* other = project->Components().Find(parsed.name)) {
+                std::error_code ec;
+                const bool same =
+                    other->SourcePath() == e.path || fs::equivalent(other->SourcePath(), e.path, ec);
+                leftOut.push_back({path, e.line, "module file", e.written,
+                                   same ? "the project names this file already"
+                                        : "its module is named " + parsed.name + ", as " +
+                                              other->SourcePath().string() + "'s is"});
+                continue;
+            }
+            AddModuleFile(*project, std::move(parsed), listings);
             continue;
         }
         auto component = std::make_unique<ComponentImpl>(*project, context, e.path.stem().string(), e.type);
@@ -128,13 +138,14 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path,
 } // namespace
 
 std::string LeftOutFile::Message() const {
-    return projectFile.string() + ":" + std::to_string(line) + ": " + what + " not found: " + written;
+    const std::string at = projectFile.string() + ":" + std::to_string(line) + ": " + what;
+    return why.empty() ? at + " not found: " + written : at + " " + written + ": " + why;
 }
 
 LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
     LoadedProjects loaded;
     if (!vb::TextEqual(path.extension().string(), ".vbg")) {
-        loaded.projects.push_back(LoadVbp(context, path, loaded.leftOut));
+        loaded.projects.push_back(LoadVbp(context, path, loaded));
         return loaded;
     }
     const std::string bytes = ReadProjectText(path, "project group");
@@ -155,7 +166,7 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
         const std::string written = Unquote(text.substr(equals + 1));
         const std::optional<fs::path> project = FindProjectPath(path.parent_path(), written);
         if (!project) {
-            loaded.leftOut.push_back({path, number, "project file", written});
+            loaded.leftOut.push_back({path, number, "project file", written, {}});
             continue;
         }
         if (vb::TextEqual(project->extension().string(), ".vbg"))
@@ -163,7 +174,7 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
                 "a project group holds projects (.vbp), and cannot hold a group: " +
                     Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
-        loaded.projects.push_back(LoadVbp(context, *project, loaded.leftOut));
+        loaded.projects.push_back(LoadVbp(context, *project, loaded));
     }
     return loaded;
 }

@@ -54,10 +54,36 @@ bool PropertyLine(std::string_view text, std::string& name, std::string& value) 
     return true;
 }
 
-std::string QuotedValue(std::string_view line) {
-    std::string name, value;
-    PropertyLine(line, name, value);
-    return value;
+bool IsNameChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           c == '_' || byte >= 0x80; // the letters of the code page
+}
+
+// The module's name from the rest of its Attribute VB_Name line (after "VB_Name"),
+// refused when VB6 could not take it as one: the add-in finds modules by name.
+std::string ModuleName(const std::filesystem::path& path, size_t line, std::string_view rest) {
+    rest = vb::TrimView(rest);
+    if (!rest.empty() && rest.front() == '=') rest = vb::TrimView(rest.substr(1));
+    if (rest.empty() || rest == "\"\"")
+        Bad(path, line,
+            "Attribute VB_Name has no value; it holds the module's name (Attribute VB_Name = \"modMain\")");
+    std::string_view name;
+    if (rest.front() == '"') {
+        const size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos)
+            Bad(path, line, "the module name in Attribute VB_Name has no closing quote: " + Shown(rest));
+        name = rest.substr(1, close - 1);
+    } else {
+        name = vb::TrimView(rest.substr(0, rest.find('\'')));
+    }
+    const bool valid = !name.empty() && std::all_of(name.begin(), name.end(), IsNameChar) &&
+                       !(name.front() >= '0' && name.front() <= '9') && name.front() != '_';
+    if (!valid)
+        Bad(path, line,
+            "Attribute VB_Name \"" + Shown(name) +
+                "\" is no module name (a letter, then letters, digits and underscores; no blanks)");
+    return std::string(name);
 }
 
 // Reads the designer block that starts at raw line `at`; returns the line after its end.
@@ -76,6 +102,7 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
             std::string name = space == std::string_view::npos ? std::string() : vb::Trim(rest.substr(space));
             if (open.empty()) {
                 out.topClass = className;
+                out.topName = std::move(name);
                 open.push_back(-1);
             } else {
                 out.controls.push_back({std::move(className), std::move(name), -1, {}});
@@ -130,8 +157,8 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     ParsedModule out;
     ModuleFile& file = out.file;
     file.path = path;
-    out.bytes = std::move(bytes);
-    const std::string_view text = out.bytes;
+    out.bytes = std::make_unique<const std::string>(std::move(bytes));
+    const std::string_view text = *out.bytes;
     file.original = TextPrint::Of(text);
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         Bad(path, SplitRaw(text.substr(0, nul + 1)).size(), "not a VB6 module (binary data)");
@@ -156,13 +183,16 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
             ++i;
         }
     }
-    while (i < raw.size() && IsAttribute(raw[i].text)) {
+    out.nameLine = i + 1;
+    for (bool named = false; i < raw.size() && IsAttribute(raw[i].text); ++i) {
         std::string_view attribute = vb::TrimView(raw[i].text.substr(9));
-        if (StartsWord(attribute, "VB_Name") || vb::StartsWith(attribute, "VB_Name=", vb::Compare::Text))
-            out.name = QuotedValue(attribute);
-        ++i;
+        if (named || !vb::StartsWith(attribute, "VB_Name", vb::Compare::Text)) continue;
+        const std::string_view rest = attribute.substr(7);
+        if (!rest.empty() && rest.front() != '=' && rest.front() != ' ' && rest.front() != '\t') continue;
+        out.name = ModuleName(path, i + 1, rest);
+        out.nameLine = i + 1;
+        named = true;
     }
-    if (out.name.empty()) Bad(path, i + 1, "not a VB6 module (no Attribute VB_Name line)");
     const size_t headerEnd =
         i < raw.size() ? static_cast<size_t>(raw[i].text.data() - text.data()) : text.size();
     file.header.assign(text.substr(0, headerEnd));
@@ -194,7 +224,7 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     const std::string_view eol = EolText(file.eol);
     std::multimap<int32_t, const std::string*> placed;
     for (const auto& orphan : module.Orphans())
-        if (int32_t line = module.AnchorOf(orphan.member)) placed.emplace(line, &orphan.raw);
+        if (const int32_t line = module.PlaceOf(orphan); line >= 0) placed.emplace(line, &orphan.raw);
 
     const LineStore& lines = module.Store();
     // Sized exactly: a whole module's text, grown step by step, would be copied several times.
@@ -209,15 +239,19 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     std::string out;
     out.reserve(size);
     out += file.header;
+    auto addHidden = [&](const std::string& hidden) {
+        if (!out.empty() && !EndsWithEol(out)) out += eol;
+        out += hidden;
+        if (!EndsWithEol(out)) out += eol;
+    };
+    auto [fromTop, toTop] = placed.equal_range(0);
+    for (auto it = fromTop; it != toTop; ++it)
+        addHidden(*it->second);
     if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
     for (size_t i = 0; i < lines.Size(); ++i) {
         const CodeLine& line = lines.At(i);
         line.AppendFileBytes(out);
         out += line.eol != Eol::None ? EolText(line.eol) : eol;
-        auto addHidden = [&](const std::string& hidden) {
-            out += hidden;
-            if (!EndsWithEol(out)) out += eol;
-        };
         if (const std::string* hidden = line.Hidden()) addHidden(*hidden);
         auto [from, to] = placed.equal_range(static_cast<int32_t>(i) + 1);
         for (auto it = from; it != to; ++it)

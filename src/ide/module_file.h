@@ -5,6 +5,7 @@
 // file's line-end style, so that an unchanged module round-trips byte for byte.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +53,20 @@ struct DesignerControl {
 
 // A module file taken apart.
 struct ParsedModule {
-    std::string bytes; // the file's; `lines` are views into them
+    std::unique_ptr<const std::string> bytes; // the file's; `lines` are views into them, whoever holds this
     ModuleFile file;
-    std::string name;     // Attribute VB_Name
+    std::string name;     // Attribute VB_Name; "" when the file has no such line
+    size_t nameLine = 0;  // the file line that holds it, or where it was looked for
     std::string topClass; // the designer block's top object ("VB.Form"), "" when none
+    std::string topName;  // and its name ("frmMain")
     std::vector<FileLine> lines;
     std::vector<DesignerControl> controls;
 };
 
 // Fails with a vb::Error naming the file and the line: not a VB6 module,
-// a designer block that never ends.
+// a designer block that never ends, an Attribute VB_Name that names no module.
+// A file without an Attribute VB_Name line leaves `name` empty: VB6 loads it
+// under the name its project gives it.
 ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string bytes);
 
 // The text saving would write for the module now.

@@ -29,26 +29,36 @@ const Kind* KindOf(const std::filesystem::path& path) {
 
 } // namespace
 
-ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path) {
-    FolderListings listings;
-    return LoadModuleFile(project, path, listings);
-}
-
-ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path& path,
-                              FolderListings& listings) {
-    const Kind* kind = KindOf(path);
-    if (!kind)
+ParsedModule ReadModuleFile(const std::filesystem::path& path, const FallbackName& fallback,
+                            std::vector<std::string>& warnings) {
+    if (!KindOf(path))
         vb::Raise(321, path.string() +
                            ": not a VB6 module file (expected .bas, .cls, .frm, .ctl, .pag, .dob or .dsr)");
     FileStamp stamp;
     ParsedModule parsed = ParseModuleFile(path, ReadFileBytes(path, &stamp));
-    // Components are found by name, so a second module of one name could never be reached (nor saved apart).
-    if (const ComponentImpl* other = project.Components().Find(parsed.name))
-        vb::Raise(321, path.string() + ": the project already has a module named " + parsed.name +
-                           (other->SourcePath().empty() ? std::string()
-                                                        : " (" + other->SourcePath().string() + ")"));
     parsed.file.readOnly = stamp.ReadOnly();
     parsed.file.stamp = stamp;
+    if (parsed.name.empty()) {
+        std::string how;
+        if (!fallback.name.empty()) {
+            parsed.name = fallback.name;
+            how = "the name " + fallback.givenBy + " gives it";
+        } else if (!parsed.topName.empty()) {
+            parsed.name = parsed.topName;
+            how = "the name of its designer block";
+        } else {
+            parsed.name = path.stem().string();
+            how = "the file's name";
+        }
+        warnings.push_back(path.string() + ":" + std::to_string(parsed.nameLine) +
+                           ": no Attribute VB_Name line; loaded as " + parsed.name + ", " + how);
+    }
+    return parsed;
+}
+
+ComponentImpl& AddModuleFile(ProjectImpl& project, ParsedModule&& parsed, FolderListings& listings) {
+    const std::filesystem::path& path = parsed.file.path;
+    const Kind* kind = KindOf(path);
     int32_t type = kind->type;
     if (type == vbide::ct::VBForm && vb::TextEqual(parsed.topClass, "VB.MDIForm"))
         type = vbide::ct::VBMDIForm;
@@ -71,11 +81,19 @@ ComponentImpl& LoadModuleFile(ProjectImpl& project, const std::filesystem::path&
 }
 
 std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context,
-                                             const std::vector<std::filesystem::path>& paths) {
+                                             const std::vector<std::filesystem::path>& paths,
+                                             std::vector<std::string>& warnings) {
     auto project = std::make_unique<ProjectImpl>(context, "Project1", vbide::prj::StandardExe);
     FolderListings listings;
-    for (const auto& path : paths)
-        LoadModuleFile(*project, path, listings);
+    for (const auto& path : paths) {
+        ParsedModule parsed = ReadModuleFile(path, {}, warnings);
+        // Components are found by name, so a second module of one name could never be reached (nor saved
+        // apart).
+        if (const ComponentImpl* other = project->Components().Find(parsed.name))
+            vb::Raise(321, path.string() + ": the project already has a module named " + parsed.name + " (" +
+                               other->SourcePath().string() + ")");
+        AddModuleFile(*project, std::move(parsed), listings);
+    }
     return project;
 }
 

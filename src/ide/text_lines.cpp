@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "util/line_label.h"
+
 namespace ide {
 
 std::string_view EolText(Eol eol) {
@@ -113,8 +115,12 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
         return out;
     }
     bool inString = false;
-    // A Rem comment may hold quotes that open no string.
-    const size_t first = line.find_first_not_of(" \t");
+    // A Rem comment may hold quotes that open no string; a line number or
+    // label may stand before it ("10 Rem ...").
+    size_t first = line.find_first_not_of(" \t");
+    if (const size_t label = first == std::string_view::npos ? 0 : vb::LineLabelLength(line.substr(first)))
+        if (const size_t next = line.find_first_not_of(" \t", first + label); next != std::string_view::npos)
+            first = next;
     bool inComment = first != std::string_view::npos && line.size() >= first + 3 &&
                      (line[first] | 0x20) == 'r' && (line[first + 1] | 0x20) == 'e' &&
                      (line[first + 2] | 0x20) == 'm' &&
@@ -136,6 +142,11 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
     }
     out.append(line.substr(run));
     return out;
+}
+
+std::string Shown(std::string_view text) {
+    constexpr size_t kMost = 60;
+    return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
 }
 
 } // namespace ide

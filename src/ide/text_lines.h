@@ -34,4 +34,7 @@ std::vector<std::string_view> SplitInsertedViews(std::string_view text);
 // of `tabWidth` (columns from 0), as the VB6 editor re-lists a line.
 std::string ExpandTabs(std::string_view line, int tabWidth);
 
+// A line quoted in a message: long ones are cut, so that the message stays readable.
+std::string Shown(std::string_view text);
+
 } // namespace ide

@@ -1,5 +1,6 @@
 #include "tidy/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -83,20 +84,62 @@ void Keywords::ForEachBeginning(std::string_view text, std::string_view after, M
         if (BeginsWithKeyword(text, m_words[k - 1], after)) match(size_t{k - 1u});
 }
 
-// The line text with one blank behind it, string contents emptied and any
-// trailing comment cut off.
+// The line text with one blank behind it, string contents emptied (an
+// unclosed string keeps them) and any trailing comment cut off. One pass: a
+// line may hold many strings.
 void MakeCutText(std::string_view lineText, std::string& cut) {
-    cut.assign(lineText);
-    cut += ' ';
-    if (cut == "Then _ ") cut = "Then ";
-    for (size_t p = cut.find('"'); p != std::string::npos; p = cut.find('"', p + 2)) {
-        const size_t q = cut.find('"', p + 1);
-        if (q == std::string::npos) break;
-        cut.erase(p + 1, q - p - 1);
+    if (lineText == "Then _") {
+        cut.assign("Then ");
+        return;
     }
+    cut.clear();
+    cut.reserve(lineText.size() + 1);
+    for (size_t from = 0;;) {
+        const size_t p = lineText.find('"', from);
+        const size_t q = p == std::string_view::npos ? p : lineText.find('"', p + 1);
+        if (q == std::string_view::npos) {
+            cut.append(lineText.substr(from));
+            break;
+        }
+        cut.append(lineText.substr(from, p + 1 - from));
+        cut += '"';
+        from = q + 1;
+    }
+    cut += ' ';
     const size_t apostrophe = cut.find('\'');
     if (apostrophe != std::string::npos) cut.resize(apostrophe);
 }
+
+// A line that begins with a label splits into the label and the statement
+// behind it, without the blanks between them; other lines have no label.
+void SplitLabel(std::string_view lineText, std::string_view& label, std::string_view& statement) {
+    const size_t length = AddIn::LineLabelLength(lineText);
+    label = lineText.substr(0, length);
+    statement = lineText.substr(length);
+    while (!statement.empty() && (statement.front() == ' ' || statement.front() == '\t'))
+        statement.remove_prefix(1);
+}
+
+// The result of a search from a place in one line, kept for the next search
+// from a place further on: while that place lies between the last one and
+// what was found, the answer is the same. Each statement of a line searches
+// the rest of the line, so without it a long line is searched over and over.
+class ForwardSearch {
+public:
+    void Reset() { m_from = std::string_view::npos; }
+    template <class Search> size_t From(size_t at, Search&& search) {
+        if (m_from == std::string_view::npos || at < m_from ||
+            (m_found != std::string_view::npos && at > m_found)) {
+            m_from = at;
+            m_found = search(at);
+        }
+        return m_found;
+    }
+
+private:
+    size_t m_from = std::string_view::npos;
+    size_t m_found = std::string_view::npos;
+};
 
 // The state of one run over a line list.
 class Indenter {
@@ -114,16 +157,33 @@ public:
             out.assign(vb::TrimView(raw));
             return;
         }
+        const bool continuesAbove = m_lineAboveContinues;
+        m_lineAboveContinues = false;
         if (vb::TrimView(raw).empty()) {
+            // A blank line continues nothing: a comment or a statement before it ends there.
+            m_commentFlag = false;
+            m_ifFlag = false;
+            if (m_continued) {
+                Shift(-1);
+                m_continued = false;
+            }
             out.clear();
             return;
         }
         const std::string_view lineText = Untabbed(raw);
+        m_lineAboveContinues = AddIn::ContinuesOnNextLine(lineText);
+        if (m_commentFlag && lineText.empty()) {
+            // Tabs alone under a continued comment stay: read as comment text they
+            // would become blanks, and a blank line the next time.
+            out.assign(raw);
+            m_commentFlag = false;
+            return;
+        }
         if (m_commentFlag || IsCommentText(lineText)) {
             Comment(raw, lineText, out);
             return;
         }
-        Code(lineText, out);
+        Code(lineText, continuesAbove, out);
     }
 
 private:
@@ -131,20 +191,22 @@ private:
         if (level < INT16_MIN || level > INT16_MAX) vb::Raise(vb::errnum::Overflow);
         return static_cast<int16_t>(level);
     }
-    void Shift(int32_t by) { m_level = Checked(int32_t{m_level} + by); }
+    // A level below 0 tells only that: the next line stands at 0 all the same.
+    // So closers never overflow it; openers past 16 bits do.
+    void Shift(int32_t by) { m_level = Checked(std::max(int32_t{m_level} + by, int32_t{INT16_MIN})); }
 
     void Tabs(std::string& out) const { out.assign(static_cast<size_t>(m_level < 0 ? 0 : m_level), '\t'); }
 
     void Comment(std::string_view raw, std::string_view lineText, std::string& out) {
         m_text.clear();
         if (m_commentFlag) {
-            m_text.append(static_cast<size_t>(m_commentWidth), ' ');
+            m_text.append(m_commentWidth, ' ');
         } else if (AddIn::ContinuesOnNextLine(lineText)) {
             // Continuation lines line up under the comment's first word.
             size_t pos = lineText.starts_with("Rem ") ? 4 : 1;
             while (pos < lineText.size() && (lineText[pos] == ' ' || lineText[pos] == '\''))
                 ++pos;
-            m_commentWidth = Checked(static_cast<int32_t>(pos));
+            m_commentWidth = pos;
         }
         m_text.append(lineText);
         m_commentFlag = AddIn::ContinuesOnNextLine(m_text);
@@ -161,12 +223,28 @@ private:
         }
     }
 
-    void Code(std::string_view lineText, std::string& out) {
-        MakeCutText(lineText, m_cut);
+    // `continuesAbove`: the line above ends as one that goes on, as the editor reads it.
+    void Code(std::string_view lineText, bool continuesAbove, std::string& out) {
+        // The editor shows a leading label in column 1, with the line's indent
+        // behind it: the statement behind the label is what is indented, and
+        // what opens or closes blocks. A line that continues another has none.
+        std::string_view label;
+        std::string_view text = lineText;
+        if (!continuesAbove) SplitLabel(lineText, label, text);
+        MakeCutText(text, m_cut);
+        m_padded.clear();
+        m_thenBlank.Reset();
+        m_thenColon.Reset();
+        m_restStart.Reset();
+        m_lineContinues = AddIn::ContinuesOnNextLine(m_cut);
         Closers(m_cut, true);
         if (m_level < 0) m_level = 0;
         Tabs(out);
-        out += lineText;
+        if (!label.empty()) {
+            out += label;
+            if (!text.empty()) out += ' ';
+        }
+        out += text;
 
         // Closers behind a colon ("For i = 1 To 3: s = s + i: Next") close
         // after the line, so that the line itself stands at its block's level.
@@ -190,7 +268,7 @@ private:
             Statement(statement);
         }
 
-        const bool continues = cut.ends_with(" _ ");
+        const bool continues = m_lineContinues;
         if (m_continued && !continues) {
             Shift(-1);
             m_continued = false;
@@ -222,17 +300,25 @@ private:
 
     static bool IsIfStatement(std::string_view s) { return s.starts_with("#If ") || s.starts_with("If "); }
 
+    // `statement` is the rest of the cut text, from one statement on to the
+    // line's end: it shares the line's end, and its searches are the line's.
     void If(std::string_view statement) {
-        m_ifFlag = statement.ends_with(" _ ") && statement != "Then _ ";
-        m_padded.assign(statement);
-        m_padded += ' ';
-        size_t p = m_padded.find(" Then ");
-        if (p == std::string::npos) p = m_padded.find(" Then:");
-        if (p == std::string::npos && statement.starts_with("Then ")) p = 0;
+        m_ifFlag = m_lineContinues && statement != "Then _ ";
+        const size_t at = static_cast<size_t>(statement.data() - m_cut.data());
+        if (m_padded.empty()) {
+            m_padded.assign(m_cut);
+            m_padded += ' ';
+        }
+        const std::string_view padded = m_padded;
+        size_t p = m_thenBlank.From(at, [&](size_t from) { return padded.find(" Then ", from); });
+        if (p == std::string::npos)
+            p = m_thenColon.From(at, [&](size_t from) { return padded.find(" Then:", from); });
+        if (p == std::string::npos && statement.starts_with("Then ")) p = at;
         if (p == std::string::npos) return;
         // What follows "Then"; nothing but a comment makes a block If.
-        const std::string_view rest = vb::TrimView(p + 5 < statement.size() ? statement.substr(p + 5) : "");
-        if (rest.empty() || rest.front() == '\'') Shift(1);
+        const size_t rest =
+            m_restStart.From(p + 5, [&](size_t from) { return m_cut.find_first_not_of(' ', from); });
+        if (rest == std::string::npos || m_cut[rest] == '\'') Shift(1);
         m_ifFlag = false;
     }
 
@@ -248,12 +334,15 @@ private:
     int16_t m_commentPlacement;
     int16_t m_level = 0;
     bool m_continued = false;
+    bool m_lineAboveContinues = false; // the element before, as a whole, ends in " _"
     bool m_ifFlag = false;
     bool m_commentFlag = false;
-    int16_t m_commentWidth = 0;
-    std::string m_cut;  // reused from line to line
-    std::string m_text; // likewise
-    std::string m_padded;
+    size_t m_commentWidth = 0; // as wide as the comment's lead: no line of VB is too wide
+    bool m_lineContinues = false;
+    std::string m_cut;    // reused from line to line
+    std::string m_text;   // likewise
+    std::string m_padded; // the cut text and one more blank, once an If needs it
+    ForwardSearch m_thenBlank, m_thenColon, m_restStart;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "codemodel/routine.h"
 #include "codemodel/routine_edit.h"
 #include "errors/vb_error.h"
-#include "linenumbers/engine.h"
+#include "linenumbers/routine_passes.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "util/common32.h"
@@ -21,9 +21,11 @@ void Tidy_Routine(vbide::Member& member, int32_t kind) {
     AddIn::EditLines(r.module, r.bodyStartLine, r.lastLine - r.bodyStartLine + 1, false, frame, {0, 10, 11},
                      [&](Common32::List& lines) {
                          frame.Step(4);
-                         modLine::RemoveLineNumbers(lines);
-                         frame.Step(5);
-                         TidyUpCode(lines, g_sOpeners, g_sClosers, 1, AddIn::CurrentFormatStyle());
+                         // Strips the numbers, but for a routine whose code jumps to one.
+                         modLine::ReindentKeepingNumbers(lines, [&](Common32::List& body) {
+                             frame.Step(5);
+                             TidyUpCode(body, g_sOpeners, g_sClosers, 1, AddIn::CurrentFormatStyle());
+                         });
                          return !lines.empty();
                      });
 }

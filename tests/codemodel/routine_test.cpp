@@ -89,6 +89,18 @@ TEST_F(RoutineTest, FirstCodeLineClosingLineAndBodyStart) {
                "Function A(ByVal h As LongPtr) As LongPtr", "  #Else ' 32 bits", "#If X Then", "#End If",
                "Function A(ByVal h As Long) As Long", "#End If", "' note", "x = h", "End Function"}),
          12, 13, 11},
+        {"declared per #If branch, each with statements",
+         Code({"#If FAST Then", "Function A(ByVal a As Long) As Long", "On Error GoTo Fail", "#Else",
+               "Function A(ByVal a As Long, _", "    ByVal b As Long) As Long", "' why", "On Error GoTo Fail",
+               "#End If", "A = a", "Fail:", "End Function"}),
+         10, 12, 10},
+        {"declared per #If branch below another routine",
+         Code({"Sub Z()", "End Sub", "", "#If FAST Then", "' fast", "Sub A(ByVal a As Long)",
+               "On Error GoTo 0", "#Else", "Sub A(ByVal a As Long, ByVal b As Long)", "On Error GoTo 0",
+               "#End If", "x = a", "End Sub"}),
+         12, 13, 12},
+        {"an #Else branch that does not declare the routine is its body",
+         Code({"#If X Then", "Sub A()", "x = 1", "#Else", "x = 2", "#End If", "End Sub"}), 3, 7, 3},
         {"#If in the body is no alternative",
          Code({"Sub A()", "#If X Then", "x = 1", "#Else", "x = 2", "#End If", "End Sub"}), 2, 7, 2},
         {"#Else without its #End If in the routine",
@@ -129,6 +141,15 @@ TEST_F(RoutineTest, CodeTextDropsWholeLineCommentsAndBlanks) {
     EXPECT_EQ(AddIn::RemoveComments(module, "A", vbide::pk::Proc),
               "    x = 1 ' trailing comment stays\r\n    y = 2 + _\r\n        3");
     EXPECT_EQ(AddIn::RemoveComments(module, "Empty", vbide::pk::Proc), "");
+
+    // The statements in the branches of a doubled declaration are the routine's code.
+    auto& doubled =
+        Module("mDoubled", vbide::ct::StdModule,
+               Code({"#If FAST Then", "Function A(ByVal a As Long) As Long", "  On Error GoTo Fail", "#Else",
+                     "Function A(ByVal a As Long, _", "    ByVal b As Long) As Long", "' why _",
+                     "  still why", "  On Error Resume Next", "#End If", "A = a", "End Function"}));
+    EXPECT_EQ(AddIn::RemoveComments(doubled, "A", vbide::pk::Proc),
+              "  On Error GoTo Fail\r\n  On Error Resume Next\r\nA = a");
 }
 
 TEST_F(RoutineTest, ARoutineTheModuleLacksFailsWithTheChain) {

@@ -7,6 +7,7 @@
 #include "settings/globals.h"
 #include "test_support.h"
 #include "tidy/engine.h"
+#include "tidy/routine_tidy.h"
 #include "vbide/vbide.h"
 
 namespace {
@@ -114,6 +115,83 @@ TEST_F(RoutineNumbersTest, StrippingGivesTheTidiedBodyBackButForTheCommentBlock)
     EXPECT_EQ(Text(module), stripped);
 }
 
+// Numbers that the code jumps to are labels it needs: numbering renumbers the
+// jumps with their lines, tidying keeps the numbers, stripping keeps those
+// jumped to. A line that begins with a label takes no number.
+TEST_F(RoutineNumbersTest, JumpsToLineNumbersKeepTheirLines) {
+    constexpr std::string_view kJumps = "Sub Work()\n"
+                                        "    On Error GoTo Oops\n"
+                                        "10  x = 1\n"
+                                        "    ' why\n"
+                                        "20  If x > 1 Then GoTo 10\n"
+                                        "40  y = 2\n"
+                                        "    GoSub 30\n"
+                                        "    Exit Sub\n"
+                                        "30  z = 3: Return\n"
+                                        "Oops:\n"
+                                        "    If Err.Number = 5 Then Resume 10\n"
+                                        "    On Err.Number GoTo 20, 30\n"
+                                        "End Sub\n";
+    const struct {
+        const char* name;
+        void (*command)(vbide::CodeModule&);
+        std::string_view out;
+    } cases[] = {
+        {"numbering", [](vbide::CodeModule& m) { Number(m, "Work"); },
+         "Sub Work()\n"
+         "        On Error GoTo Oops\n"
+         "1       x = 1\n"
+         "        ' why\n"
+         "2       If x > 1 Then GoTo 1\n"
+         "3       y = 2\n"
+         "4       GoSub 6\n"
+         "5       Exit Sub\n"
+         "6       z = 3: Return\n"
+         "Oops:\n"
+         "7       If Err.Number = 5 Then Resume 1\n"
+         "8       On Err.Number GoTo 2, 6\n"
+         "End Sub\n"},
+        {"tidying",
+         [](vbide::CodeModule& m) { Tidy::Tidy_Routine(m.Members().Item("Work"), vbide::pk::Proc); },
+         "Sub Work()\n"
+         "        On Error GoTo Oops\n"
+         "10      x = 1\n"
+         "        ' why\n"
+         "20      If x > 1 Then GoTo 10\n"
+         "40      y = 2\n"
+         "        GoSub 30\n"
+         "        Exit Sub\n"
+         "30      z = 3: Return\n"
+         "Oops:\n"
+         "        If Err.Number = 5 Then Resume 10\n"
+         "        On Err.Number GoTo 20, 30\n"
+         "End Sub\n"},
+        {"stripping", [](vbide::CodeModule& m) { Strip(m, "Work"); },
+         "Sub Work()\n"
+         "On Error GoTo Oops\n"
+         "10  x = 1\n"
+         "' why\n"
+         "20  If x > 1 Then GoTo 10\n"
+         "y = 2\n"
+         "GoSub 30\n"
+         "Exit Sub\n"
+         "30  z = 3: Return\n"
+         "Oops:\n"
+         "If Err.Number = 5 Then Resume 10\n"
+         "On Err.Number GoTo 20, 30\n"
+         "End Sub\n"},
+    };
+    for (const auto& c : cases) {
+        ide::Ide ide;
+        auto& module =
+            *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, kJumps).CodeModule();
+        c.command(module);
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name;
+        c.command(module);
+        EXPECT_EQ(Text(module), Crlf(c.out)) << c.name << " (again)";
+    }
+}
+
 TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
     const struct {
         const char* name;
@@ -136,6 +214,29 @@ TEST_F(RoutineNumbersTest, BodiesWithoutCode) {
         Strip(module, "A");
         EXPECT_EQ(Text(module), Crlf(c.out)) << c.name << " (stripped)";
     }
+}
+
+// Where each branch of an #If declares the routine and starts its body, the
+// whole block is the declaration: none of it is indented or numbered.
+TEST_F(RoutineNumbersTest, DeclarationPerIfBranchIsNotNumbered) {
+    constexpr std::string_view kBlock = "#If FAST Then\n"
+                                        "Public Function Calc(ByVal a As Long) As Long\n"
+                                        "On Error Resume Next\n"
+                                        "#Else\n"
+                                        "Public Function Calc(ByVal a As Long, ByVal b As Long) As Long\n"
+                                        "On Error Resume Next\n"
+                                        "#End If\n";
+    auto& module =
+        Module("Option Explicit\n" + std::string(kBlock) + "Calc = a\nCalc = Calc + 1\nEnd Function\n");
+    Number(module, "Calc");
+    const std::string numbered = Text(module);
+    EXPECT_EQ(numbered, Crlf("Option Explicit\n" + std::string(kBlock) +
+                             "1       Calc = a\n2       Calc = Calc + 1\nEnd Function\n"));
+    Number(module, "Calc");
+    EXPECT_EQ(Text(module), numbered);
+    Strip(module, "Calc");
+    EXPECT_EQ(Text(module), Crlf("Option Explicit\n" + std::string(kBlock) +
+                                 "    Calc = a\n    Calc = Calc + 1\nEnd Function\n"));
 }
 
 TEST_F(RoutineNumbersTest, TooManyLinesFailAndLeaveTheModuleAsItWas) {

@@ -241,6 +241,9 @@ TEST_F(IdeTest, TabsOutsideStringsBecomeSpaces) {
     EXPECT_EQ(m.Lines(2, 1), "ab  \"a\tb\"   ' c d");
     m.InsertLines(1, "\t\tIf a Then\r\n\tRem \"x\ty");
     EXPECT_EQ(m.Lines(1, 2), "        If a Then\r\n    Rem \"x  y");
+    // Behind a line number or a label too, where numbering puts it and stripping takes it off.
+    m.InsertLines(1, "1 Rem\t\"\t\r\nAgain: Rem \"x\ty");
+    EXPECT_EQ(m.Lines(1, 2), "1 Rem   \"   \r\nAgain: Rem \"x   y");
     m.ReplaceLine(1, "s = \"\t\"\t'");
     EXPECT_EQ(m.Lines(1, 1), "s = \"\t\" '");
     ide.SetTabWidth(8);

@@ -227,6 +227,49 @@ TEST(IdeFiles, AttributesOfARewrittenDeclarationAreFiledUnderItOnSaving) {
     EXPECT_EQ(m.CodeLineOf(3), 0);
 }
 
+// Hidden lines that name no member of the module (a module attribute in the
+// code, an attribute of a routine it lacks) keep their place as the code moves
+// around them: a rewritten line gets them back, a deleted one passes them to
+// the line above, up to the header. None is dropped.
+TEST(IdeFiles, HiddenLinesOfNoMemberKeepTheirPlace) {
+    TempFolder folder;
+    const std::string header = "Attribute VB_Name = \"m\"\r\n";
+    const fs::path path = folder.Write("m.bas", header + "Option Explicit\r\n"
+                                                         "Attribute VB_Description = \"Tools\"\r\n"
+                                                         "Sub A()\r\n"
+                                                         "x = 1\r\n"
+                                                         "y = 2\r\n"
+                                                         "Attribute Gone.VB_UserMemId = 0\r\n"
+                                                         "End Sub\r\n");
+    ide::Ide ide;
+    ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({path}).VBComponents().Item(1));
+    CodeModule& code = *m.CodeModule();
+    code.DeleteLines(3, 3); // the body rewritten, as tidy does it
+    code.InsertLines(3, "    x = 1\r\n    y = 2\r\nEnd Sub");
+    code.InsertLines(2, "Private n As Long");
+    EXPECT_EQ(m.TextToSave(), header + "Option Explicit\r\n"
+                                       "Attribute VB_Description = \"Tools\"\r\n"
+                                       "Private n As Long\r\n"
+                                       "Sub A()\r\n"
+                                       "    x = 1\r\n"
+                                       "    y = 2\r\n"
+                                       "Attribute Gone.VB_UserMemId = 0\r\n"
+                                       "End Sub\r\n");
+    code.DeleteLines(1, 2);
+    code.DeleteLines(3);
+    const std::string saved = header + "Attribute VB_Description = \"Tools\"\r\n"
+                                       "Sub A()\r\n"
+                                       "    x = 1\r\n"
+                                       "Attribute Gone.VB_UserMemId = 0\r\n"
+                                       "End Sub\r\n";
+    EXPECT_EQ(m.TextToSave(), saved);
+    m.Save();
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_FALSE(m.Changed());
+    EXPECT_EQ(m.FileLineOf(1), 3);
+    EXPECT_EQ(m.FileLineOf(3), 6);
+}
+
 struct Corner {
     const char* name;
     std::string bytes;
@@ -445,10 +488,10 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nthis is no entry\r\n"}, {"m.bas", ok}},
          "p.vbp",
          "p.vbp:3: not a Key=Value line"},
-        {"not a module",
-         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "just text\r\n"}},
+        {"a name line that names no module",
+         {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\n"}, {"m.bas", "Attribute VB_Name = \"m\r\n"}},
          "p.vbp",
-         "m.bas:1: not a VB6 module"},
+         "m.bas:1: the module name in Attribute VB_Name has no closing quote"},
         {"designer never ends",
          {{"f.frm", "VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\n   End\r\n"}},
          "f.frm",
@@ -460,17 +503,18 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
            "Type=Exe\r\nModule=m; m.bas\r\nModule=a; a.bas\r\nModule=b; b.bas\r\nModule=m2; m2.bas\r\n"},
           {"m.bas", ok},
           {"a.bas", "Attribute VB_Name = \"a\"\r\n"},
-          {"b.bas", "just text\r\n"},
-          {"m2.bas", "no module\r\n"}},
+          {"b.bas", "Attribute VB_Name = \r\n"},
+          {"m2.bas", std::string("\0", 1)}},
          "p.vbp",
          "p.vbp:4: "},
+        // A second module of a name is left out, not refused: the bad file after it fails the load.
         {"a name twice before a bad file",
          {{"p.vbp", "Type=Exe\r\nModule=m; m.bas\r\nModule=m; again.bas\r\nModule=b; b.bas\r\n"},
           {"m.bas", ok},
           {"again.bas", ok},
-          {"b.bas", "just text\r\n"}},
+          {"b.bas", "Attribute VB_Name = \"b c\"\r\n"}},
          "p.vbp",
-         "already has a module named m"},
+         "p.vbp:4: "},
         {"missing project", {}, "none.vbp", "none.vbp: file not found"},
     };
     for (const auto& c : cases) {
@@ -508,10 +552,11 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
 TEST(IdeFiles, MissingFilesAProjectNamesAreLeftOut) {
     TempFolder folder;
     folder.Write("p/m.bas", "Attribute VB_Name = \"m\"\r\nSub A()\r\nEnd Sub\r\n");
-    folder.Write(
-        "p/p.vbp",
-        "Type=Exe\r\nModule=m; M.BAS\r\nClass=x; ..\\..\\EXITST~1\\PROJEC~2\\x.cls\r\n"
-        "RelatedDoc=..\\doc\\readme.txt\r\nResFile32=\"app.res\"\r\nForm=gone.frm\r\nName=\"P\"\r\n");
+    folder.Write("p/copy.bas", "Attribute VB_Name = \"M\"\r\nSub B()\r\nEnd Sub\r\n");
+    folder.Write("p/p.vbp",
+                 "Type=Exe\r\nModule=m; M.BAS\r\nClass=x; ..\\..\\EXITST~1\\PROJEC~2\\x.cls\r\n"
+                 "RelatedDoc=..\\doc\\readme.txt\r\nResFile32=\"app.res\"\r\nForm=gone.frm\r\nName=\"P\"\r\n"
+                 "Module=modCopy; copy.bas\r\nModule=m; m.bas\r\n");
     const fs::path group =
         folder.Write("g.vbg", "VBGROUP 5.0\r\nStartupProject=p\\p.vbp\r\nProject=q\\q.vbp\r\n");
     ide::Ide ide;
@@ -527,6 +572,9 @@ TEST(IdeFiles, MissingFilesAProjectNamesAreLeftOut) {
     EXPECT_EQ(messages, (std::vector<std::string>{
                             vbp.string() + ":3: module file not found: ..\\..\\EXITST~1\\PROJEC~2\\x.cls",
                             vbp.string() + ":6: module file not found: gone.frm",
+                            vbp.string() + ":8: module file copy.bas: its module is named M, as " +
+                                (folder.Path() / "p/m.bas").string() + "'s is",
+                            vbp.string() + ":9: module file m.bas: the project names this file already",
                             group.string() + ":3: project file not found: q\\q.vbp"}));
 }
 

@@ -60,6 +60,9 @@ TEST(AddLineNumbers, NumbersCodeAndFillsTheRest) {
         {"a statement continued over three lines",
          {"\tx = a + _", "\t\tb + _", "\t\tc", "\ty = 1"},
          {"1   \tx = a + _", "    \t\tb + _", "    \t\tc", "2   \ty = 1"}},
+        {"a line of the underscore alone continues too",
+         {"\tx = 1 + _", "\t\t_", "\t\t2", "\ty = 1"},
+         {"1   \tx = 1 + _", "    \t\t_", "    \t\t2", "2   \ty = 1"}},
         {"never numbered",
          {"\tOn Error GoTo Error_Routine", "", "\t#If Win32 Then", "\t' c", "\t\tx = 1", "\t#End If", "  \t"},
          {"    \tOn Error GoTo Error_Routine", "", "    \t#If Win32 Then", "    \t' c", "1   \t\tx = 1",
@@ -71,10 +74,39 @@ TEST(AddLineNumbers, NumbersCodeAndFillsTheRest) {
           "Error_Routine:", "\tErr.Raise 5"}},
         {"comment before the first code line",
          {"' about it", "", "\tx = 1", "\tRem", "Label:"},
-         {"    ' about it", "", "1   \tx = 1", "2   \tRem", "3   Label:"}},
+         {"    ' about it", "", "1   \tx = 1", "2   \tRem", "Label:"}},
     };
     for (const auto& c : cases)
         ExpectNumbers(c);
+}
+
+// A line may carry one label only: a line that begins with one, a name or a
+// number, keeps it and gets neither a number nor filler.
+TEST(AddLineNumbers, LeavesLinesThatBeginWithALabelAlone) {
+    const NumberCase cases[] = {
+        {"a label alone and with a statement",
+         {"\tOn Error GoTo Oops", "\tx = 1", "Oops:", "Again: x = x + 1", "\tIf x Then", "\t\tDone: z = 1",
+          "\tEnd If", "DoEvents: DoEvents", "Retry: ' once more"},
+         {"    \tOn Error GoTo Oops", "1   \tx = 1", "Oops:", "Again: x = x + 1", "2   \tIf x Then",
+          "\t\tDone: z = 1", "3   \tEnd If", "DoEvents: DoEvents", "Retry: ' once more"}},
+        {"reserved words with a colon are statements",
+         {"\tIf a Then", "\tElse: b = 1", "\tEnd If", "\tBeep: Beep"},
+         {"1   \tIf a Then", "2   \tElse: b = 1", "3   \tEnd If", "4   \tBeep: Beep"}},
+        {"no label: no colon, a colon that is no label's, a continued line",
+         {"\tx = a:b", "\tDebug.Print: y", "\tCall F(a, _", "\tOops: 1)"},
+         {"1   \tx = a:b", "2   \tDebug.Print: y", "3   \tCall F(a, _", "    \tOops: 1)"}},
+        {"a body of labels alone is left as it is", {"Oops:", "\tAgain:"}, {"Oops:", "\tAgain:"}},
+        // The tail's label stops numbering wherever it stands, as it stops stripping.
+        {"the tail label as the first line after Select Case",
+         {"\tSelect Case a", "\tExit_Routine:", "\tCase 1"},
+         {"1   \tSelect Case a", "\tExit_Routine:", "\tCase 1"}},
+    };
+    for (const auto& c : cases)
+        ExpectNumbers(c);
+    // A line that begins with a number already is no line to number again.
+    List kept = {"10  \tx = 1", "\ty = 2", "20", "30: z"};
+    modLine::AddLineNumbers(kept);
+    EXPECT_EQ(kept, (List{"10  \tx = 1", "1   \ty = 2", "20", "30: z"}));
 }
 
 TEST(AddLineNumbers, NumberFieldIsFourCharactersWide) {
@@ -118,7 +150,13 @@ TEST(RemoveLineNumbers, StripsOnlyWhatLooksLikeANumber) {
          {"1   x = a + _", "    1 + _", "      2", "2   y"},
          {"x = a + _", "1 + _", "  2", "y"}},
         {"a number on a continuation line stays", {"1   x = _", "2   y"}, {"x = _", "2   y"}},
+        {"digits behind a line of the underscore alone continue a statement",
+         {"x = 1 + _", "_", "2", "y"},
+         {"x = 1 + _", "_", "2", "y"}},
         {"blank lines", {"1   x", "", "   ", "2   y"}, {"x", "", "   ", "y"}},
+        {"lines that begin with a label stay",
+         {"1   x", "    Oops:", "    \tAgain: x = x + 1", "    Else: y", "2       Done: z = 1"},
+         {"x", "    Oops:", "    \tAgain: x = x + 1", "Else: y", "    Done: z = 1"}},
     };
     for (const auto& c : cases)
         ExpectStripped(c);

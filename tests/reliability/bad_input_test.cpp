@@ -78,7 +78,7 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
     Put("picture.frm", binary);
     Put("nul.bas", BasModule("modNul", {"Public Sub A()", std::string("    s = \"a\0b\"", 14), "End Sub"}));
     Put("group.vbp", "Type=Exe\r\n" + std::string(1 << 20, 'x') + "\r\n");
-    Put("oneline.bas", std::string(1 << 20, 'y'));
+    Put("oneline.bas", "Attribute VB_Name = \"" + std::string(1 << 20, 'y'));
     Put("cut.frm",
         "VERSION 5.00\r\nBegin VB.Form frmCut\r\n   Caption = \"Cut\"\r\n   Begin VB.CommandButton cmdGo\r\n"
         "      Caption = \"Go\"\r\n");
@@ -98,6 +98,22 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
             std::vector<std::string> lines{"Public Sub Huge()"};
             for (auto& l : Assignments(10000))
                 lines.push_back(l);
+            lines.push_back("End Sub");
+            return lines;
+        }()));
+    // Blocks nested deeper than an indent can go.
+    Put("nested.bas", BasModule("modNested", [] {
+            std::vector<std::string> lines{"Public Sub Nested()"};
+            lines.insert(lines.end(), 100000, "If x Then");
+            lines.insert(lines.end(), 100000, "End If");
+            lines.push_back("End Sub");
+            return lines;
+        }()));
+    Put("selects.bas", BasModule("modSelects", [] {
+            std::vector<std::string> lines{"Public Sub Selects()"};
+            for (int i = 0; i < 50000; ++i)
+                lines.insert(lines.end(), {"Select Case x", "Case 1"});
+            lines.insert(lines.end(), 50000, "End Select");
             lines.push_back("End Sub");
             return lines;
         }()));
@@ -129,14 +145,18 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
         {{"tidy", "in/picture.frm"}, 3, "in/picture.frm:1: not a VB6 module (binary data)"},
         {{"tidy", "in/nul.bas"}, 3, "in/nul.bas:3: not a VB6 module (binary data)"},
         {{"status", "in/group.vbp"}, 3, "in/group.vbp:2: not a Key=Value line: xxxxxxxxxx"},
-        {{"tidy", "in/oneline.bas"}, 3, "in/oneline.bas:1: not a VB6 module (no Attribute VB_Name line)"},
+        {{"tidy", "in/oneline.bas"},
+         3,
+         "in/oneline.bas:1: the module name in Attribute VB_Name has no closing quote: \"" +
+             std::string(59, 'y') + "...\n"},
         {{"tidy", "in/cut.frm"}, 3, "in/cut.frm:2: the designer block that starts here never ends"},
-        {{"add-error-handling", "in/twice.vbp"},
+        {{"add-error-handling", "--strict", "in/twice.vbp"},
          3,
-         "in/twice.vbp:3: in/modA.bas: the project already has a module named modA (in/modA.bas)"},
-        {{"add-error-handling", "in/samename.vbp"},
+         "in/twice.vbp:3: module file modA.bas: the project names this file already; with --strict"},
+        {{"add-error-handling", "--strict", "in/samename.vbp"},
          3,
-         "in/samename.vbp:3: in/copyA.bas: the project already has a module named modA (in/modA.bas)"},
+         "in/samename.vbp:3: module file copyA.bas: its module is named modA, as in/modA.bas's is; with "
+         "--strict"},
         {{"add-error-handling", "in/modA.bas", "in/copyA.bas"},
          3,
          "in/copyA.bas: the project already has a module named modA"},
@@ -165,6 +185,14 @@ TEST_F(BadInput, EachEndsWithItsCodeAndAMessageNamingTheFileAndChangesNothing) {
          "qzaddin: in/huge.bas: cannot number Huge: it has 10,000 lines or more to number, and a line number "
          "holds "
          "four digits at most (1 to 9999)\nqzaddin: in/huge.bas: not written; the file is left as it was"},
+        {{"tidy", "in/nested.bas"},
+         4,
+         "qzaddin: in/nested.bas: cannot indent Nested: its blocks nest more than 32,767 levels deep, and an "
+         "indent holds 32,767 levels at most\nqzaddin: in/nested.bas: not written; the file is left as it "
+         "was"},
+        {{"add-line-numbers", "in/selects.bas"},
+         4,
+         "qzaddin: in/selects.bas: cannot indent Selects: its blocks nest more than 32,767 levels deep"},
         {{"add-error-handling", "in/locked.bas"},
          4,
          "qzaddin: in/locked.bas: A read-only module cannot be updated."},

@@ -127,17 +127,25 @@ TEST_F(KillMidway, EveryFileIsItsOldOrItsNewVersion) {
         SCOPED_TRACE("run " + std::to_string(runs));
         // Every other run is killed while it writes (well inside that phase, so
         // that a slower or faster run still dies in it); the others at any moment.
+        // The first dies with every file staged and none renamed, which a loaded
+        // machine's timing cannot make it miss.
         const bool whileWriting = runs % 2 == 0;
+        const bool staged = runs == 0;
         const auto delay = std::chrono::duration_cast<Clock::duration>(
             whileWriting ? writeTime * std::uniform_real_distribution<double>(0.05, 0.8)(random)
                          : runTime * std::uniform_real_distribution<double>(0.0, 1.0)(random));
         extraEnv.clear();
-        if (whileWriting) extraEnv = {"QZADDIN_TEST_STOP_AT=before-write"};
+        if (whileWriting)
+            extraEnv = {staged ? "QZADDIN_TEST_STOP_AT=before-rename" : "QZADDIN_TEST_STOP_AT=before-write"};
         whileRunning = [&](pid_t pid) {
             if (whileWriting) {
                 int status = 0;
                 ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
                 ASSERT_TRUE(WIFSTOPPED(status));
+                if (staged) {
+                    ::kill(pid, SIGKILL);
+                    return;
+                }
                 ::kill(pid, SIGCONT);
             }
             std::this_thread::sleep_for(delay);

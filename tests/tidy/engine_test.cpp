@@ -80,6 +80,12 @@ TEST_F(TidyUpCodeTest, BlocksRaiseTheLevelOfTheirBody) {
         {"continued statement",
          {"x = a + _", "b + _", "c", "y = 1", "End Sub"},
          {"\tx = a + _", "\t\tb + _", "\t\tc", "\ty = 1", "End Sub"}},
+        {"a line of the underscore alone continues too",
+         {"x = 1 + _", "_", "2", "If a Then", "y = 3", "End If", "End Sub"},
+         {"\tx = 1 + _", "\t\t_", "\t\t2", "\tIf a Then", "\t\ty = 3", "\tEnd If", "End Sub"}},
+        {"a blank line ends a continued statement",
+         {"x = 1 + _", "", "If a Then", "y = 3", "End If", "End Sub"},
+         {"\tx = 1 + _", "", "\tIf a Then", "\t\ty = 3", "\tEnd If", "End Sub"}},
         {"labels stay at the current level",
          {"x = 1", "Exit_Routine:", "Exit Sub", "End Sub"},
          {"\tx = 1", "\tExit_Routine:", "\tExit Sub", "End Sub"}},
@@ -122,6 +128,29 @@ TEST_F(TidyUpCodeTest, OpenerFollowedByAColonOpens) {
         {"Case with a statement after its colon",
          {"Select Case a", "Case 1: x = 1", "Case Else: x = 2", "End Select", "y = 1", "End Sub"},
          {"\tSelect Case a", "\tCase 1: x = 1", "\tCase Else: x = 2", "\tEnd Select", "\ty = 1", "End Sub"}},
+    });
+}
+
+// The editor lists a leading label in column 1 and moves the indent behind
+// it: the blanks between a label and its statement are indentation, and the
+// statement is what opens and closes.
+TEST_F(TidyUpCodeTest, StatementBehindALabelIsIndented) {
+    ExpectRoutine({
+        {"the blanks behind a label are the indent",
+         {"Again:     x = x + 1", "If x Then", "Done:         z = 1", "End If", "DoEvents:\t DoEvents",
+          "Oops: ' why", "End Sub"},
+         {"\tAgain: x = x + 1", "\tIf x Then", "\t\tDone: z = 1", "\tEnd If", "\tDoEvents: DoEvents",
+          "\tOops: ' why", "End Sub"}},
+        {"the statement behind a label or a line number opens and closes",
+         {"Again: If x Then", "y = 1", "Done:   End If", "10      Do", "x = 1", "20 Loop", "30", "End Sub"},
+         {"\tAgain: If x Then", "\t\ty = 1", "\tDone: End If", "\t10 Do", "\t\tx = 1", "\t20 Loop", "\t30",
+          "End Sub"}},
+        {"reserved words with a colon are statements",
+         {"If x Then", "Beep:   y = 1", "Else:   y = 2", "End If", "End Sub"},
+         {"\tIf x Then", "\t\tBeep:   y = 1", "\tElse:   y = 2", "\tEnd If", "End Sub"}},
+        {"a continuation line holds no label",
+         {"Call f(a, _", "Retry:   b)", "10   c", "End Sub"},
+         {"\tCall f(a, _", "\t\tRetry:   b)", "\t10 c", "End Sub"}},
     });
 }
 
@@ -183,7 +212,21 @@ TEST_F(TidyUpCodeTest, ContinuedCommentsLineUpUnderTheirFirstWord) {
          {"' one _", "If a Then", "x = 1", "End Sub"},
          {"\t' one _", "\t  If a Then", "\tx = 1", "End Sub"},
          false},
+        {"a blank line ends a continued comment",
+         {"' one _", "", "#If DEBUG Then", "x = 1", "#End If", "y = 1", "End Sub"},
+         {"\t' one _", "", "\t#If DEBUG Then", "\t\tx = 1", "\t#End If", "\ty = 1", "End Sub"}},
     });
+}
+
+// Tabs alone under a continued comment are no text of it: with comments in
+// column 1 they became blanks, and the next run read those as a blank line
+// and the statement after it as the comment's continuation.
+TEST_F(TidyUpCodeTest, TabsAloneUnderAContinuedCommentStay) {
+    const List in = {"x = 1", "' Keep _", "\t\t", "y = 2", "End Sub"};
+    Expect({"comments in column 1", in, {"\tx = 1", "' Keep _", "\t\t", "\ty = 2", "End Sub"}}, 1,
+           {false, 3});
+    Expect({"comments with the code", in, {"\tx = 1", "\t' Keep _", "\t\t", "\ty = 2", "End Sub"}}, 1,
+           {false, 1});
 }
 
 // ---- blank lines and the closing line -----------------------------------------

@@ -11,10 +11,10 @@
 
 namespace qztest {
 
-// Loads the generated project (seed, lines) into `ide`; false (after a reported failure) when it cannot be
-// made.
-inline bool LoadGenerated(ide::Ide& ide, int seed, int lines) {
-    const auto dir = GeneratedProject(seed, lines);
+// Loads the generated project (seed, lines, options) into `ide`; false (after a reported failure) when it
+// cannot be made.
+inline bool LoadGenerated(ide::Ide& ide, int seed, int lines, std::string_view options = {}) {
+    const auto dir = GeneratedProject(seed, lines, options);
     if (!dir) return false;
     for (const auto& entry : std::filesystem::directory_iterator(*dir)) {
         if (entry.path().extension() != ".vbp") continue;

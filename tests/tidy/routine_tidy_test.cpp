@@ -72,12 +72,33 @@ TEST_F(RoutineTidyTest, RoutineBodyIsReindentedBetweenItsDeclarationAndClosingLi
         {"closing line alone is trimmed", "A", "Sub A()\n   End Sub\n", "Sub A()\nEnd Sub\n"},
         {"Select rule", "A", "Sub A()\nSelect Case a\nCase 1\nb = 2\nEnd Select\nEnd Sub\n",
          "Sub A()\n    Select Case a\n        Case 1\n            b = 2\n    End Select\nEnd Sub\n"},
+        // The editor keeps a leading label in column 1 and the indent behind it.
+        {"labels with statements", "A",
+         "Sub A()\nAgain: x = x + 1\nIf x Then\nDone: z = 1\nEnd If\n  DoEvents:   DoEvents\nEnd Sub\n",
+         "Sub A()\nAgain:     x = x + 1\n    If x Then\nDone:         z = 1\n    End If\n"
+         "DoEvents:     DoEvents\nEnd Sub\n"},
     };
     for (const auto& c : cases) {
         const std::string once = Tidied(c.in, c.routine);
         EXPECT_EQ(once, Crlf(c.out)) << c.name;
         EXPECT_EQ(Tidied(c.out, c.routine), once) << c.name << " (second run)";
     }
+}
+
+// Each branch of the #If declares the routine and holds its first
+// statements: the whole block is the declaration, and stays as it is.
+TEST_F(RoutineTidyTest, DeclarationPerIfBranchWithStatementsStaysAsItIs) {
+    const std::string head = "Option Explicit\n"
+                             "#If FAST Then\n"
+                             "Public Function Calc(ByVal a As Long) As Long\n"
+                             "On Error GoTo Fail\n"
+                             "#Else\n"
+                             "Public Function Calc(ByVal a As Long, ByVal b As Long) As Long\n"
+                             "  On Error GoTo Fail\n"
+                             "#End If\n";
+    const std::string tidied = head + "    If a Then\n        Calc = 1\n    End If\nFail:\nEnd Function\n";
+    EXPECT_EQ(Tidied(head + "If a Then\nCalc = 1\nEnd If\nFail:\nEnd Function\n", "Calc"), Crlf(tidied));
+    EXPECT_EQ(Tidied(tidied, "Calc"), Crlf(tidied));
 }
 
 TEST_F(RoutineTidyTest, DeclarationsAreIndentedAndTheRoutinesLeftAlone) {

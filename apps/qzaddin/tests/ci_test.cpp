@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "cli_harness.h"
 #include "qz_version.h"
+#include "terminal.h"
 
 namespace {
 
@@ -96,6 +98,24 @@ TEST_F(Ci, StatusCheckListsTheRoutinesToFixAsFileAndLine) {
     const Result quiet = Run({"status", "--check", "--quiet", vbp});
     EXPECT_EQ(quiet.exit, 1);
     EXPECT_TRUE(quiet.out.starts_with("ex/modMain.bas:")) << "--quiet keeps only the findings: " << quiet.out;
+}
+
+// Every hook the repository offers runs as its entry says, on the files a commit hands it.
+TEST_F(Ci, PreCommitHooksRunAsTheirEntriesSay) {
+    const std::string hooks = ReadFile(fs::path(QZ_SOURCE_DIR) / ".pre-commit-hooks.yaml");
+    int entries = 0;
+    for (size_t at = hooks.find("entry: qzaddin "); at != std::string::npos;
+         at = hooks.find("entry: qzaddin ", at + 1)) {
+        std::vector<std::string> args;
+        std::istringstream words(hooks.substr(at + 15, hooks.find('\n', at) - at - 15));
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.insert(args.end(), {"ex/modMain.bas", "ex/clsAccount.cls"});
+        const Result r = Run(args);
+        EXPECT_TRUE(r.exit == 0 || r.exit == 1) << args[0] << ": " << r.exit << " " << r.err;
+        ++entries;
+    }
+    EXPECT_GT(entries, 0) << hooks;
 }
 
 // ---------------------------------------------------------------- faults
@@ -487,10 +507,16 @@ TEST_F(Ci, StdinModuleGoesToStdoutAsTheFileWouldBeWritten) {
     EXPECT_TRUE(piped.out.starts_with("VERSION 1.0 CLASS\r\n")) << piped.out;
     EXPECT_TRUE(Has(piped.out, "Public Sub Deposit(")) << piped.out;
     EXPECT_NE(piped.out, ReadFile(ex / "clsAccount.cls"));
-    WriteFile(dir / "in.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    WriteFile(dir / "in.bas", "Sub NoName()\r\nx = 1\r\nEnd Sub\r\n");
+    piped = Run({"tidy", "-", "--stdin-filename", "src/mine.bas"});
+    EXPECT_EQ(piped.exit, 0);
+    EXPECT_EQ(piped.err, "qzaddin: warning: src/mine.bas:1: no Attribute VB_Name line; loaded as mine, the "
+                         "file's name\n");
+    EXPECT_EQ(piped.out, "Sub NoName()\r\n    x = 1\r\nEnd Sub\r\n");
+    WriteFile(dir / "in.bas", "Attribute VB_Name = \r\nSub NoName()\r\nEnd Sub\r\n");
     piped = Run({"tidy", "-", "--stdin-filename", "mine.bas"});
     EXPECT_EQ(piped.exit, 3);
-    EXPECT_TRUE(Has(piped.err, "qzaddin: mine.bas:1: not a VB6 module")) << piped.err;
+    EXPECT_TRUE(Has(piped.err, "qzaddin: mine.bas:1: Attribute VB_Name has no value")) << piped.err;
     EXPECT_EQ(piped.out, "");
 }
 
@@ -597,9 +623,102 @@ TEST_F(Ci, CompletionAndManPageAreMadeFromTheCommands) {
     const Result man = Run({"man-page"});
     ASSERT_EQ(man.exit, 0);
     EXPECT_TRUE(man.out.starts_with(".TH QZADDIN 1")) << man.out.substr(0, 80);
-    for (const char* section : {".SS status\n", ".SS tidy\n", ".SS settings set\n", ".SH FILES\n"})
-        EXPECT_TRUE(Has(man.out, section)) << section;
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS",
+                                "FILES", "ENVIRONMENT", "EXAMPLES"})
+        EXPECT_TRUE(Has(man.out, std::string(".SH ") + section + "\n")) << section;
+    for (const char* entry :
+         {"\\fBstatus\\fR \\fIPATH", "\\fBsettings set\\fR", "\\fB\\-\\-keep\\-line\\-numbers\\fR"})
+        EXPECT_TRUE(Has(man.out, entry)) << entry;
     EXPECT_FALSE(Has(Run({"--help"}).out, "man-page")) << "the install's own command stays out of the help";
+}
+
+// The manual as man and mandoc read it: no complaint, and nothing past 80 columns, in its source or on the
+// page.
+TEST_F(Ci, ManPageIsCleanAtEightyColumns) {
+    if (std::system("command -v mandoc >/dev/null && command -v man >/dev/null") != 0)
+        GTEST_SKIP() << "mandoc and man-db are not installed (scripts/bootstrap installs them)";
+    const fs::path page = dir / "qzaddin.1";
+    WriteFile(page, Run({"man-page"}).out);
+    const std::string lint =
+        "mandoc -Tlint -Wstyle " + page.string() + " > " + (dir / "lint").string() + " 2>&1";
+    std::system(lint.c_str());
+    EXPECT_EQ(ReadFile(dir / "lint"), "");
+    const std::string render = "MANWIDTH=80 man --warnings -l " + page.string() + " > " +
+                               (dir / "page").string() + " 2> " + (dir / "warnings").string();
+    ASSERT_EQ(std::system(render.c_str()), 0) << ReadFile(dir / "warnings");
+    EXPECT_EQ(ReadFile(dir / "warnings"), "");
+    const std::string shown = ReadFile(dir / "page");
+    EXPECT_TRUE(Has(shown, "EXIT STATUS")) << shown;
+    for (const std::string& text : {ReadFile(page), shown}) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(cli::DisplayWidth(line), 80u) << line;
+    }
+}
+
+// --help folds to the terminal's width ($COLUMNS when stdout is none), losing no word.
+TEST_F(Ci, HelpFoldsToTheTerminalsWidth) {
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string all, word;
+        while (in >> word)
+            all += word + " ";
+        return all;
+    };
+    for (const char* command : {"tidy", "status", "settings"}) {
+        extraEnv = {"COLUMNS=200"};
+        const std::string wide = Run({command, "--help"}).out;
+        extraEnv = {"COLUMNS=60"};
+        const std::string narrow = Run({command, "--help"}).out;
+        std::istringstream lines(narrow);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(cli::DisplayWidth(line), 60u) << command << ": " << line;
+        EXPECT_EQ(words(narrow), words(wide)) << command;
+        EXPECT_TRUE(Has(narrow, "\n                          ")) << "an option's text goes on under itself\n"
+                                                                 << narrow;
+    }
+}
+
+// What completion offers after an option that takes a value, and after settings set.
+TEST_F(Ci, CompletionOffersTheValuesAnOptionTakes) {
+    struct Case {
+        int cursor;
+        std::vector<std::string> words;
+        std::string offered;
+    };
+    const Case cases[] = {
+        {3, {"qzaddin", "status", "--format", ""}, "text json"},
+        {3, {"qzaddin", "tidy", "--color", "a"}, "auto always"},
+        {3,
+         {"qzaddin", "settings", "set", ""},
+         "routine error add include line debug print menu select insert comment after forms"},
+        {4, {"qzaddin", "tidy", vbp, "--module", ""}, "modMain clsAccount frmMain ucMeter"},
+        {3, {"qzaddin", "stats", "--module", "c", vbp}, "clsAccount"},
+        {3, {"qzaddin", "tidy", "--module", "", "ex/frmMain.frm", "ex/modMain.bas"}, "frmMain modMain"},
+    };
+    WriteFile(dir / "qzaddin.bash", Run({"completion", "bash"}).out);
+    WriteFile(dir / "_qzaddin", Run({"completion", "zsh"}).out);
+    const bool zsh = std::system("command -v zsh >/dev/null") == 0;
+    for (const Case& c : cases) {
+        std::string words;
+        for (const std::string& w : c.words)
+            words += " '" + w + "'";
+        const std::string bash = "cd " + dir.string() +
+                                 " && bash -c 'source ./qzaddin.bash; COMP_WORDS=(\"$@\"); " +
+                                 "COMP_CWORD=" + std::to_string(c.cursor) +
+                                 "; _qzaddin; echo \"${COMPREPLY[*]}\"' bash" + words + " > offered 2>&1";
+        EXPECT_EQ(std::system(bash.c_str()), 0);
+        EXPECT_EQ(ReadFile(dir / "offered"), c.offered + "\n") << "bash:" << words;
+        if (!zsh) continue;
+        const std::string z =
+            "cd " + dir.string() +
+            " && zsh -c 'compadd() { shift; local -a m; m=(${(M)@:#${PREFIX}*}); print -r -- \"$m[*]\"; }; "
+            "_files() {}; source ./_qzaddin >/dev/null 2>&1; words=(\"$@\"); CURRENT=" +
+            std::to_string(c.cursor + 1) + "; PREFIX=$words[CURRENT]; _qzaddin' zsh" + words +
+            " > offered 2>&1";
+        EXPECT_EQ(std::system(z.c_str()), 0);
+        EXPECT_EQ(ReadFile(dir / "offered"), c.offered + "\n") << "zsh:" << words;
+    }
 }
 
 // What `cmake --install` puts in place: the program stripped, the man page and

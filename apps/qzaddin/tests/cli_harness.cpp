@@ -98,11 +98,15 @@ void ApplyUnifiedDiff(const fs::path& root, const std::string& diff) {
     finish();
 }
 
-std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
-    std::string text = "Attribute VB_Name = \"" + name + "\"\r\n";
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
     for (const auto& l : lines)
         text += l + "\r\n";
     return text;
+}
+
+std::string BasModule(const std::string& name, const std::vector<std::string>& lines) {
+    return "Attribute VB_Name = \"" + name + "\"\r\n" + Lines(lines);
 }
 
 namespace {
@@ -265,7 +269,9 @@ Result CliTest::Run(const std::vector<std::string>& args, bool stdinTty, const s
 
 CliTest::Running CliTest::Start(const std::vector<std::string>& args, bool stdinTty,
                                 const std::string& input) {
-    std::vector<std::string> argv = Launcher();
+    std::vector<std::string> argv = wrapper;
+    const std::vector<std::string> launcher = Launcher();
+    argv.insert(argv.end(), launcher.begin(), launcher.end());
     argv.push_back(Binary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;

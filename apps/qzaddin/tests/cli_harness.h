@@ -87,6 +87,7 @@ protected:
     std::filesystem::path config;
     std::chrono::milliseconds timeout{120000}; // a run that takes longer is killed (SIGKILL)
     std::vector<std::string> extraEnv;         // NAME=value added to every run's environment
+    std::vector<std::string> wrapper;          // words run before the program (one that sets limits, say)
     std::filesystem::path stdinFrom;           // when set (and stdin is no terminal), the file stdin reads
     // Called with the child's pid as soon as it runs, before waiting for it.
     std::function<void(pid_t)> whileRunning;
@@ -97,6 +98,8 @@ private:
     int m_started = 0;         // runs started, which name their output files
 };
 
+// The lines, each ended by CR LF.
+std::string Lines(const std::vector<std::string>& lines);
 // A module file of CR LF lines with its VB_Name.
 std::string BasModule(const std::string& name, const std::vector<std::string>& lines);
 

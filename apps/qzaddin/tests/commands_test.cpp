@@ -137,6 +137,43 @@ TEST_F(Commands, CheckExitsOneUntilEveryRoutineIsHandled) {
     EXPECT_EQ(Run({"status", "--check", vbp}).exit, 0);
 }
 
+// The table, the JSON and --check's findings follow the file, not the window's
+// grouping of a property's accessors (clsAccount declares Balance's Get first).
+TEST_F(Commands, StatusListsRoutinesInFileOrder) {
+    const json status = StatusJson(); // held: a loop over a part of a temporary outlives it
+    for (const json& m : status["projects"][0]["modules"]) {
+        std::vector<int> lines;
+        for (const json& r : m["routines"])
+            lines.push_back(r["line"]);
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << m["name"] << ": " << m["routines"].dump();
+    }
+    const Result r = Run({"status", "--check", "--quiet", vbp});
+    std::map<std::string, int> last; // file: line of its last finding
+    for (size_t at = 0; at < r.out.size();) {
+        const size_t end = r.out.find('\n', at);
+        const std::string finding = r.out.substr(at, end - at);
+        const size_t colon = finding.find(':');
+        const int line = std::stoi(finding.substr(colon + 1));
+        EXPECT_GT(line, last[finding.substr(0, colon)]) << r.out;
+        last[finding.substr(0, colon)] = line;
+        at = end + 1;
+    }
+    EXPECT_EQ(last.count("ex/clsAccount.cls"), 1u) << r.out;
+}
+
+TEST_F(Commands, JsonIsShortForFormatJson) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"status", vbp}, {"stats", vbp}, {"settings"}}) {
+        std::vector<std::string> shortForm = command, longForm = command;
+        shortForm.insert(shortForm.begin() + 1, "--json");
+        longForm.insert(longForm.begin() + 1, {"--format", "json"});
+        const Result r = Run(shortForm);
+        EXPECT_EQ(r.exit, 0) << command[0] << ": " << r.err;
+        EXPECT_EQ(r.out, Run(longForm).out) << command[0];
+    }
+    EXPECT_EQ(Run({"status", "--json", "--format", "text", vbp}).exit, 2);
+}
+
 // ---------------------------------------------------------------- changing code
 
 TEST_F(Commands, DryRunPrintsTheDiffOfTheRealRunAndWritesNothing) {
@@ -222,6 +259,35 @@ TEST_F(Commands, ExtraCodeIsRemovedOnlyOnYes) {
     EXPECT_EQ(ReadFile(dir / "modExtra.bas").find("Error_Routine"), std::string::npos);
 }
 
+// A numbered routine tidied with --keep-line-numbers comes out as numbering
+// leaves it (AddToTotal's own 10, 20, ... too); routines without numbers stay
+// without; a second run has nothing to do.
+TEST_F(Commands, TidyKeepLineNumbersNumbersAgainWhatWasNumbered) {
+    ASSERT_EQ(
+        Run({"add-line-numbers", "--routine", "Main", "--routine", "AddToTotal", "ex/modMain.bas"}).exit, 0);
+    const std::string numbered = ReadFile(ex / "modMain.bas");
+    const std::string shown = "\r\n2       frmMain.Show\r\n";
+    ASSERT_NE(numbered.find(shown), std::string::npos) << numbered;
+    std::string untidy = numbered;
+    untidy.replace(untidy.find(shown), shown.size(), "\r\n2    frmMain.Show\r\n");
+
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{}, {"--routine", "Main"}, {"--line", "16"}}) {
+        qzcli::WriteFile(ex / "modMain.bas", untidy);
+        std::vector<std::string> args{"tidy", "--keep-line-numbers"};
+        args.insert(args.end(), how.begin(), how.end());
+        args.push_back("ex/modMain.bas");
+        const Result r = Run(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(ReadFile(ex / "modMain.bas"), numbered) << (how.empty() ? "module" : how[0]);
+        args.insert(args.begin() + 1, "--check");
+        EXPECT_EQ(Run(args).exit, 0) << "a second tidy changes nothing";
+    }
+    // Without the option tidy takes the numbers off, as the window's button does.
+    ASSERT_EQ(Run({"tidy", "ex/modMain.bas"}).exit, 0);
+    EXPECT_EQ(ReadFile(ex / "modMain.bas").find("\r\n2 "), std::string::npos);
+}
+
 // ---------------------------------------------------------------- at a line
 
 TEST_F(Commands, LineActsOnTheRoutineThatEditorLineShows) {
@@ -253,6 +319,57 @@ TEST_F(Commands, LineOfTheHiddenHeaderOrPastTheEndIsBadInput) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(Snapshot(ex), before);
+}
+
+// What the tool will not do is said, with where and why; nothing changes and
+// the exit code is that of a run that had nothing to do.
+TEST_F(Commands, RefusalsSayWhy) {
+    qzcli::WriteFile(ex / "modR.bas",
+                     qzcli::BasModule("modR", {
+                                                  "Option Explicit",
+                                                  "Public Enum Colour",
+                                                  "    Red",
+                                                  "    Green",
+                                                  "End Enum",
+                                                  "",
+                                                  "Sub OneLiner(): Debug.Print \"hi\": End Sub",
+                                                  "",
+                                                  "Sub Handled()",
+                                                  "    On Error Resume Next",
+                                                  "    Debug.Print 1",
+                                                  "End Sub",
+                                              }));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string inDeclarations = "ex/modR.bas:5: this line is in the module's declarations section";
+    const std::string oneLine = "ex/modR.bas:8: OneLiner: a routine on one line";
+    const Case cases[] = {
+        {{"add-error-handling", "--line", "5"}, inDeclarations},
+        {{"add-line-numbers", "--line", "5", "--check"}, inDeclarations},
+        {{"add-error-handling", "--line", "8"}, oneLine},
+        {{"add-error-handling", "--routine", "OneLiner"}, oneLine},
+        {{"add-error-handling", "--routine", "Handled"},
+         "ex/modR.bas:10: Handled: it handles errors in a way of its own (status SOME)"},
+        {{"add-error-handling", "--line", "11"},
+         "Some Error handling may exist in this routine: remove it first."},
+    };
+    const qzcli::Tree before = Snapshot(ex);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("ex/modR.bas");
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Snapshot(ex), before);
+
+    // The routine the tool will not handle is shown as what it is, and --check passes.
+    const Result r = Run({"status", "--check", "ex/modR.bas"});
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_NE(r.out.find("OneLiner              ONE LINE"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("modR    Module     0     1      0     0"), std::string::npos) << r.out;
 }
 
 TEST_F(Commands, CommentStampGoesAboveTheLine) {
@@ -309,7 +426,7 @@ TEST_F(Commands, FailureInsideAnOperationLeavesThatFileAsItWas) {
 }
 
 TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
-    qzcli::WriteFile(dir / "broken.bas", "Sub NoName()\r\nEnd Sub\r\n");
+    qzcli::WriteFile(dir / "broken.bas", "Attribute VB_Name = \"No Name\"\r\nSub NoName()\r\nEnd Sub\r\n");
     qzcli::WriteFile(dir / "notes.txt", "hello");
     struct Case {
         std::vector<std::string> args;
@@ -329,7 +446,7 @@ TEST_F(Commands, WrongUsageAndBadInputChangeNothing) {
         {{"settings", "set", "colour", "1"}, 2, "no setting named colour"},
         {{"settings", "set", "include", "yes"}, 2, "the value is 1 (yes) or 0 (no)"},
         {{"status", "ex/missing.vbp"}, 3, "ex/missing.vbp: no such file"},
-        {{"tidy", "broken.bas"}, 3, "broken.bas:1: not a VB6 module"},
+        {{"tidy", "broken.bas"}, 3, "broken.bas:1: Attribute VB_Name \"No Name\" is no module name"},
         {{"tidy", "notes.txt"}, 3, "notes.txt: not a VB6 project"},
         {{"tidy", "ex"}, 3, "ex: is a folder"},
         {{"tidy", "--module", "modNope", vbp}, 3, "no module named modNope"},
@@ -400,6 +517,26 @@ TEST_F(Commands, MissingModuleOfAProjectIsLeftOutWithAWarning) {
     EXPECT_EQ(ReadFile(ex / "Example.vbp"), project);
     // Every routine is handled now, but the checkout is still incomplete.
     EXPECT_EQ(Run({"status", "--check", vbp}).exit, 1);
+}
+
+// A group that leaves nothing to load is bad input, said in words, for the
+// reading commands (status --check must not pass on nothing) and the writing ones.
+TEST_F(Commands, GroupWithNoLoadableProjectIsNothingToWorkOn) {
+    qzcli::WriteFile(ex / "none.vbg", "VBGROUP 5.0\r\n");
+    qzcli::WriteFile(ex / "gone.vbg", "VBGROUP 5.0\r\nStartupProject=Old\\Old.vbp\r\nProject=Other.vbp\r\n");
+    const qzcli::Tree before = Snapshot(ex);
+    for (const char* group : {"none.vbg", "gone.vbg"})
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"status", "--check"}, {"stats"}, {"tidy"}, {"add-error-handling"}}) {
+            std::vector<std::string> args = command;
+            args.push_back(std::string("ex/") + group);
+            const Result r = Run(args);
+            EXPECT_EQ(r.exit, 3) << group << " " << command[0] << ": " << r.err;
+            EXPECT_NE(r.err.find(std::string("ex/") + group + ": "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("nothing to work on"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("An error has occurred"), std::string::npos) << r.err;
+        }
+    EXPECT_EQ(Snapshot(ex), before);
 }
 
 TEST_F(Commands, UnreadableFileIsBadInput) {

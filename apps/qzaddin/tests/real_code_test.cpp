@@ -9,15 +9,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qzcli::Lines;
 using qzcli::ReadFile;
 using qzcli::Result;
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines)
-        text += l + "\r\n";
-    return text;
-}
 
 const std::string kPtrDeclaration =
     Lines({"#If VBA7 Then", "Public Function Ptr(ByVal h As LongPtr) As LongPtr", "#Else",

@@ -1,0 +1,32 @@
+#pragma once
+// Answers the message boxes that appear on a thread's windows, as a person at
+// the screen would: each box's title and text are noted, then one of its
+// buttons is pressed.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "com_api.h"
+
+namespace host {
+
+class BoxAnswerer {
+public:
+    // `answer`: "yes", "no", "ok", or "default" (the box's default button).
+    // `note` receives "TITLE: TEXT" of every box, on the watching thread.
+    BoxAnswerer(DWORD thread, std::string answer, std::function<void(const std::string&)> note);
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+private:
+    void Watch();
+    DWORD m_thread;
+    std::string m_answer;
+    std::function<void(const std::string&)> m_note;
+    std::atomic<bool> m_stop{false};
+    std::thread m_watcher;
+};
+
+} // namespace host

@@ -1,0 +1,67 @@
+#include "util/line_label.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "util/vbstring.h"
+
+namespace vb {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0;
+}
+bool IsNameChar(char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
+
+// Words the language reserves: followed by a colon they are a statement (or no label at all).
+constexpr std::string_view kReserved[] = {
+    "And",        "Any",      "As",      "Attribute", "Beep",       "Boolean", "ByRef",    "Byte",
+    "ByVal",      "Call",     "Case",    "CBool",     "CByte",      "CCur",    "CDate",    "CDbl",
+    "CDec",       "CInt",     "CLng",    "Close",     "Const",      "CSng",    "CStr",     "Currency",
+    "CVar",       "CVErr",    "Date",    "Decimal",   "Declare",    "DefBool", "Dim",      "Do",
+    "Double",     "Each",     "Else",    "ElseIf",    "Empty",      "End",     "EndIf",    "Enum",
+    "Eqv",        "Erase",    "Error",   "Event",     "Exit",       "False",   "For",      "Friend",
+    "Function",   "Get",      "Global",  "GoSub",     "GoTo",       "If",      "Imp",      "Implements",
+    "In",         "Input",    "Integer", "Is",        "Let",        "Like",    "Load",     "Lock",
+    "Long",       "Loop",     "LSet",    "Me",        "Mod",        "New",     "Next",     "Not",
+    "Nothing",    "Null",     "Object",  "On",        "Open",       "Option",  "Optional", "Or",
+    "ParamArray", "Preserve", "Print",   "Private",   "Property",   "Public",  "Put",      "RaiseEvent",
+    "Randomize",  "ReDim",    "Rem",     "Reset",     "Resume",     "Return",  "RSet",     "Seek",
+    "Select",     "Set",      "Single",  "Static",    "Step",       "Stop",    "String",   "Sub",
+    "Then",       "To",       "True",    "Type",      "TypeOf",     "Unload",  "Unlock",   "Until",
+    "Variant",    "Wend",     "While",   "With",      "WithEvents", "Write",   "Xor",
+};
+
+bool IsReserved(std::string_view word) {
+    return std::any_of(std::begin(kReserved), std::end(kReserved),
+                       [word](std::string_view reserved) { return TextEqual(word, reserved); });
+}
+
+} // namespace
+
+size_t LineLabelLength(std::string_view text) {
+    if (text.empty()) return 0;
+    size_t end = 0;
+    if (IsDigit(text.front())) {
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        if (end < text.size() && text[end] == ':') ++end;
+    } else if (IsLetter(text.front())) {
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end))) return 0;
+        ++end;
+    } else {
+        return 0;
+    }
+    if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\'') return 0;
+    return end;
+}
+
+} // namespace vb

@@ -37,10 +37,10 @@ struct WorkedModule {
     CliMessageBox::Outcome outcome;
     std::string messages;               // what it said on stderr while working on it
     std::optional<std::string> newText; // NewText (writes.h) after the work
-    std::string pastLimit;              // what routine_limits.h tells, when the outcome says a routine was past one
-    AddIn::ErrorRoutineUse use;         // of its code after the work
-    std::string extra;                  // what the command itself keeps of the module (PutText, RecordReader)
-    std::optional<std::string> diff;    // a dry run's: the module's diff (diff.h), when it changed
+    std::string pastLimit;      // what routine_limits.h tells, when the outcome says a routine was past one
+    AddIn::ErrorRoutineUse use; // of its code after the work
+    std::string extra;          // what the command itself keeps of the module (PutText, RecordReader)
+    std::optional<std::string> diff; // a dry run's: the module's diff (diff.h), when it changed
 };
 
 // The bytes of a command's own part of a result: numbers and texts one after the other.

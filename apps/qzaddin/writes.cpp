@@ -45,11 +45,13 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
     const auto outcome = outcomes.find(&component);
     if (outcome != outcomes.end() && !outcome->second.Ok()) {
         plan.kind = ModulePlan::Kind::Refused;
-        const WorkedModule* worked = WorkedElsewhere(component);
-        if (outcome->second.numberFieldFull || outcome->second.nestingTooDeep)
-            plan.pastLimit = worked                                 ? worked->pastLimit
-                             : outcome->second.nestingTooDeep ? NestingTooDeepText(component)
-                                                              : NumberFieldFullText(component);
+        // What a worker found of the module, or else what it holds here.
+        if (const WorkedModule* worked = WorkedElsewhere(component))
+            plan.pastLimit = worked->pastLimit;
+        else if (outcome->second.nestingTooDeep)
+            plan.pastLimit = NestingTooDeepText(component);
+        else if (outcome->second.numberFieldFull)
+            plan.pastLimit = NumberFieldFullText(component);
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }

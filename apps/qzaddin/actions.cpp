@@ -27,6 +27,7 @@
 #include "ui/controls/list_view.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
+#include "workers.h"
 #include "write_locks.h"
 #include "writes.h"
 
@@ -245,6 +246,11 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
     };
 
     Outcomes outcomes;
+    ModuleShares::Wants wants;
+    wants.errorRoutineUse =
+        edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling;
+    wants.diffs = options.dryRun;
+    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), wants);
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -269,6 +275,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 const std::string label = Session::FileLabel(*component);
                 session.Progress().Step(DisplayText(component->Name()), ++done,
                                         static_cast<int>(modules.size()));
+                if (shares.Elsewhere(*component, outcomes[component])) continue;
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
@@ -297,9 +304,11 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                     NumberAgain(session, window, numbered, failuresBeforeListing);
                 }
                 outcomes[component] = session.Box().EndModule();
+                shares.Worked(*component, outcomes[component]);
             }
         }
     });
+    shares.EndOfWork();
     // A module the window never listed was not worked on.
     for (ide::ComponentImpl* c : modules) {
         if (outcomes.count(c)) continue;
@@ -318,7 +327,7 @@ void WarnOfUndefinedErrorRoutines(Session& session, const std::vector<ide::Compo
     for (ide::ComponentImpl* component : modules) {
         ide::ProjectImpl& project = component->Project();
         if (!seen.insert(&project).second) continue;
-        const std::vector<std::string> names = AddIn::UndefinedErrorRoutines(project, g_sRoutine);
+        const std::vector<std::string> names = AddIn::UndefinedErrorRoutines(project, g_sRoutine, WorkedUse);
         if (names.empty()) continue;
         lacking += (lacking.empty() ? "" : "; ") + DisplayText(project.Name()) + ":";
         for (size_t i = 0; i < names.size(); ++i)

@@ -48,6 +48,7 @@ public:
     };
     void ExpectQuestions(std::deque<Subject> subjects) { m_subjects = std::move(subjects); }
 
+    const Options& Settings() const { return m_options; }
     // Every error report shown so far.
     int Failures() const { return m_failures; }
 

@@ -192,6 +192,22 @@ struct Parser {
             ->type_name("auto|always|never");
     }
 
+    void AddJobs(CLI::App& sub) {
+        sub.add_option(
+               "-j,--jobs", o.jobs,
+               "Work on the modules in N processes at once (default: QZADDIN_JOBS, else the number of "
+               "processors; 1 works on one module after another)")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    const bool count = !value.empty() && value.size() <= 6 &&
+                                       value.find_first_not_of("0123456789") == std::string::npos &&
+                                       std::stoi(value) > 0;
+                    return count ? std::string() : "a number of processes, 1 or more, is wanted";
+                },
+                ""));
+    }
+
     Parser() {
         app.formatter(std::make_shared<PlainFormatter>());
         app.get_formatter()->column_width(26);
@@ -217,6 +233,7 @@ struct Parser {
         AddFormat(*status);
         AddSettingsFile(*status);
         AddOutput(*status, true);
+        AddJobs(*status);
         status->add_flag("--check", o.check,
                          "Exit with 1 when a routine is MISSING, IN ERROR or EXTRA CODE, or a module was "
                          "left out, and list "
@@ -278,6 +295,7 @@ struct Parser {
             sub->add_flag("--no-wait", o.noWait,
                           "When another qzaddin run is writing into the same folder, stop at once (exit 4) "
                           "instead of waiting for it to finish");
+            AddJobs(*sub);
             sub->add_option(
                    "--stdin-filename", o.stdinFilename,
                    "With PATH \"-\": the module's file name, which tells its type (default stdin.bas)")

@@ -38,6 +38,7 @@ struct Options {
     bool dryRun = false;
     bool yes = false;
     bool noWait = false; // --no-wait: refuse at once when another run writes into the same folder
+    int jobs = 0;        // -j N: processes working on the modules; 0: QZADDIN_JOBS, else the processors
     bool check = false;
     bool strict = false;          // --strict: a module a project names must be there
     bool allowOutside = false;    // --allow-outside: write modules outside the project's repository too

@@ -13,6 +13,7 @@
 #include "routine_limits.h"
 #include "session.h"
 #include "text_encoding.h"
+#include "workers.h"
 
 namespace cli {
 
@@ -74,14 +75,20 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         changes = true;
         const std::string& counts = plan.counts;
         if (options.dryRun) {
-            std::string before;
-            try {
-                before = component->OriginalText();
-            } catch (const vb::Error& e) {
-                refuse(DisplayText(e.Description()));
-                continue;
+            const WorkedModule* worked = WorkedElsewhere(*component);
+            std::string diff;
+            if (worked && worked->diff) {
+                diff = *worked->diff;
+            } else {
+                std::string before;
+                try {
+                    before = component->OriginalText();
+                } catch (const vb::Error& e) {
+                    refuse(DisplayText(e.Description()));
+                    continue;
+                }
+                diff = UnifiedDiff(label, before, *after);
             }
-            const std::string diff = UnifiedDiff(label, before, *after);
             std::fwrite(diff.data(), 1, diff.size(), stdout);
             if (!options.quiet)
                 std::fprintf(stderr, "%s %s %s\n",

@@ -23,6 +23,11 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     bool Enabled() const { return m_enabled; }
+    // From now on nothing is shown (a process whose output another one tells).
+    void Silence() {
+        Clear();
+        m_enabled = false;
+    }
     // The window whose bars feed the line (nullptr: none).
     void Watch(ui::Form* window) { m_window = window; }
     // The command's own unit of work: `done` of `total`, now on `label`.

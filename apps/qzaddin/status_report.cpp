@@ -16,6 +16,7 @@
 #include "text_encoding.h"
 #include "ui/browser_rows.h"
 #include "window_driver.h"
+#include "workers.h"
 
 namespace cli {
 namespace {
@@ -98,6 +99,44 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, ide::Comp
     // The window lists a property's accessors together; a report reads in the file's order.
     std::stable_sort(m.routines.begin(), m.routines.end(),
                      [](const RoutineRow& a, const RoutineRow& b) { return a.line < b.line; });
+    return m;
+}
+
+// A module's report as a worker sends it, and back.
+std::string Encoded(const ModuleReport& m) {
+    std::string out;
+    for (const std::string* text : {&m.name, &m.file, &m.type})
+        PutText(out, *text);
+    for (const int n : {m.readOnly ? 1 : 0, m.good, m.some, m.error, m.none})
+        PutNumber(out, static_cast<uint64_t>(n));
+    PutNumber(out, m.routines.size());
+    for (const RoutineRow& r : m.routines) {
+        for (const std::string* text : {&r.name, &r.kind, &r.label})
+            PutText(out, *text);
+        PutNumber(out, static_cast<uint64_t>(r.status));
+        PutNumber(out, static_cast<uint64_t>(static_cast<uint32_t>(r.line)));
+    }
+    return out;
+}
+
+ModuleReport Decoded(const std::string& bytes) {
+    ModuleReport m;
+    RecordReader in(bytes);
+    uint64_t readOnly = 0, good = 0, some = 0, error = 0, none = 0, count = 0;
+    in.Text(m.name), in.Text(m.file), in.Text(m.type);
+    in.Number(readOnly), in.Number(good), in.Number(some), in.Number(error), in.Number(none);
+    m.readOnly = readOnly != 0;
+    m.good = static_cast<int>(good), m.some = static_cast<int>(some);
+    m.error = static_cast<int>(error), m.none = static_cast<int>(none);
+    in.Number(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        RoutineRow r;
+        uint64_t status = 0, line = 0;
+        in.Text(r.name), in.Text(r.kind), in.Text(r.label), in.Number(status), in.Number(line);
+        r.status = static_cast<RoutineStatus>(status);
+        r.line = static_cast<int32_t>(static_cast<uint32_t>(line));
+        m.routines.push_back(std::move(r));
+    }
     return m;
 }
 
@@ -192,6 +231,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
 
     std::vector<ProjectReport> projects;
     bool failed = false;
+    ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), {});
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -210,14 +250,24 @@ int RunStatus(const Options& options, const Terminal& terminal) {
                 if (!component || !chosen.count(component)) continue;
                 session.Progress().Step(DisplayText(component->Name()), ++done,
                                         static_cast<int>(modules.size()));
+                CliMessageBox::Outcome outcome;
+                if (shares.Elsewhere(*component, outcome)) {
+                    failed = outcome.failed || failed;
+                    if (const WorkedModule* worked = WorkedElsewhere(*component))
+                        report.modules.push_back(Decoded(worked->extra));
+                    continue;
+                }
                 session.Box().BeginModule(Session::FileLabel(*component));
                 window.ClickModule(row);
-                failed = session.Box().EndModule().failed || failed;
+                outcome = session.Box().EndModule();
+                failed = outcome.failed || failed;
                 report.modules.push_back(ReadModule(window, row, *component));
+                shares.Worked(*component, outcome, Encoded(report.modules.back()));
             }
             if (options.modules.empty() || !report.modules.empty()) projects.push_back(std::move(report));
         }
     });
+    shares.EndOfWork();
     session.Progress().Clear();
 
     if (options.json) {

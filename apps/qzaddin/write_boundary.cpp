@@ -58,6 +58,13 @@ fs::path WriteBoundary::Target(const fs::path& file) const {
 }
 
 std::string WriteBoundary::OutsideOf(const fs::path& file) const {
+    // Asked several times a run for each module: its links are looked at once.
+    auto known = m_verdicts.find(file);
+    if (known == m_verdicts.end()) known = m_verdicts.emplace(file, Verdict(file)).first;
+    return known->second;
+}
+
+std::string WriteBoundary::Verdict(const fs::path& file) const {
     const fs::path target = Target(file);
     if (m_named.count(target)) return {};
     std::string bounds;

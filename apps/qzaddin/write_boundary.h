@@ -29,11 +29,14 @@ private:
     };
     // Where writing `file` lands: through symbolic links, to their target.
     std::filesystem::path Target(const std::filesystem::path& file) const;
+    // What OutsideOf tells, found afresh.
+    std::string Verdict(const std::filesystem::path& file) const;
 
     std::vector<Root> m_roots;
     std::set<std::filesystem::path> m_named; // module files named, canonical
     // A project's modules mostly share a folder, made canonical once.
     mutable std::map<std::filesystem::path, std::filesystem::path> m_folders;
+    mutable std::map<std::filesystem::path, std::string> m_verdicts; // by the file as asked
 };
 
 } // namespace cli

@@ -21,10 +21,12 @@
 #include "session.h"
 #include "test_stops.h"
 #include "text_encoding.h"
+#include "workers.h"
 
 namespace cli {
 
 std::optional<std::string> NewText(const ide::ComponentImpl& component) {
+    if (const WorkedModule* worked = WorkedElsewhere(component)) return worked->newText;
     const ide::ModuleFile* file = component.File();
     if (!file || !component.Code() || component.Code()->EditCount() == file->savedEdits) return std::nullopt;
     std::string after = component.TextToSave();
@@ -43,8 +45,13 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
     const auto outcome = outcomes.find(&component);
     if (outcome != outcomes.end() && !outcome->second.Ok()) {
         plan.kind = ModulePlan::Kind::Refused;
-        if (outcome->second.numberFieldFull) plan.pastLimit = NumberFieldFullText(component);
-        if (outcome->second.nestingTooDeep) plan.pastLimit = NestingTooDeepText(component);
+        // What a worker found of the module, or else what it holds here.
+        if (const WorkedModule* worked = WorkedElsewhere(component))
+            plan.pastLimit = worked->pastLimit;
+        else if (outcome->second.nestingTooDeep)
+            plan.pastLimit = NestingTooDeepText(component);
+        else if (outcome->second.numberFieldFull)
+            plan.pastLimit = NumberFieldFullText(component);
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }
@@ -134,7 +141,8 @@ namespace {
 // The commit: the changed files written all or nothing for an interruption
 // (Ctrl-C). One that comes while they are staged takes the temporaries back
 // and writes nothing; one that comes while they are renamed waits until every
-// file is. Staged files are flushed in groups, each while the next is staged.
+// file is, and the folders are flushed. Staged files are handed to the flush
+// in groups, each while the next is staged.
 class GroupCommit {
 public:
     explicit GroupCommit(EndReport& report) : m_report(report) { Session::Stop(StopPoint::BeforeWrite); }
@@ -176,6 +184,13 @@ public:
                 m_report.Refuse(DisplayText(e.Description()));
             }
             if (&s == &m_staged.front()) Session::Stop(StopPoint::AfterOneRename);
+        }
+        // Only then is what was told written on the disk.
+        try {
+            m_writes.FlushFolders();
+        } catch (const std::exception& e) {
+            std::fflush(stdout);
+            m_report.Refuse(DisplayText(e.what()) + "; the files told written may not outlast a power loss");
         }
         return true;
     }

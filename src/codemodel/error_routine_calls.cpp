@@ -28,31 +28,44 @@ bool CallsAsAStatement(std::string_view line, std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> UndefinedErrorRoutines(vbide::VBProject& project, std::string_view loggingRoutine) {
+ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view loggingRoutine) {
     const std::array<std::string_view, 3> names{loggingRoutine, kErrorSave, kErrorRestore};
-    std::array<bool, 3> called{}, defined{};
+    ErrorRoutineUse use;
+    vbide::Members& members = module.Members();
+    for (int32_t m = 1; m <= members.Count(); ++m) {
+        vbide::Member& member = members.Item(m);
+        if (member.Type() != vbide::mt::Method) continue;
+        const std::string name = member.Name();
+        for (size_t i = 0; i < names.size(); ++i)
+            use.defined[i] = use.defined[i] || (!names[i].empty() && vb::TextEqual(name, names[i]));
+    }
+    const int32_t count = module.CountOfLines();
+    if (count == 0) return use;
+    const std::string text = module.Lines(1, count);
+    for (std::string_view line : detail::SplitLines(text))
+        for (size_t i = 0; i < names.size(); ++i)
+            use.called[i] = use.called[i] || (!names[i].empty() && CallsAsAStatement(line, names[i]));
+    return use;
+}
+
+std::vector<std::string> UndefinedErrorRoutines(vbide::VBProject& project, std::string_view loggingRoutine,
+                                                const KnownErrorRoutineUse& known) {
+    const std::array<std::string_view, 3> names{loggingRoutine, kErrorSave, kErrorRestore};
+    ErrorRoutineUse all;
     vbide::VBComponents& components = project.VBComponents();
     for (int32_t c = 1; c <= components.Count(); ++c) {
         vbide::CodeModule* module = components.Item(c).CodeModule();
         if (!module) continue;
-        vbide::Members& members = module->Members();
-        for (int32_t m = 1; m <= members.Count(); ++m) {
-            vbide::Member& member = members.Item(m);
-            if (member.Type() != vbide::mt::Method) continue;
-            const std::string name = member.Name();
-            for (size_t i = 0; i < names.size(); ++i)
-                defined[i] = defined[i] || (!names[i].empty() && vb::TextEqual(name, names[i]));
+        std::optional<ErrorRoutineUse> use = known ? known(*module) : std::nullopt;
+        if (!use) use = ErrorRoutineUseOf(*module, loggingRoutine);
+        for (size_t i = 0; i < names.size(); ++i) {
+            all.called[i] = all.called[i] || use->called[i];
+            all.defined[i] = all.defined[i] || use->defined[i];
         }
-        const int32_t count = module->CountOfLines();
-        if (count == 0) continue;
-        const std::string text = module->Lines(1, count);
-        for (std::string_view line : detail::SplitLines(text))
-            for (size_t i = 0; i < names.size(); ++i)
-                called[i] = called[i] || (!names[i].empty() && CallsAsAStatement(line, names[i]));
     }
     std::vector<std::string> undefined;
     for (size_t i = 0; i < names.size(); ++i)
-        if (called[i] && !defined[i]) undefined.emplace_back(names[i]);
+        if (all.called[i] && !all.defined[i]) undefined.emplace_back(names[i]);
     return undefined;
 }
 

@@ -90,6 +90,10 @@ void ComponentImpl::Save() {
 }
 
 void ComponentImpl::CheckUnchangedOnDisk() const {
+    CheckOnDisk(true);
+}
+
+void ComponentImpl::CheckOnDisk(bool readWhenUnsure) const {
     const std::string path = m_file->path.string();
     const std::optional<FileStamp> now = LookAt(m_file->path);
     if (m_file->readOnly || (now && now->ReadOnly()))
@@ -98,6 +102,10 @@ void ComponentImpl::CheckUnchangedOnDisk() const {
     if (!now)
         vb::Raise(vb::errnum::PathFileAccess, path + ": the file is gone since it was loaded; not written");
     if (!SameAsLoaded(m_file->stamp, *now)) {
+        const FileStamp& loaded = m_file->stamp;
+        if (!readWhenUnsure && loaded.device == now->device && loaded.inode == now->inode &&
+            loaded.size == now->size && loaded.mtimeNs == now->mtimeNs && loaded.ctimeNs == now->ctimeNs)
+            return;
         bool same = false;
         try {
             same = m_file->original.Matches(ReadFileBytes(m_file->path));
@@ -207,7 +215,8 @@ void ComponentImpl::WriteTo(const std::filesystem::path& path, const std::string
 
 void ComponentImpl::StageSave(platform::AtomicWrites& writes, std::string_view text) {
     const std::string path = m_file->path.string();
-    CheckUnchangedOnDisk();
+    // The bytes of a file changed too recently to tell by its times are compared once, by CommitSave.
+    CheckOnDisk(false);
     try {
         m_staged = writes.Stage(m_file->path, text);
     } catch (const std::exception& e) {

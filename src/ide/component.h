@@ -90,6 +90,10 @@ public:
     int32_t CodeLineOf(int32_t fileLine) const;
 
 private:
+    // CheckUnchangedOnDisk; `readWhenUnsure` false: a file that looks as it did when
+    // loaded, but was looked at too soon after a change to vouch for its bytes, passes
+    // unread (a later check reads it).
+    void CheckOnDisk(bool readWhenUnsure) const;
     // Writes `text` to `path` in one step and makes it the file as last saved.
     void WriteTo(const std::filesystem::path& path, const std::string& text);
     void WriteTo(const std::filesystem::path& path, const std::string& text, platform::AtomicWrites& writes);

@@ -20,10 +20,12 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
-#include "platform/run_at_once.h"
+#include "platform/helper_pool.h"
 #include "platform/temporary_name.h"
 
 namespace platform {
@@ -240,26 +242,58 @@ size_t NameLimit(const std::filesystem::path& folder) {
     return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
 }
 
-// Flushes and discards are waits: the disk serves those that overlap together.
-constexpr size_t kFlushThreads = 8;
+// Flushes are waits: the disk serves those that overlap together.
+constexpr size_t kFlushThreads = 32;
 
-// Flushes and closes `files`, and closes `replaced`, several at once; the errno
-// of each file's flush or close (0: none) goes to `errors`, as many as the files.
-void FlushAndClose(const std::vector<int>& files, const std::vector<int>& replaced, std::vector<int>& errors) {
-    RunAtOnce(files.size() + replaced.size(), kFlushThreads, [&](size_t i) {
-        if (i < files.size()) {
-            int error = ::fsync(files[i]) == 0 ? 0 : errno;
-            if (::close(files[i]) != 0 && error == 0) error = errno;
-            errors[i] = error;
-        } else {
-            ::close(replaced[i - files.size()]);
-        }
+// Whether the kernel keeps a journal for the ext2/3/4 file system on `device`
+// (/sys/dev/block names the device, /sys/fs/ext4 tells its journal's thread, or "<none>").
+bool Journalled(dev_t device) {
+    std::error_code ec;
+    const std::filesystem::path link = std::filesystem::read_symlink(
+        "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)), ec);
+    if (ec) return false;
+    std::ifstream task("/sys/fs/ext4/" + link.filename().string() + "/journal_task");
+    std::string pid;
+    return task >> pid && !pid.empty() && std::all_of(pid.begin(), pid.end(), [](char c) {
+        return c >= '0' && c <= '9';
     });
 }
 
-void CloseAll(const std::vector<int>& replaced) {
-    std::vector<int> none;
-    FlushAndClose({}, replaced, none);
+// Whether, once the bytes of many files have reached the disk, flushing one
+// file created after them makes them all durable, with their sizes and names.
+// An ext4 journal is one log that a flush commits whole, ending with a flush
+// of the disk's cache; so is the XFS log, forced up to the flushed file's
+// change, which follows every earlier one. Memory file systems have no disk.
+// Elsewhere (btrfs logs only the file flushed; ext4 without a journal writes
+// only that file's inode) each file needs its own flush.
+bool OneFlushCoversGroup(const struct statfs& fs, dev_t device) {
+    constexpr unsigned long kExt = 0xEF53, kXfs = 0x58465342, kTmpfs = 0x01021994, kRamfs = 0x858458F6;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case kXfs:
+    case kTmpfs:
+    case kRamfs:
+        return true;
+    case kExt:
+        return Journalled(device);
+    default:
+        return false;
+    }
+}
+
+// Creates a fresh file in `folder` (a temporary named from `stem`), flushes and
+// removes it: the flush that covers a group. The errno of the first failure, 0: none.
+int FlushBeside(const std::filesystem::path& folder, const std::string& stem, pid_t pid) {
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 1; fd < 0; ++attempt) {
+        temp = folder / TemporaryName(stem, static_cast<unsigned long>(pid), UnforeseeableNumber());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno != EEXIST || attempt == kNameAttempts)) return errno;
+    }
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    ::unlink(temp.c_str());
+    return error;
 }
 
 } // namespace
@@ -268,16 +302,35 @@ AtomicWrites::AtomicWrites() : m_pid(::getpid()), m_uid(::geteuid()), m_gid(::ge
 
 AtomicWrites::~AtomicWrites() {
     try {
-        AwaitFlush();
+        if (m_helpers) m_helpers->Wait();
     } catch (...) {
-        // The flush failed to run; the temporaries go all the same.
+        // The helpers are joined below all the same.
     }
+    m_helpers.reset();
     for (Staged& staged : m_staged) {
         if (staged.committed) continue;
         if (staged.fd >= 0) ::close(staged.fd);
         ::unlink(staged.temp.c_str());
     }
-    CloseAll(m_replaced);
+    try {
+        FlushFolders();
+    } catch (...) {
+        // A caller that wants to know calls FlushFolders itself.
+    }
+}
+
+const AtomicWrites::Folder& AtomicWrites::FolderOf(const std::filesystem::path& folder) {
+    auto [it, fresh] = m_folders.try_emplace(folder);
+    Folder& facts = it->second;
+    if (!fresh) return facts;
+    const char* name = folder.empty() ? "." : folder.c_str();
+    struct statfs fs {};
+    struct stat st {};
+    const bool known = ::statfs(name, &fs) == 0 && ::stat(name, &st) == 0;
+    facts.nameLimit = known && fs.f_namelen > 0 ? static_cast<size_t>(fs.f_namelen) : NAME_MAX;
+    facts.device = st.st_dev;
+    facts.groupFlush = known && OneFlushCoversGroup(fs, st.st_dev);
+    return facts;
 }
 
 size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view data) {
@@ -294,7 +347,8 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     // Hidden, so that a writer killed midway leaves nothing in the user's listing. Made afresh:
     // whatever stands under the name (a link planted there) is never opened, another name is tried.
     const std::filesystem::path folder = target.parent_path();
-    const std::string stem = TemporaryStem(target.filename().string(), NameLimit(folder));
+    const Folder& facts = FolderOf(folder);
+    const std::string stem = TemporaryStem(target.filename().string(), facts.nameLimit);
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 1; fd < 0; ++attempt) {
@@ -325,75 +379,109 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
         (void)!::fchown(fd, st.st_uid, st.st_gid);
     // Always: the umask and a folder's default ACL decide what the temporary got.
     if (::fchmod(fd, mode) != 0) fail();
-    // Only a head start for the disk: the fsync waits for the bytes and reports any failure.
+    // Only a head start for the disk: the helpers wait for the bytes and report any failure.
     (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    m_staged.push_back({std::move(temp), target, fd});
+    Staged staged;
+    staged.temp = std::move(temp);
+    staged.target = std::move(target);
+    staged.folder = &facts;
+    staged.fd = fd;
+    m_staged.push_back(std::move(staged));
     return m_staged.size() - 1;
 }
 
 void AtomicWrites::StartFlush() {
-    AwaitFlush();
-    auto flushing = std::make_unique<Flushing>();
-    for (size_t i = 0; i < m_staged.size(); ++i) {
-        if (m_staged[i].fd < 0 || m_staged[i].flushed) continue;
-        flushing->files.push_back(i);
-        flushing->fds.push_back(m_staged[i].fd);
+    if (!m_helpers) m_helpers = std::make_unique<HelperPool>(kFlushThreads);
+    for (Staged& staged : m_staged) {
+        if (staged.handedOver || staged.committed) continue;
+        staged.handedOver = true;
+        // Until the helpers are waited for, the file is theirs: nothing here looks at it.
+        Staged* file = &staged;
+        m_helpers->Post<HelperThreadsIgnoreInterruptions>([file] {
+            const int fd = std::exchange(file->fd, -1);
+            int error = 0;
+            if (file->folder->groupFlush) {
+                // Written to the disk, perhaps only to its cache, and the metadata not yet: the group's flush
+                // does the rest. A failure to write any page is told here.
+                constexpr unsigned kWritten =
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+                error = ::sync_file_range(fd, 0, 0, kWritten) == 0 ? 0 : errno;
+            } else {
+                error = ::fsync(fd) == 0 ? 0 : errno;
+            }
+            if (::close(fd) != 0 && error == 0) error = errno;
+            file->flushError = error;
+        });
     }
-    flushing->errors.assign(flushing->fds.size(), 0);
-    flushing->replaced = std::exchange(m_replaced, {});
-    Flushing& f = *flushing;
-    const auto flush = [&f] { FlushAndClose(f.fds, f.replaced, f.errors); };
-    {
-        const HelperThreadsIgnoreInterruptions helper;
-        f.thread = TryStartThread(flush);
-    }
-    // On a thread of its own when one can be had; otherwise now, on this one.
-    if (!f.thread.joinable()) flush();
-    m_flushing = std::move(flushing);
 }
 
-void AtomicWrites::AwaitFlush() {
-    if (!m_flushing) return;
-    const std::unique_ptr<Flushing> flushing = std::move(m_flushing);
-    if (flushing->thread.joinable()) flushing->thread.join();
-    for (size_t k = 0; k < flushing->files.size(); ++k) {
-        Staged& staged = m_staged[flushing->files[k]];
-        staged.flushed = true;
-        staged.flushError = flushing->errors[k];
-        staged.fd = -1; // closed by the flush
+void AtomicWrites::MakeDurable() {
+    std::vector<Staged*> pending;
+    for (Staged& staged : m_staged)
+        if (!staged.durable && !staged.committed) pending.push_back(&staged);
+    // A file alone is flushed by itself, here: nothing to overlap, and no helper to start.
+    if (pending.size() == 1 && !pending.front()->handedOver) {
+        Staged& alone = *pending.front();
+        const int fd = std::exchange(alone.fd, -1);
+        alone.flushError = ::fsync(fd) == 0 ? 0 : errno;
+        if (::close(fd) != 0 && alone.flushError == 0) alone.flushError = errno;
+        alone.durable = true;
+        return;
+    }
+    StartFlush();
+    m_helpers->Wait();
+    // One flush for each file system's group, after every file's bytes are written.
+    std::map<dev_t, std::vector<Staged*>> groups;
+    for (Staged* staged : pending) {
+        if (staged->folder->groupFlush)
+            groups[staged->folder->device].push_back(staged);
+        else
+            staged->durable = true; // flushed by itself
+    }
+    for (auto& [device, files] : groups) {
+        const Staged& first = *files.front();
+        const std::string stem = TemporaryStem(first.target.filename().string(), first.folder->nameLimit);
+        const int error = FlushBeside(first.target.parent_path(), stem, m_pid);
+        for (Staged* staged : files) {
+            staged->durable = true;
+            if (staged->flushError == 0) staged->flushError = error;
+        }
     }
 }
 
 void AtomicWrites::Commit(size_t index) {
     Staged& staged = m_staged.at(index);
     if (staged.committed) throw std::logic_error("AtomicWrites: a staged file is committed once");
-    AwaitFlush();
+    if (!staged.durable) MakeDurable();
     staged.committed = true;
     int error = staged.flushError;
-    if (!staged.flushed) {
-        const int fd = std::exchange(staged.fd, -1);
-        error = ::fsync(fd) == 0 ? 0 : errno;
-        if (::close(fd) != 0 && error == 0) error = errno;
-    }
-    if (error == 0) {
-        // Bounded, as the staged files are, when nobody flushes.
-        constexpr size_t kMostHeld = 64;
-        if (m_replaced.size() >= kMostHeld) CloseAll(std::exchange(m_replaced, {}));
-        // Held, so that freeing the replaced file waits for the next flush, not for the rename.
-        if (const int replaced = ::open(staged.target.c_str(), O_PATH | O_CLOEXEC); replaced >= 0)
-            m_replaced.push_back(replaced);
-        if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0) error = errno;
-    }
+    if (error == 0 && ::rename(staged.temp.c_str(), staged.target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(staged.temp.c_str());
         errno = error;
         ThrowErrno(staged.target);
+    }
+    m_renamedInto.insert(staged.target.parent_path());
+}
+
+void AtomicWrites::FlushFolders() {
+    const std::set<std::filesystem::path> folders = std::exchange(m_renamedInto, {});
+    for (const std::filesystem::path& folder : folders) {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && ::fsync(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        // EINVAL: a file system that flushes no folders, where nothing more can be done.
+        if (error != 0 && error != EINVAL)
+            throw std::filesystem::filesystem_error("cannot flush the folder", folder,
+                                                    std::error_code(error, std::generic_category()));
     }
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
     AtomicWrites writes;
     writes.Commit(writes.Stage(path, data));
+    writes.FlushFolders();
 }
 
 namespace {
@@ -428,9 +516,16 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
         if (it == listings.end()) it = listings.emplace(folder, ListFolder(folder)).first;
         return it->second;
     };
-    // The stems of the temporaries wanted in each folder, each with the owner of its
-    // target (whom a writer running as root gives the file); a symlink's beside its target.
-    std::map<std::filesystem::path, std::map<std::string, uid_t>> byFolder;
+    // The stems of the temporaries wanted in each folder, each with its target, whose owner
+    // (whom a writer running as root gives the file) is asked only of a temporary found;
+    // a symlink's beside its target.
+    std::map<std::filesystem::path, std::map<std::string, std::filesystem::path>> byFolder;
+    std::map<std::filesystem::path, size_t> nameLimits;
+    auto nameLimit = [&](const std::filesystem::path& folder) {
+        auto it = nameLimits.find(folder);
+        if (it == nameLimits.end()) it = nameLimits.emplace(folder, NameLimit(folder)).first;
+        return it->second;
+    };
     for (const auto& path : paths) {
         std::filesystem::path target = path;
         if (listing(path.parent_path()).symlinks.count(path.filename().string())) {
@@ -438,10 +533,8 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
             target = std::filesystem::canonical(path, ec);
             if (ec) continue;
         }
-        struct stat st {};
-        const uid_t owner = ::stat(target.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
         byFolder[target.parent_path()].emplace(
-            TemporaryStem(target.filename().string(), NameLimit(target.parent_path())), owner);
+            TemporaryStem(target.filename().string(), nameLimit(target.parent_path())), target);
     }
     const uid_t us = ::geteuid();
     for (const auto& [folder, stems] : byFolder) {
@@ -458,8 +551,9 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std:
             // Only a file a writer makes: a regular one of ours, never a link (whose target is not
             // ours to judge; unlinking the name would not touch it, but the name is not ours either).
             struct stat st {};
-            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-                (st.st_uid != us && st.st_uid != stem->second))
+            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            struct stat target {};
+            if (st.st_uid != us && (::stat(stem->second.c_str(), &target) != 0 || st.st_uid != target.st_uid))
                 continue;
             if (::unlink(temporary.c_str()) == 0) removed.push_back(temporary);
         }

@@ -281,6 +281,9 @@ void AtomicWrites::Commit(size_t index) {
     }
 }
 
+// Each rename is written through (MOVEFILE_WRITE_THROUGH): nothing is left for the folders.
+void AtomicWrites::FlushFolders() {}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
     AtomicWrites writes;
     writes.Commit(writes.Stage(path, data));

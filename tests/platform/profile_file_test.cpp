@@ -56,34 +56,50 @@ TEST_F(ProfileFileTest, AtomicWriteKeepsPermissionsAndSymlinks) {
 TEST_F(ProfileFileTest, BatchedAtomicWritesLeaveNoDescriptorNorTemporaryBehind) {
     auto openDescriptors = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
     const auto descriptors = openDescriptors();
-    // More files than a batch holds replaced files for, flushed together or each by its own commit.
+    // A memory file system takes one flush for the group; the temporary folder's may want one per file.
+    std::vector<fs::path> roots{dir};
+    const fs::path shm = fs::path("/dev/shm") / dir.filename();
+    if (fs::is_directory("/dev/shm") && fs::create_directories(shm)) roots.push_back(shm);
+    // More files than a batch hands over at once, in two folders, flushed together or each by its own
+    // commit; one more staged after the first commit, committed by itself.
     constexpr int kFiles = 100;
-    for (const bool flushed : {true, false}) {
-        SCOPED_TRACE(flushed ? "flushed together" : "each flushed by its commit");
-        std::vector<fs::path> files;
-        for (int i = 0; i < kFiles; ++i) {
-            files.push_back(dir / ("f" + std::to_string(i) + ".txt"));
-            std::ofstream(files.back()) << "old";
-            ::chmod(files.back().c_str(), i % 2 ? 0640 : 0604);
+    for (const fs::path& root : roots) {
+        for (const bool flushed : {true, false}) {
+            SCOPED_TRACE(root.string() + (flushed ? ": flushed together" : ": each flushed by its commit"));
+            std::vector<fs::path> files;
+            for (int i = 0; i <= kFiles; ++i) {
+                fs::create_directories(root / (i % 2 ? "a" : "b"));
+                files.push_back(root / (i % 2 ? "a" : "b") / ("f" + std::to_string(i) + ".txt"));
+                std::ofstream(files.back()) << "old";
+                ::chmod(files.back().c_str(), i % 2 ? 0640 : 0604);
+            }
+            {
+                platform::AtomicWrites writes;
+                std::vector<size_t> staged;
+                for (int i = 0; i < kFiles; ++i)
+                    staged.push_back(writes.Stage(files[i], "new " + std::to_string(i)));
+                if (flushed) writes.StartFlush();
+                // The last is never committed: its temporary goes with the batch.
+                for (int i = 0; i + 1 < kFiles; ++i) writes.Commit(staged[i]);
+                EXPECT_THROW(writes.Commit(staged[0]), std::logic_error);
+                writes.Commit(writes.Stage(files[kFiles], "late"));
+                writes.FlushFolders();
+            }
+            for (int i = 0; i <= kFiles; ++i) {
+                const std::string expected =
+                    i == kFiles ? "late" : i + 1 < kFiles ? "new " + std::to_string(i) : "old";
+                EXPECT_EQ(Read(files[i]), expected) << i;
+                struct stat st {};
+                ::stat(files[i].c_str(), &st);
+                EXPECT_EQ(st.st_mode & 0777, i % 2 ? 0640u : 0604u) << i;
+            }
+            for (const char* folder : {"a", "b"})
+                EXPECT_EQ(std::distance(fs::directory_iterator(root / folder), fs::directory_iterator()),
+                          (kFiles + 1) / 2 + (folder[0] == 'b' ? 1 : 0));
+            EXPECT_EQ(openDescriptors(), descriptors);
         }
-        {
-            platform::AtomicWrites writes;
-            std::vector<size_t> staged;
-            for (int i = 0; i < kFiles; ++i) staged.push_back(writes.Stage(files[i], "new " + std::to_string(i)));
-            if (flushed) writes.StartFlush();
-            // The last is never committed: its temporary goes with the batch.
-            for (int i = 0; i + 1 < kFiles; ++i) writes.Commit(staged[i]);
-            EXPECT_THROW(writes.Commit(staged[0]), std::logic_error);
-        }
-        for (int i = 0; i < kFiles; ++i) {
-            EXPECT_EQ(Read(files[i]), i + 1 < kFiles ? "new " + std::to_string(i) : "old") << i;
-            struct stat st {};
-            ::stat(files[i].c_str(), &st);
-            EXPECT_EQ(st.st_mode & 0777, i % 2 ? 0640u : 0604u) << i;
-        }
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), kFiles);
-        EXPECT_EQ(openDescriptors(), descriptors);
     }
+    if (roots.size() > 1) fs::remove_all(shm);
 }
 
 TEST_F(ProfileFileTest, FileStoreSectionsAndMissingKeys) {

@@ -1,0 +1,401 @@
+#include "workers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <thread>
+
+#include "diff.h"
+#include "errors/vb_error.h"
+#include "routine_limits.h"
+#include "session.h"
+#include "settings/globals.h"
+#include "writes.h"
+
+#if defined(__linux__)
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace cli {
+namespace {
+
+// The results the run took from its workers, for the end of the command.
+std::map<const ide::ComponentImpl*, WorkedModule>& Results() {
+    static std::map<const ide::ComponentImpl*, WorkedModule> results;
+    return results;
+}
+
+std::map<const vbide::CodeModule*, AddIn::ErrorRoutineUse>& Uses() {
+    static std::map<const vbide::CodeModule*, AddIn::ErrorRoutineUse> uses;
+    return uses;
+}
+
+} // namespace
+
+void PutNumber(std::string& out, uint64_t n) {
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+}
+
+void PutText(std::string& out, const std::string& text) {
+    PutNumber(out, text.size());
+    out += text;
+}
+
+bool RecordReader::Number(uint64_t& n) {
+    if (m_in.size() - m_at < sizeof n) return false;
+    std::memcpy(&n, m_in.data() + m_at, sizeof n);
+    m_at += sizeof n;
+    return true;
+}
+
+bool RecordReader::Text(std::string& text) {
+    uint64_t size = 0;
+    if (!Number(size) || m_in.size() - m_at < size) return false;
+    text.assign(m_in.data() + m_at, size);
+    m_at += size;
+    return true;
+}
+
+const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
+    const auto it = Results().find(&component);
+    return it == Results().end() ? nullptr : &it->second;
+}
+
+std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module) {
+    const auto it = Uses().find(&module);
+    if (it == Uses().end()) return std::nullopt;
+    return it->second;
+}
+
+#if defined(__linux__)
+
+namespace {
+
+int ProcessorCount() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : static_cast<int>(count);
+}
+
+// The modules' shares, by their lines: the largest first, each to the worker with the fewest yet.
+std::vector<size_t> Shares(const std::vector<ide::ComponentImpl*>& modules, size_t workers) {
+    std::vector<size_t> order(modules.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return modules[a]->OriginalLineCount() > modules[b]->OriginalLineCount();
+    });
+    std::vector<size_t> load(workers, 0), owner(modules.size(), 0);
+    for (size_t m : order) {
+        const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        owner[m] = least;
+        load[least] += modules[m]->OriginalLineCount() + 1;
+    }
+    return owner;
+}
+
+std::string Encode(size_t index, const WorkedModule& result) {
+    std::string out;
+    PutNumber(out, index);
+    uint64_t flags = (result.outcome.failed ? 1u : 0u) | (result.outcome.refused ? 2u : 0u) |
+                     (result.outcome.numberFieldFull ? 4u : 0u) | (result.newText ? 8u : 0u) |
+                     (result.diff ? 1024u : 0u) | (result.outcome.nestingTooDeep ? 2048u : 0u);
+    for (size_t i = 0; i < 3; ++i) {
+        if (result.use.called[i]) flags |= 16u << i;
+        if (result.use.defined[i]) flags |= 128u << i;
+    }
+    PutNumber(out, flags);
+    PutText(out, result.messages);
+    PutText(out, result.newText ? *result.newText : std::string());
+    PutText(out, result.pastLimit);
+    PutText(out, result.extra);
+    PutText(out, result.diff ? *result.diff : std::string());
+    return out;
+}
+
+// A whole result from `in` at `at` (which then passes it); false when it has not all come yet.
+bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& result) {
+    RecordReader reader(in.substr(at));
+    uint64_t flags = 0;
+    std::string newText, diff;
+    if (!reader.Number(index) || !reader.Number(flags) || !reader.Text(result.messages) ||
+        !reader.Text(newText) || !reader.Text(result.pastLimit) || !reader.Text(result.extra) ||
+        !reader.Text(diff))
+        return false;
+    at += reader.Taken();
+    result.outcome.failed = flags & 1u;
+    result.outcome.refused = flags & 2u;
+    result.outcome.numberFieldFull = flags & 4u;
+    result.outcome.nestingTooDeep = flags & 2048u;
+    if (flags & 8u) result.newText = std::move(newText);
+    if (flags & 1024u) result.diff = std::move(diff);
+    for (size_t i = 0; i < 3; ++i) {
+        result.use.called[i] = flags & (16u << i);
+        result.use.defined[i] = flags & (128u << i);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// What a worker said on stderr since it was last emptied; then empty.
+std::string TakeCaptured(int capture) {
+    std::fflush(stderr);
+    std::string text;
+    const off_t size = ::lseek(capture, 0, SEEK_CUR);
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::pread(capture, text.data() + got, text.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+    }
+    (void)!::ftruncate(capture, 0);
+    ::lseek(capture, 0, SEEK_SET);
+    return text;
+}
+
+// Exit code of a worker unwound by an error: the run works on the module itself.
+constexpr int kWorkerFailed = 70;
+// Read from a worker at a time; its pipe is made as large, so that it seldom waits for the run.
+constexpr size_t kChunk = 1 << 20;
+
+} // namespace
+
+int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
+    // Questions asked at a terminal wait for their answer in turn.
+    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+    int jobs = options.jobs;
+    if (jobs <= 0) {
+        const char* given = std::getenv("QZADDIN_JOBS");
+        jobs = given && *given ? std::atoi(given) : 0;
+    }
+    if (jobs <= 0) jobs = ProcessorCount();
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), modules));
+}
+
+ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
+                           Wants wants)
+    : m_session(session), m_modules(modules), m_wants(wants) {
+    if (jobs <= 1 || modules.size() < 2) return;
+    m_owner = Shares(modules, static_cast<size_t>(jobs));
+    std::vector<std::pair<int, int>> pipes;
+    for (int w = 0; w < jobs; ++w) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) break;
+        (void)::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(kChunk));
+        pipes.emplace_back(ends[0], ends[1]);
+    }
+    // Without a pipe for every share, the run works alone.
+    if (pipes.size() != static_cast<size_t>(jobs)) {
+        for (auto [in, out] : pipes) {
+            ::close(in);
+            ::close(out);
+        }
+        m_owner.clear();
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t run = ::getpid();
+    m_workers.resize(static_cast<size_t>(jobs));
+    for (int w = 0; w < jobs; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // A worker: it ends with the run, and says nothing itself.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != run) ::_exit(kWorkerFailed);
+            for (int other = 0; other < jobs; ++other) {
+                ::close(pipes[static_cast<size_t>(other)].first);
+                if (other != w) ::close(pipes[static_cast<size_t>(other)].second);
+            }
+            m_self = w;
+            m_workers.assign(1, Worker{});
+            m_workers.front().fd = pipes[static_cast<size_t>(w)].second;
+            m_capture = ::memfd_create("qzaddin-worker-stderr", MFD_CLOEXEC);
+            const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (m_capture < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0 ||
+                ::dup2(m_capture, STDERR_FILENO) < 0)
+                ::_exit(kWorkerFailed);
+            ::close(null);
+            session.Progress().Silence();
+            return;
+        }
+        Worker& worker = m_workers[static_cast<size_t>(w)];
+        worker.pid = pid;
+        worker.fd = pipes[static_cast<size_t>(w)].first;
+        // No worker to be had: its share is the run's.
+        worker.ended = pid < 0;
+    }
+    for (auto [in, out] : pipes)
+        ::close(out);
+}
+
+ModuleShares::~ModuleShares() {
+    if (m_self >= 0) {
+        // Unwound by an error: the run works on this module itself, and meets the error there.
+        ::_exit(kWorkerFailed);
+    }
+    for (Worker& worker : m_workers)
+        Stop(worker);
+}
+
+void ModuleShares::Stop(Worker& worker) {
+    worker.pending.clear();
+    worker.taken = 0;
+    if (worker.fd >= 0) ::close(worker.fd);
+    worker.fd = -1;
+    worker.ended = true;
+    if (worker.pid > 0) {
+        ::kill(worker.pid, SIGKILL);
+        while (::waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        worker.pid = -1;
+    }
+}
+
+bool ModuleShares::Elsewhere(const ide::ComponentImpl& component, CliMessageBox::Outcome& outcome) {
+    if (m_owner.empty()) return false;
+    const size_t index =
+        static_cast<size_t>(std::find(m_modules.begin(), m_modules.end(), &component) - m_modules.begin());
+    if (index == m_modules.size()) return false;
+    const size_t owner = m_owner[index];
+    if (m_self >= 0) {
+        if (owner != static_cast<size_t>(m_self)) return true;
+        TakeCaptured(m_capture); // what came before the module is the run's to say
+        return false;
+    }
+    Worker& worker = m_workers[owner];
+    WorkedModule result;
+    if (!Receive(worker, index, result)) return false;
+    if (!result.messages.empty()) {
+        m_session.Progress().Clear();
+        std::fwrite(result.messages.data(), 1, result.messages.size(), stderr);
+        std::fflush(stderr);
+    }
+    outcome = result.outcome;
+    if (component.Code()) Uses()[component.Code()] = result.use;
+    Results()[&component] = std::move(result);
+    return true;
+}
+
+bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
+    for (;;) {
+        uint64_t sent = 0;
+        if (Decode(worker.pending, worker.taken, sent, result)) {
+            // Done with: the bytes before are dropped once they are the larger part.
+            if (worker.taken > worker.pending.size() / 2) {
+                worker.pending.erase(0, worker.taken);
+                worker.taken = 0;
+            }
+            if (sent == index) return true;
+            // Not the module the run is at: the worker went another way, and the run goes on alone with its
+            // share.
+            Stop(worker);
+            return false;
+        }
+        if (worker.ended) {
+            Stop(worker);
+            return false;
+        }
+        // Whatever any worker has sent, so that none waits on a full pipe while this one is awaited.
+        std::vector<pollfd> fds;
+        std::vector<Worker*> live;
+        for (Worker& w : m_workers) {
+            if (w.ended || w.fd < 0) continue;
+            fds.push_back({w.fd, POLLIN, 0});
+            live.push_back(&w);
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            Stop(worker);
+            return false;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            Worker& from = *live[i];
+            const size_t had = from.pending.size();
+            from.pending.resize(had + kChunk);
+            const ssize_t n = ::read(from.fd, from.pending.data() + had, kChunk);
+            from.pending.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+            // The end of its results, or of the worker: what came is still taken.
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) from.ended = true;
+        }
+    }
+}
+
+void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome,
+                          std::string extra) {
+    if (m_self < 0) return;
+    const size_t index =
+        static_cast<size_t>(std::find(m_modules.begin(), m_modules.end(), &component) - m_modules.begin());
+    WorkedModule result;
+    result.outcome = outcome;
+    result.messages = TakeCaptured(m_capture);
+    result.extra = std::move(extra);
+    result.newText = NewText(component);
+    if (outcome.nestingTooDeep)
+        result.pastLimit = NestingTooDeepText(component);
+    else if (outcome.numberFieldFull)
+        result.pastLimit = NumberFieldFullText(component);
+    if (m_wants.errorRoutineUse && component.Code())
+        result.use = AddIn::ErrorRoutineUseOf(*component.Code(), g_sRoutine);
+    if (m_wants.diffs && result.newText) {
+        try {
+            result.diff =
+                UnifiedDiff(Session::FileLabel(component), component.OriginalText(), *result.newText);
+        } catch (const vb::Error&) {
+            // The run meets the failure itself, when it reads the file for the diff.
+        }
+    }
+    if (!WriteAll(m_workers.front().fd, Encode(index, result))) ::_exit(kWorkerFailed);
+}
+
+void ModuleShares::EndOfWork() {
+    if (m_self >= 0) ::_exit(0);
+    for (Worker& worker : m_workers)
+        Stop(worker);
+}
+
+#else
+
+int JobsFor(const Options&, const CliMessageBox::Options&, size_t) {
+    return 1;
+}
+
+ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, Wants)
+    : m_session(session), m_modules(modules) {}
+ModuleShares::~ModuleShares() = default;
+bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) {
+    return false;
+}
+void ModuleShares::Worked(ide::ComponentImpl&, const CliMessageBox::Outcome&, std::string) {}
+void ModuleShares::EndOfWork() {}
+bool ModuleShares::Receive(Worker&, size_t, WorkedModule&) {
+    return false;
+}
+void ModuleShares::Stop(Worker&) {}
+
+#endif
+
+} // namespace cli

@@ -46,6 +46,11 @@ BoxAnswerer::~BoxAnswerer() {
     m_watcher.join();
 }
 
+void BoxAnswerer::SetAnswer(std::string answer) {
+    const std::lock_guard lock(m_answerLock);
+    m_answer = std::move(answer);
+}
+
 void BoxAnswerer::Watch() {
     std::set<HWND> answered;
     while (!m_stop) {
@@ -58,7 +63,10 @@ void BoxAnswerer::Watch() {
             if (!answered.insert(box).second) continue;
             const std::wstring text = TextOf(::GetDlgItem(box, kMessageTextId));
             m_note(platform::Narrow(TextOf(box)) + ": " + platform::Narrow(text));
-            const int button = ButtonFor(box, m_answer);
+            const int button = [&] {
+                const std::lock_guard lock(m_answerLock);
+                return ButtonFor(box, m_answer);
+            }();
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
         }

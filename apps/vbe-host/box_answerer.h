@@ -4,6 +4,7 @@
 // buttons is pressed.
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -20,9 +21,13 @@ public:
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
+    // How the boxes from now on are answered.
+    void SetAnswer(std::string answer);
+
 private:
     void Watch();
     DWORD m_thread;
+    std::mutex m_answerLock;
     std::string m_answer;
     std::function<void(const std::string&)> m_note;
     std::atomic<bool> m_stop{false};

@@ -4,7 +4,7 @@
 //
 //   vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default]
 //            [--bars] [--pane MODULE:LINE] [--click PARAMETER[@BAR]]...
-//            [--show] [--reload] [--save] PATH...
+//            [--show] [--reload] [--gui] [--window SCRIPT] [--save] PATH...
 //
 // --mode: the connect mode (0 after startup, 1 startup, 2 external, 3 command line);
 // --setting: written to the add-in's settings before it loads; --answer: how
@@ -12,8 +12,10 @@
 // bars; --pane: the active code pane and its cursor line; --click: a click on
 // the add-in's button of that parameter (on the Code Window bar unless @BAR),
 // through its connection point; --show: the add-in's Show, late bound;
-// --reload: unload the add-in and load it again; --save: write the changed
-// modules. Exit 0 when every step succeeded, 1 when a step of the add-in
+// --reload: unload the add-in and load it again; --gui: the process's
+// window and GDI object counts; --window: a script of a person's clicks and
+// keys on the add-in's windows, run beside the steps (window_script.h);
+// --save: write the changed modules. Exit 0 when every step succeeded, 1 when a step of the add-in
 // failed, 2 for wrong usage or files that cannot be opened.
 #include <cstdio>
 #include <iostream>
@@ -31,6 +33,7 @@
 #include "platform/wide.h"
 #include "platform/windows_services.h"
 #include "project_opener.h"
+#include "window_script.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ struct Step {
 struct Options {
     int mode = 0;
     std::string answer = "default";
+    std::string window;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<Step> steps;
     bool save = false;
@@ -64,20 +68,22 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             return platform::Narrow(argv[++i]);
         };
         if (arg == "--mode" || arg == "--answer" || arg == "--setting" || arg == "--pane" ||
-            arg == "--click") {
+            arg == "--click" || arg == "--window") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--mode")
                 o.mode = std::stoi(*v);
             else if (arg == "--answer")
                 o.answer = *v;
+            else if (arg == "--window")
+                o.window = *v;
             else if (arg == "--setting") {
                 const size_t equals = v->find('=');
                 if (equals == std::string::npos) return std::nullopt;
                 o.settings.emplace_back(v->substr(0, equals), v->substr(equals + 1));
             } else
                 o.steps.push_back({arg, *v});
-        } else if (arg == "--bars" || arg == "--show" || arg == "--reload") {
+        } else if (arg == "--bars" || arg == "--show" || arg == "--reload" || arg == "--gui") {
             o.steps.push_back({arg, {}});
         } else if (arg == "--save") {
             o.save = true;
@@ -161,6 +167,8 @@ bool RunSteps(ide::Ide& ide, IDispatch* vbe, const Options& o, std::unique_ptr<h
             if (!button) throw std::runtime_error("no button \"" + parameter + "\" on " + bar);
             ide.ClickControl(*button);
             Print("click " + parameter + ": done");
+        } else if (step.what == "--gui") {
+            Print("gui: " + host::GuiObjects());
         } else if (step.what == "--show") {
             report("show", addIn->CallByName(L"Show"));
         } else if (step.what == "--reload") {
@@ -186,6 +194,10 @@ int Run(const Options& o) {
                                         nullptr, nullptr, nullptr, nullptr);
     host::BoxAnswerer answerer(::GetCurrentThreadId(), o.answer,
                                [](const std::string& box) { Print("box " + box); });
+    std::optional<host::WindowScript> script;
+    if (!o.window.empty())
+        script.emplace(::GetCurrentThreadId(), o.window, answerer,
+                       [](const std::string& line) { Print(line); });
     IDispatch* vbe = host::ExposeVBE(ide, mainWindow);
     bool ok = true;
     {
@@ -197,6 +209,7 @@ int Run(const Options& o) {
         Print(SUCCEEDED(disconnected) ? "disconnect: ok" : "disconnect: failed: " + addIn->LastError());
         addIn.reset();
     }
+    script.reset();
     vbe->Release();
     ::CoFreeUnusedLibraries();
     Print("released: " + std::to_string(host::LiveHostObjects()) + " objects held");
@@ -220,7 +233,8 @@ int wmain(int argc, wchar_t** argv) {
         std::cerr
             << "usage: vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default] [--bars]\n"
                "                [--pane MODULE:LINE] [--click PARAMETER[@BAR]]... [--show] [--reload] "
-               "[--save]\n"
+               "[--gui]\n"
+               "                [--window SCRIPT] [--save]\n"
                "                PATH...\n";
         return 2;
     }

@@ -51,6 +51,11 @@ void BoxAnswerer::SetAnswer(std::string answer) {
     m_answer = std::move(answer);
 }
 
+bool BoxAnswerer::Waiting() {
+    const std::lock_guard lock(m_answerLock);
+    return m_answer == "wait";
+}
+
 void BoxAnswerer::Watch() {
     std::set<HWND> answered;
     while (!m_stop) {
@@ -59,8 +64,9 @@ void BoxAnswerer::Watch() {
         // A window handle is used again once its box is gone.
         std::erase_if(answered,
                       [&](HWND old) { return std::find(boxes.begin(), boxes.end(), old) == boxes.end(); });
+        const bool waiting = Waiting();
         for (HWND box : boxes) {
-            if (!answered.insert(box).second) continue;
+            if (waiting || !answered.insert(box).second) continue;
             const std::wstring text = TextOf(::GetDlgItem(box, kMessageTextId));
             m_note(platform::Narrow(TextOf(box)) + ": " + platform::Narrow(text));
             const int button = [&] {

@@ -14,7 +14,8 @@ namespace host {
 
 class BoxAnswerer {
 public:
-    // `answer`: "yes", "no", "ok", or "default" (the box's default button).
+    // `answer`: "yes", "no", "ok", "default" (the box's default button), or
+    // "wait" (the boxes stay until another answer is set).
     // `note` receives "TITLE: TEXT" of every box, on the watching thread.
     BoxAnswerer(DWORD thread, std::string answer, std::function<void(const std::string&)> note);
     ~BoxAnswerer();
@@ -23,6 +24,7 @@ public:
 
     // How the boxes from now on are answered.
     void SetAnswer(std::string answer);
+    bool Waiting();
 
 private:
     void Watch();

@@ -168,7 +168,7 @@ bool RunSteps(ide::Ide& ide, IDispatch* vbe, const Options& o, std::unique_ptr<h
             ide.ClickControl(*button);
             Print("click " + parameter + ": done");
         } else if (step.what == "--gui") {
-            Print("gui: " + host::GuiObjects());
+            Print("gui: " + host::GuiObjects(::GetCurrentThreadId()));
         } else if (step.what == "--show") {
             report("show", addIn->CallByName(L"Show"));
         } else if (step.what == "--reload") {

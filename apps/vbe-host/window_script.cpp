@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -104,6 +105,14 @@ BOOL CALLBACK CollectFront(HWND window, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectBox(HWND window, LPARAM data) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) == L"#32770" && ::IsWindowVisible(window))
+        *reinterpret_cast<HWND*>(data) = window;
+    return TRUE;
+}
+
 struct Search {
     const std::string& name;
     HWND found = nullptr;
@@ -116,11 +125,50 @@ BOOL CALLBACK FindNamed(HWND window, LPARAM data) {
     return FALSE;
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM count);
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    ::EnumChildWindows(window, CountChild, count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+std::wstring ItemText(HWND list, int row, int column) {
+    wchar_t text[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// A row by number (from 1), by its text, or by TEXT@SECOND; from 0.
+int RowOf(HWND list, const std::string& which) {
+    if (!which.empty() && std::isdigit(static_cast<unsigned char>(which[0]))) return std::stoi(which) - 1;
+    const size_t at = which.find('@');
+    const std::wstring text = platform::Widen(which.substr(0, at), CP_ACP);
+    const std::wstring second = at == std::string::npos ? L"" : platform::Widen(which.substr(at + 1), CP_ACP);
+    const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        if (ItemText(list, row, 0) == text && (at == std::string::npos || ItemText(list, row, 1) == second))
+            return row;
+    throw std::runtime_error("no row " + which);
+}
+
 } // namespace
 
-std::string GuiObjects() {
+std::string GuiObjects(DWORD thread) {
     HANDLE process = ::GetCurrentProcess();
-    return "user " + std::to_string(::GetGuiResources(process, GR_USEROBJECTS)) + " gdi " +
+    int windows = 0;
+    ::EnumThreadWindows(thread, CountWindow, reinterpret_cast<LPARAM>(&windows));
+    return "windows " + std::to_string(windows) + " user " +
+           std::to_string(::GetGuiResources(process, GR_USEROBJECTS)) + " gdi " +
            std::to_string(::GetGuiResources(process, GR_GDIOBJECTS));
 }
 
@@ -140,6 +188,12 @@ HWND WindowScript::Front() const {
     return front;
 }
 
+HWND WindowScript::Box() const {
+    HWND box = nullptr;
+    ::EnumThreadWindows(m_thread, CollectBox, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
 HWND WindowScript::Control(const std::string& name) const {
     Search search{name};
     if (HWND front = Front()) ::EnumChildWindows(front, FindNamed, reinterpret_cast<LPARAM>(&search));
@@ -152,10 +206,12 @@ void WindowScript::Settle() const {
     const auto until = std::chrono::steady_clock::now() + 60s;
     for (int round = 0; round < 3; ++round) {
         std::this_thread::sleep_for(30ms);
-        while (!Front() && std::chrono::steady_clock::now() < until && !m_stop)
+        // A box left waiting is the window in front.
+        const auto front = [this] { return m_boxes.Waiting() && Box() ? Box() : Front(); };
+        while (!front() && std::chrono::steady_clock::now() < until && !m_stop)
             std::this_thread::sleep_for(20ms);
         DWORD_PTR result = 0;
-        if (HWND front = Front()) ::SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+        if (HWND window = front()) ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
     }
 }
 
@@ -181,7 +237,7 @@ bool WindowScript::Step(const std::vector<std::string>& words) {
         Click(tabs, Centre(rect));
     } else if (what == "row") {
         HWND list = Control(arg(1));
-        const int row = std::stoi(arg(2)) - 1;
+        const int row = RowOf(list, arg(2));
         ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
         RECT rect{};
         rect.left = LVIR_LABEL;
@@ -239,9 +295,29 @@ bool WindowScript::Step(const std::vector<std::string>& words) {
         m_boxes.SetAnswer(arg(1));
     } else if (what == "shot") {
         std::this_thread::sleep_for(300ms);
-        if (!SaveBitmap(Front(), arg(1))) throw std::runtime_error("cannot write " + arg(1));
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        // A box that a step is about to show is waited for.
+        while (m_boxes.Waiting() && !Box() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        HWND front = Box();
+        if (!front) front = Front();
+        if (!SaveBitmap(front ? front : ::GetDesktopWindow(), arg(1)))
+            throw std::runtime_error("cannot write " + arg(1));
     } else if (what == "gui") {
-        m_note("gui: " + GuiObjects());
+        m_note("gui: " + GuiObjects(m_thread));
+        return true;
+    } else if (what == "rows") {
+        m_note("rows " + arg(1) + ": " +
+               std::to_string(::SendMessageW(Control(arg(1)), LVM_GETITEMCOUNT, 0, 0)));
+        return true;
+    } else if (what == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(m_thread, &info);
+        std::string name;
+        for (HWND w = info.hwndFocus; w && name.empty(); w = ::GetParent(w))
+            name = NameOf(w);
+        m_note("focus: " + name);
         return true;
     } else {
         throw std::runtime_error("no step " + what);

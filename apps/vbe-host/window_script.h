@@ -8,15 +8,20 @@
 //   wait FORM            until the form of that name is the window in front
 //   click CONTROL        a click on a button, check box or option button
 //   tab CONTROL N        a click on tab N (from 1) of a tab strip
-//   row CONTROL N [ctrl] a click on row N (from 1) of a list view
+//   row CONTROL ROW [ctrl]    a click on a row of a list view: ROW is its number
+//                        (from 1), its text, or TEXT@SECOND for the text and
+//                        the second column's
 //   header CONTROL N     a click on column header N (from 1)
 //   button CONTROL KEY   a click on the toolbar button of that key
 //   type CONTROL TEXT    the focus to a text box and TEXT typed into it
 //   key esc|enter|tab|alt+X   a key pressed on the control with the focus
 //   close                the close box of the window in front
-//   answer yes|no|default     how the next boxes are answered
-//   shot PATH            a BMP picture of the window in front
+//   answer yes|no|default|wait   how the next boxes are answered ("wait": not yet)
+//   shot PATH            a BMP picture of the box shown, else of the window in
+//                        front (the screen when none is)
 //   gui                  prints the process's window and GDI object counts
+//   rows CONTROL         prints the number of rows of a list view
+//   focus                prints the name of the control with the focus
 #include <atomic>
 #include <functional>
 #include <string>
@@ -41,6 +46,8 @@ private:
     void Run();
     bool Step(const std::vector<std::string>& words);
     HWND Front() const;
+    // The message box shown, if one is.
+    HWND Box() const;
     HWND Control(const std::string& name) const;
     void Settle() const;
 
@@ -52,7 +59,8 @@ private:
     std::thread m_runner;
 };
 
-// The windows and GDI objects the process holds ("user N gdi M").
-std::string GuiObjects();
+// The windows of the thread and the USER and GDI objects the process holds
+// ("windows W user U gdi G").
+std::string GuiObjects(DWORD thread);
 
 } // namespace host

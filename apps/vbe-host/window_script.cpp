@@ -105,6 +105,13 @@ BOOL CALLBACK CollectFront(HWND window, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectForms(HWND window, LPARAM data) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    if (std::wstring_view(name) == kFormClass) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
 BOOL CALLBACK CollectBox(HWND window, LPARAM data) {
     wchar_t name[16] = {};
     ::GetClassNameW(window, name, 16);
@@ -305,6 +312,15 @@ bool WindowScript::Step(const std::vector<std::string>& words) {
             throw std::runtime_error("cannot write " + arg(1));
     } else if (what == "gui") {
         m_note("gui: " + GuiObjects(m_thread));
+        return true;
+    } else if (what == "forms") {
+        std::vector<HWND> forms;
+        ::EnumThreadWindows(m_thread, CollectForms, reinterpret_cast<LPARAM>(&forms));
+        std::string line = "forms:";
+        for (HWND form : forms)
+            line += " " + NameOf(form) + (::IsWindowVisible(form) ? " visible" : " hidden") +
+                    (::IsWindowEnabled(form) ? " enabled" : " disabled");
+        m_note(line);
         return true;
     } else if (what == "rows") {
         m_note("rows " + arg(1) + ": " +

@@ -20,6 +20,7 @@
 //   shot PATH            a BMP picture of the box shown, else of the window in
 //                        front (the screen when none is)
 //   gui                  prints the process's window and GDI object counts
+//   forms                prints the add-in's windows: name, shown or hidden, enabled or not
 //   rows CONTROL         prints the number of rows of a list view
 //   focus                prints the name of the control with the focus
 #include <atomic>

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "host/error_handle.h"
+#include "screen_windows.h"
 #include "settings/globals.h"
 #include "settings/registration.h"
 #include "text.h"
@@ -33,6 +34,7 @@ ConnectionObject::ConnectionObject()
 
 ConnectionObject::~ConnectionObject() {
     m_handle.reset(); // drops the sinks, then the main window
+    m_screen.reset();
     if (m_vbe && g_VBInst == m_vbe.get()) g_VBInst = nullptr;
     m_vbe.reset();
     --g_alive;
@@ -69,8 +71,12 @@ HRESULT ConnectionObject::OnConnection(IDispatch* Application, int ConnectMode, 
         // A second connection of the same object starts from the new root.
         m_vbe = std::make_unique<latebound::RootVBE>(com::Ref<IDispatch>(Application));
         latebound::RootVBE::Operation operation(*m_vbe);
-        vb::ResumeNext([&] { SetBoxOwner(m_vbe->MainWindowHandle()); });
+        HWND owner = nullptr;
+        vb::ResumeNext([&] { owner = m_vbe->MainWindowHandle(); });
         vb::Err().Clear();
+        SetBoxOwner(owner);
+        m_screen.reset();
+        m_screen = std::make_unique<winforms::ScreenWindows>(owner);
         m_handle->OnConnection(*m_vbe, ConnectMode);
     });
 }

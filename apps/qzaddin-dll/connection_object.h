@@ -12,6 +12,10 @@
 
 class ErrorHandle;
 
+namespace winforms {
+class ScreenWindows;
+}
+
 namespace dll {
 
 // {6F3A1C52-8E44-4B7D-9A31-2C5D7E90B1A4}: the class of our own.
@@ -51,6 +55,8 @@ private:
     ServicesInUse m_services;
     std::unique_ptr<latebound::RootVBE> m_vbe;
     std::unique_ptr<ErrorHandle> m_handle;
+    // The add-in's windows, owned by the IDE's main window, from the connection on.
+    std::unique_ptr<winforms::ScreenWindows> m_screen;
 };
 
 } // namespace dll

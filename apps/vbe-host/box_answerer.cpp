@@ -46,6 +46,16 @@ BoxAnswerer::~BoxAnswerer() {
     m_watcher.join();
 }
 
+void BoxAnswerer::SetAnswer(std::string answer) {
+    const std::lock_guard lock(m_answerLock);
+    m_answer = std::move(answer);
+}
+
+bool BoxAnswerer::Waiting() {
+    const std::lock_guard lock(m_answerLock);
+    return m_answer == "wait";
+}
+
 void BoxAnswerer::Watch() {
     std::set<HWND> answered;
     while (!m_stop) {
@@ -54,11 +64,15 @@ void BoxAnswerer::Watch() {
         // A window handle is used again once its box is gone.
         std::erase_if(answered,
                       [&](HWND old) { return std::find(boxes.begin(), boxes.end(), old) == boxes.end(); });
+        const bool waiting = Waiting();
         for (HWND box : boxes) {
-            if (!answered.insert(box).second) continue;
+            if (waiting || !answered.insert(box).second) continue;
             const std::wstring text = TextOf(::GetDlgItem(box, kMessageTextId));
             m_note(platform::Narrow(TextOf(box)) + ": " + platform::Narrow(text));
-            const int button = ButtonFor(box, m_answer);
+            const int button = [&] {
+                const std::lock_guard lock(m_answerLock);
+                return ButtonFor(box, m_answer);
+            }();
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
         }

@@ -4,6 +4,7 @@
 // buttons is pressed.
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -13,16 +14,22 @@ namespace host {
 
 class BoxAnswerer {
 public:
-    // `answer`: "yes", "no", "ok", or "default" (the box's default button).
+    // `answer`: "yes", "no", "ok", "default" (the box's default button), or
+    // "wait" (the boxes stay until another answer is set).
     // `note` receives "TITLE: TEXT" of every box, on the watching thread.
     BoxAnswerer(DWORD thread, std::string answer, std::function<void(const std::string&)> note);
     ~BoxAnswerer();
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
+    // How the boxes from now on are answered.
+    void SetAnswer(std::string answer);
+    bool Waiting();
+
 private:
     void Watch();
     DWORD m_thread;
+    std::mutex m_answerLock;
     std::string m_answer;
     std::function<void(const std::string&)> m_note;
     std::atomic<bool> m_stop{false};

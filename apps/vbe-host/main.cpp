@@ -5,7 +5,7 @@
 //   vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default]
 //            [--drop-bar BAR]... [--bars] [--pane MODULE:LINE]
 //            [--click PARAMETER[@BAR]]... [--each-routine PARAMETER@MODULE]...
-//            [--show] [--reload] [--save] PATH...
+//            [--show] [--reload] [--gui] [--window SCRIPT] [--save] PATH...
 //
 // --mode: the connect mode (0 after startup, 1 startup, 2 external, 3 command line);
 // --setting: written to the add-in's settings before it loads; --answer: how
@@ -17,11 +17,14 @@
 // Code Window bar with the cursor on each routine of the module in turn, from
 // the last up (a whole-module run through the code window); --show: the
 // add-in's Show, late bound; --reload: unload the add-in and load it again;
-// --save: write the changed modules. The --pane options before every other
-// step take effect before the connection (for --mode 2). After the end of the connection it
-// says whether the bars are as they were before it. Exit 0 when every step
-// succeeded, 1 when a step of the add-in failed or the bars were left
-// changed, 2 for wrong usage or files that cannot be opened.
+// --gui: the process's window and GDI object counts; --window: a script of a
+// person's clicks and keys on the add-in's windows, run beside the steps
+// (window_script.h); --save: write the changed modules. The --pane options
+// before every other step take effect before the connection (for --mode 2).
+// After the end of the connection it says whether the bars are as they were
+// before it. Exit 0 when every step succeeded, 1 when a step of the add-in
+// failed or the bars were left changed, 2 for wrong usage or files that cannot
+// be opened.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -39,6 +42,7 @@
 #include "platform/wide.h"
 #include "platform/windows_services.h"
 #include "project_opener.h"
+#include "window_script.h"
 
 namespace {
 
@@ -57,6 +61,7 @@ struct Step {
 struct Options {
     int mode = 0;
     std::string answer = "default";
+    std::string window;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> droppedBars;
     std::vector<std::string> panesBefore; // --pane before every other step
@@ -74,7 +79,7 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             return platform::Narrow(argv[++i]);
         };
         if (arg == "--mode" || arg == "--answer" || arg == "--setting" || arg == "--pane" ||
-            arg == "--click" || arg == "--each-routine" || arg == "--drop-bar") {
+            arg == "--click" || arg == "--each-routine" || arg == "--drop-bar" || arg == "--window") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--mode")
@@ -85,13 +90,15 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
                 o.droppedBars.push_back(*v);
             else if (arg == "--pane" && o.steps.empty())
                 o.panesBefore.push_back(*v);
+            else if (arg == "--window")
+                o.window = *v;
             else if (arg == "--setting") {
                 const size_t equals = v->find('=');
                 if (equals == std::string::npos) return std::nullopt;
                 o.settings.emplace_back(v->substr(0, equals), v->substr(equals + 1));
             } else
                 o.steps.push_back({arg, *v});
-        } else if (arg == "--bars" || arg == "--show" || arg == "--reload") {
+        } else if (arg == "--bars" || arg == "--show" || arg == "--reload" || arg == "--gui") {
             o.steps.push_back({arg, {}});
         } else if (arg == "--save") {
             o.save = true;
@@ -246,6 +253,8 @@ bool RunSteps(ide::Ide& ide, IDispatch* vbe, const Options& o, std::unique_ptr<h
             if (!button) throw std::runtime_error("no button \"" + parameter + "\" on Code Window");
             Print("clicks " + parameter + ": " + std::to_string(ClickEachRoutine(ide, module, *button)) +
                   " routines");
+        } else if (step.what == "--gui") {
+            Print("gui: " + host::GuiObjects(::GetCurrentThreadId()));
         } else if (step.what == "--show") {
             report("show", addIn->CallByName(L"Show"));
         } else if (step.what == "--reload") {
@@ -278,6 +287,10 @@ int Run(const Options& o) {
                                         nullptr, nullptr, nullptr, nullptr);
     host::BoxAnswerer answerer(::GetCurrentThreadId(), o.answer,
                                [](const std::string& box) { Print("box " + box); });
+    std::optional<host::WindowScript> script;
+    if (!o.window.empty())
+        script.emplace(::GetCurrentThreadId(), o.window, answerer,
+                       [](const std::string& line) { Print(line); });
     IDispatch* vbe = host::ExposeVBE(ide, mainWindow);
     bool ok = true;
     {
@@ -289,6 +302,7 @@ int Run(const Options& o) {
         Print(SUCCEEDED(disconnected) ? "disconnect: ok" : "disconnect: failed: " + addIn->LastError());
         addIn.reset();
     }
+    script.reset();
     vbe->Release();
     ::CoFreeUnusedLibraries();
     Print("released: " + std::to_string(host::LiveHostObjects()) + " objects held, " +
@@ -314,7 +328,8 @@ int wmain(int argc, wchar_t** argv) {
         std::cerr
             << "usage: vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default] [--bars]\n"
                "                [--pane MODULE:LINE] [--click PARAMETER[@BAR]]... [--show] [--reload] "
-               "[--save]\n"
+               "[--gui]\n"
+               "                [--window SCRIPT] [--save]\n"
                "                PATH...\n";
         return 2;
     }

@@ -1,0 +1,129 @@
+#include "look.h"
+
+#include <cmath>
+
+#include "platform/wide.h"
+#include "ui/controls/screen.h"
+#include "util/vbstring.h"
+
+namespace winforms {
+namespace {
+
+int ToPixels(int32_t twips, int32_t perPixel) {
+    return static_cast<int>(std::lround(static_cast<double>(twips) / (perPixel > 0 ? perPixel : 15)));
+}
+
+// The face the system's dialogs use: Windows calls it "MS Shell Dlg"; its metrics name it exactly.
+std::wstring DialogFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return metrics.lfMessageFont.lfFaceName;
+    return L"MS Shell Dlg";
+}
+
+} // namespace
+
+int PixelsX(int32_t twips) {
+    return ToPixels(twips, ui::Screen().TwipsPerPixelX());
+}
+int PixelsY(int32_t twips) {
+    return ToPixels(twips, ui::Screen().TwipsPerPixelY());
+}
+int32_t TwipsX(int pixels) {
+    return pixels * ui::Screen().TwipsPerPixelX();
+}
+int32_t TwipsY(int pixels) {
+    return pixels * ui::Screen().TwipsPerPixelY();
+}
+
+RECT PixelRect(const ui::Control& control) {
+    const int left = PixelsX(control.Left()), top = PixelsY(control.Top());
+    return {left, top, left + PixelsX(control.Width()), top + PixelsY(control.Height())};
+}
+
+void TakeScreenMetrics() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpiX = ::GetDeviceCaps(screen, LOGPIXELSX), dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    const int perPixelX = std::max(1, static_cast<int>(std::lround(1440.0 / (dpiX > 0 ? dpiX : 96))));
+    const int perPixelY = std::max(1, static_cast<int>(std::lround(1440.0 / (dpiY > 0 ? dpiY : 96))));
+    ui::Screen().SetTwipsPerPixel(perPixelX, perPixelY);
+    RECT area{};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        ui::Screen().SetSize((area.right - area.left) * perPixelX, (area.bottom - area.top) * perPixelY);
+    ui::Screen().SetMetrics(::GetSystemMetrics(SM_CXVSCROLL), ::GetSystemMetrics(SM_CXEDGE));
+}
+
+std::wstring Wide(std::string_view text) {
+    return platform::Widen(text, CP_ACP);
+}
+
+std::string Narrow(std::wstring_view text) {
+    return platform::Narrow(text, CP_ACP);
+}
+
+std::string WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+bool IsSystemColor(int32_t ole) {
+    return (static_cast<uint32_t>(ole) & 0x80000000u) != 0;
+}
+
+COLORREF ColorOf(int32_t ole) {
+    const auto value = static_cast<uint32_t>(ole);
+    if (IsSystemColor(ole)) return ::GetSysColor(static_cast<int>(value & 0xFFu));
+    return static_cast<COLORREF>(value & 0xFFFFFFu);
+}
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : m_fonts)
+        ::DeleteObject(font);
+}
+
+HFONT FontCache::Get(const ui::Font& font) {
+    const int tenths = static_cast<int>(std::lround((font.size > 0 ? font.size : 8.25) * 10));
+    const auto key = std::make_tuple(font.name, tenths, font.bold, font.underline);
+    if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
+    LOGFONTW log{};
+    HDC screen = ::GetDC(nullptr);
+    log.lfHeight =
+        -static_cast<LONG>(std::lround(tenths / 10.0 * ::GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
+    ::ReleaseDC(nullptr, screen);
+    log.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    log.lfUnderline = font.underline ? TRUE : FALSE;
+    log.lfCharSet = DEFAULT_CHARSET;
+    log.lfQuality = DEFAULT_QUALITY;
+    std::wstring face;
+    if (vb::TextEqual(font.name, "Fixedsys") || vb::TextEqual(font.name, "Courier New") ||
+        vb::TextEqual(font.name, "Courier")) {
+        log.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        face = L"Courier New";
+    } else if (vb::TextEqual(font.name, "MS Sans Serif") || vb::TextEqual(font.name, "MS Shell Dlg")) {
+        log.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        face = DialogFace();
+    } else {
+        log.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+        face = Wide(font.name);
+    }
+    face.copy(log.lfFaceName, LF_FACESIZE - 1);
+    HFONT made = ::CreateFontIndirectW(&log);
+    m_fonts.emplace(key, made);
+    return made;
+}
+
+BrushCache::~BrushCache() {
+    for (auto& [color, brush] : m_brushes)
+        ::DeleteObject(brush);
+}
+
+HBRUSH BrushCache::Get(COLORREF color) {
+    auto& brush = m_brushes[color];
+    if (!brush) brush = ::CreateSolidBrush(color);
+    return brush;
+}
+
+} // namespace winforms

@@ -113,7 +113,7 @@ class HostTest(unittest.TestCase):
         """The host's output lines; every run must end with no host object held and no sink left."""
         vbp = next(project.glob("*.vbp"))
         p = subprocess.run([WINE, HOST, *args, str(vbp)], capture_output=True, text=True, errors="replace",
-                           stdin=subprocess.DEVNULL, timeout=600)
+                           stdin=subprocess.DEVNULL, timeout=300)
         self.assertEqual(p.returncode, code, f"vbe-host {' '.join(args)}:\n{p.stdout}{p.stderr}")
         self.assertIn("released: 0 objects held, 0 sinks advised\n", p.stdout)
         return p.stdout
@@ -209,11 +209,21 @@ class HostTest(unittest.TestCase):
 
     def test_project_window_and_toolbar_buttons_change_no_module(self):
         project = self.copy(ROOT / "examples", "p")
+        # The first window a fresh Wine shows may never come to the front; a showing first, whatever it does.
+        vbp = next(project.glob("*.vbp"))
+        try:
+            subprocess.run([WINE, HOST, "--click", "tool@Standard", "--window", "wait frmQZAddIn;key esc", str(vbp)],
+                           capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+        except subprocess.TimeoutExpired:
+            pass
+        # Each of these buttons opens the add-in's window, which the script closes as a person would.
         out = self.host(project, "--pane", "modMain:20", "--click", "check@Project Window Form Folder",
                         "--click", "check@Project Window Module/Class Folder", "--click", "close windows",
                         "--click", "tool@Standard", "--click", "close windows@Project Window Form Folder",
+                        "--window", "wait frmQZAddIn;key esc;wait frmQZAddIn;key esc;wait frmQZAddIn;key esc",
                         "--setting", "menu=1", "--save")
-        self.assertEqual(out.count(": done\n"), 5, out)
+        self.assertEqual(len(re.findall(r"^click .*: done$", out, re.M)), 5, out)
+        self.assertEqual(len(re.findall(r"^window key esc: done$", out, re.M)), 3, out)
         self.assertNotIn("box ", out)
         self.assertEqual(snapshot(project), snapshot(ROOT / "examples"))
 

@@ -2,11 +2,14 @@
 // while any control differs from the store, saving, and "Defaults".
 #include "ui/options_page.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/registration.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 #include "ui/frm_qzaddin.h"
 #include "util/error_log.h"
@@ -157,27 +160,18 @@ int32_t frmQZAddIn::ChosenComment() const {
 
 void frmQZAddIn::GetFormSettings() {
     vb::Frame frame("frmQZAddIn.GetFormSettings");
-    frame.Step(1);
-    m_txtAdd->SetText(g_sAdd);
-    frame.Step(2);
-    m_chkAfter->SetValue(g_iAfter);
-    frame.Step(3);
-    m_txtError->SetText(g_sError);
-    m_txtRoutine->SetText(g_sRoutine);
-    frame.Step(4);
-    m_chkInc->SetValue(g_iInclude);
-    frame.Step(5);
-    m_chkLine->SetValue(g_iLine);
-    frame.Step(6);
-    m_chkDebug->SetValue(g_iDebug);
-    frame.Step(7);
-    m_chkPrint->SetValue(g_iPrint);
-    frame.Step(8);
-    m_chkMenu->SetValue(g_iMenu);
-    frame.Step(9);
-    m_chkSelect->SetValue(g_iSelect);
-    frame.Step(10);
-    m_txtComment->SetText(g_sInsert);
+    // Filled in this order, each at its step (error and routine share one).
+    static constexpr std::pair<const char*, int32_t> kShown[] = {
+        {"add", 1},   {"after", 2}, {"error", 3}, {"routine", 3}, {"include", 4}, {"line", 5},
+        {"debug", 6}, {"print", 7}, {"menu", 8},  {"select", 9},  {"insert", 10}};
+    for (const auto& [key, step] : kShown) {
+        frame.Step(step);
+        const AddIn::SettingSpec& s = AddIn::SettingOf(key);
+        if (s.text)
+            Get<ui::TextBox>(s.control).SetText(*s.text);
+        else
+            Get<ui::CheckBox>(s.control).SetValue(*s.number);
+    }
     frame.Step(11);
     if (g_iComment <= 3) {
         if (g_iComment < 0)
@@ -186,37 +180,49 @@ void frmQZAddIn::GetFormSettings() {
     }
     frame.Step(12);
     // The mask comes from the store itself: the window list is the user's even when the table fixes the rest.
-    const std::string mask = AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
+    const AddIn::SettingSpec& forms = AddIn::SettingOf("forms");
+    const std::string mask = AddIn::StoreGet(forms.key, AddIn::DefaultOf(forms));
     frame.Step(13);
     for (int32_t i = 0; i < m_lstWindows->ListCount(); ++i)
         m_lstWindows->SetChecked(i,
                                  static_cast<size_t>(i) < mask.size() && mask[static_cast<size_t>(i)] == '1');
 }
 
+bool frmQZAddIn::DiffersFromStore(const AddIn::SettingSpec& s) const {
+    switch (s.kind) {
+    case AddIn::SettingKind::Text:
+    case AddIn::SettingKind::MultiLineText:
+        return Get<ui::TextBox>(s.control).Text() != AddIn::GetMySetting(s.key, s.id);
+    case AddIn::SettingKind::YesNo:
+        return Get<ui::CheckBox>(s.control).Value() != StoredNumber(AddIn::GetMySetting(s.key, s.id));
+    case AddIn::SettingKind::Comment:
+        return ChosenComment() != vb::Val(AddIn::GetMySetting(s.key, s.id));
+    case AddIn::SettingKind::Forms:
+        return Get<ui::ListBox>(s.control).Tag() != AddIn::StoreGet(s.key, AddIn::DefaultOf(s));
+    }
+    return false;
+}
+
 void frmQZAddIn::CheckForChange() {
     vb::Frame frame("frmQZAddIn.CheckForChange");
     if (!Visible()) return;
-    auto textDiffers = [](const ui::TextBox& box, const char* key, int id) {
-        return box.Text() != AddIn::GetMySetting(key, id);
-    };
-    auto checkDiffers = [](const ui::CheckBox& box, const char* key, int id) {
-        return box.Value() != StoredNumber(AddIn::GetMySetting(key, id));
-    };
-    frame.Step(1);
-    bool differs = textDiffers(*m_txtError, "error", 3) || textDiffers(*m_txtRoutine, "routine", 2);
-    frame.Step(2);
-    differs = differs || checkDiffers(*m_chkInc, "include", 5) || checkDiffers(*m_chkLine, "line", 6) ||
-              checkDiffers(*m_chkDebug, "debug", 7) || checkDiffers(*m_chkPrint, "print", 8) ||
-              checkDiffers(*m_chkMenu, "menu", 9) || checkDiffers(*m_chkAfter, "after", 13);
-    frame.Step(3);
-    differs = differs || textDiffers(*m_txtAdd, "add", 4);
-    frame.Step(4);
-    differs = differs || ChosenComment() != vb::Val(AddIn::GetMySetting("comment", 12));
-    frame.Step(5);
-    differs = differs || m_lstWindows->Tag() != AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
-    frame.Step(6);
-    differs = differs || checkDiffers(*m_chkSelect, "select", 10) || textDiffers(*m_txtComment, "insert", 11);
-    frame.Step(7);
+    // Compared in this order, a step per group, up to the first difference:
+    // a stored number that is none fails only when it is reached.
+    static constexpr std::initializer_list<const char*> kCompared[] = {
+        {"error", "routine"},
+        {"include", "line", "debug", "print", "menu", "after"},
+        {"add"},
+        {"comment"},
+        {"forms"},
+        {"select", "insert"}};
+    bool differs = false;
+    int32_t step = 1;
+    for (const auto& group : kCompared) {
+        frame.Step(step++);
+        for (const char* key : group)
+            differs = differs || DiffersFromStore(AddIn::SettingOf(key));
+    }
+    frame.Step(step);
     m_cmdSaveError->SetEnabled(differs);
 }
 
@@ -249,23 +255,37 @@ void frmQZAddIn::HiLightOnFocus(const char* handlerName, ui::TextBox& box) {
     }
 }
 
+void frmQZAddIn::SaveToStore(const AddIn::SettingSpec& s) {
+    switch (s.kind) {
+    case AddIn::SettingKind::Text:
+    case AddIn::SettingKind::MultiLineText:
+        AddIn::StoreSave(s.writtenKey, Get<ui::TextBox>(s.control).Text());
+        break;
+    case AddIn::SettingKind::YesNo:
+        AddIn::StoreSave(s.writtenKey, std::to_string(Get<ui::CheckBox>(s.control).Value()));
+        break;
+    case AddIn::SettingKind::Comment:
+        if (const int32_t comment = ChosenComment(); comment < 4)
+            AddIn::StoreSave(s.writtenKey, std::to_string(comment));
+        break;
+    case AddIn::SettingKind::Forms: {
+        const std::string& mask = Get<ui::ListBox>(s.control).Tag();
+        AddIn::StoreSave(s.writtenKey, mask);
+        // An untouched list leaves the mask to its default.
+        if (mask.empty()) AddIn::StoreDeleteKey(s.writtenKey);
+        break;
+    }
+    }
+}
+
 void frmQZAddIn::cmdSaveError_Click() {
     try {
-        AddIn::StoreSave("add", m_txtAdd->Text());
-        AddIn::StoreSave("insert", m_txtComment->Text());
-        AddIn::StoreSave("Error", m_txtError->Text());
-        AddIn::StoreSave("Routine", m_txtRoutine->Text());
-        const std::pair<const char*, ui::CheckBox*> checks[] = {{"include", m_chkInc}, {"line", m_chkLine},
-                                                                {"debug", m_chkDebug}, {"print", m_chkPrint},
-                                                                {"menu", m_chkMenu},   {"after", m_chkAfter}};
-        for (const auto& [key, box] : checks)
-            AddIn::StoreSave(key, std::to_string(box->Value()));
-        if (const int32_t comment = ChosenComment(); comment < 4)
-            AddIn::StoreSave("comment", std::to_string(comment));
-        AddIn::StoreSave("forms", m_lstWindows->Tag());
-        // An untouched list leaves the mask to its default.
-        if (m_lstWindows->Tag().empty()) AddIn::StoreDeleteKey("forms");
-        AddIn::StoreSave("select", std::to_string(m_chkSelect->Value()));
+        // Written in this order: a save that fails half way keeps what came before.
+        static constexpr const char* kSaved[] = {"add",     "insert", "error", "routine", "include",
+                                                 "line",    "debug",  "print", "menu",    "after",
+                                                 "comment", "forms",  "select"};
+        for (const char* key : kSaved)
+            SaveToStore(AddIn::SettingOf(key));
         AddIn::GetSettings();
         m_cmdSaveError->SetEnabled(false);
     } catch (...) {

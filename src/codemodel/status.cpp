@@ -166,4 +166,43 @@ int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_
     return CompareWithTail(module, name, kind, code->Lines());
 }
 
+RoutineStatus StatusOf(int32_t number) {
+    switch (number) {
+    case status::Ok:
+        return RoutineStatus::Ok;
+    case status::Some:
+        return RoutineStatus::Some;
+    case status::Missing:
+        return RoutineStatus::Missing;
+    case status::InError:
+        return RoutineStatus::InError;
+    case status::ExtraCode:
+        return RoutineStatus::ExtraCode;
+    default:
+        return RoutineStatus::None;
+    }
+}
+
+const char* StatusText(RoutineStatus status) {
+    switch (status) {
+    case RoutineStatus::Ok:
+        return "OK";
+    case RoutineStatus::Some:
+        return "SOME";
+    case RoutineStatus::Missing:
+        return "MISSING";
+    case RoutineStatus::InError:
+        return "IN ERROR";
+    case RoutineStatus::ExtraCode:
+        return "EXTRA CODE";
+    default:
+        return "";
+    }
+}
+
+bool NeedsWork(RoutineStatus status) {
+    return status == RoutineStatus::Missing || status == RoutineStatus::InError ||
+           status == RoutineStatus::ExtraCode;
+}
+
 } // namespace AddIn

@@ -174,7 +174,7 @@ private:
                                    const RoutineRecord& record, int32_t kind));
     // A row's record is set as the row is drawn from it, and goes with the row.
     void ShowRoutine(ui::ListItem& row, RoutineRecord record);
-    void SetRoutineStatus(ui::ListItem& row, RoutineStatus status);
+    void SetRoutineStatus(ui::ListItem& row, AddIn::RoutineStatus status);
     void ShowModule(ui::ListItem& row, ModuleRecord record);
     void ClearRoutineRows();
     void ClearModuleRows();

@@ -41,7 +41,7 @@ void frmQZAddIn::ShowRoutine(ui::ListItem& row, RoutineRecord record) {
     m_routineRecords[&row] = record;
 }
 
-void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, RoutineStatus status) {
+void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, AddIn::RoutineStatus status) {
     const auto found = m_routineRecords.find(&row);
     if (found == m_routineRecords.end()) vb::Raise(vb::errnum::InvalidCall);
     found->second.status = status;
@@ -271,7 +271,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
         frame.Step(5);
         DoStatus(-1, i + n, -1, -1);
         const AddIn::RoutineEntry& entry = entries[static_cast<size_t>(i)];
-        RoutineRecord record{entry.Kind, RoutineStatus::None, entry.Name == AddIn::kDeclarationsEntry};
+        RoutineRecord record{entry.Kind, AddIn::RoutineStatus::None, entry.Name == AddIn::kDeclarationsEntry};
         if (!record.declarations) {
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
@@ -279,17 +279,17 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
             record = ListedRoutine(entry.Name, entry.Kind, status, componentType);
             switch (record.status) {
-            case RoutineStatus::Ok:
+            case AddIn::RoutineStatus::Ok:
                 ++iOK;
                 break;
-            case RoutineStatus::Some:
+            case AddIn::RoutineStatus::Some:
                 ++iSome;
                 break;
-            case RoutineStatus::Missing:
+            case AddIn::RoutineStatus::Missing:
                 ++iMissing;
                 break;
-            case RoutineStatus::InError:
-            case RoutineStatus::ExtraCode:
+            case AddIn::RoutineStatus::InError:
+            case AddIn::RoutineStatus::ExtraCode:
                 ++iError;
                 break;
             default:
@@ -344,17 +344,17 @@ void frmQZAddIn::DoStatusNumbers() {
     StatusCounts counts;
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         switch (RoutineRecordOf(m_lvRoutines->Item(i)).status) {
-        case RoutineStatus::Ok:
+        case AddIn::RoutineStatus::Ok:
             ++counts.ok;
             break;
-        case RoutineStatus::Missing:
+        case AddIn::RoutineStatus::Missing:
             ++counts.missing;
             break;
-        case RoutineStatus::InError:
-        case RoutineStatus::ExtraCode:
+        case AddIn::RoutineStatus::InError:
+        case AddIn::RoutineStatus::ExtraCode:
             ++counts.error;
             break;
-        case RoutineStatus::Some:
+        case AddIn::RoutineStatus::Some:
             ++counts.some;
             break;
         default:

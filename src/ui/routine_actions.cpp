@@ -26,15 +26,15 @@ constexpr int32_t kConfirmStyle = platform::mb::YesNo | platform::mb::DefaultBut
 constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;            // 292
 
 bool StatusMissing(const RoutineRecord& routine) {
-    return routine.status == RoutineStatus::Missing;
+    return routine.status == AddIn::RoutineStatus::Missing;
 }
 bool StatusNotSome(const RoutineRecord& routine) {
-    return routine.status != RoutineStatus::Some && !routine.leftAlone;
+    return routine.status != AddIn::RoutineStatus::Some && !routine.leftAlone;
 }
 bool StatusRemovable(const RoutineRecord& routine) {
     return !routine.leftAlone &&
-           (routine.status == RoutineStatus::Ok || routine.status == RoutineStatus::InError ||
-            routine.status == RoutineStatus::ExtraCode);
+           (routine.status == AddIn::RoutineStatus::Ok || routine.status == AddIn::RoutineStatus::InError ||
+            routine.status == AddIn::RoutineStatus::ExtraCode);
 }
 bool AnyStatus(const RoutineRecord&) {
     return true;
@@ -83,17 +83,17 @@ void frmQZAddIn::InsertEH() {
     bool added = false;
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
         const RoutineRecord record = RoutineRecordOf(row);
-        if (record.status != RoutineStatus::Missing && !record.leftAlone) return;
+        if (record.status != AddIn::RoutineStatus::Missing && !record.leftAlone) return;
         std::string message;
         if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind, message)) {
-            SetRoutineStatus(row, RoutineStatus::Ok);
+            SetRoutineStatus(row, AddIn::RoutineStatus::Ok);
             added = true;
         } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, g_sRoutine)) {
             // Only this refusal is shown: the routine was asked for by name, or lost an
             // old block by a replace, and the user is to know why it stays without.
             using namespace platform::mb;
             platform::Box().Show(message, Information + SystemModal, platform::App().title);
-            ShowRoutine(row, {record.kind, RoutineStatus::Ok, false, true});
+            ShowRoutine(row, {record.kind, AddIn::RoutineStatus::Ok, false, true});
             added = true;
         }
     });
@@ -112,16 +112,16 @@ void frmQZAddIn::RemoveEH() {
     };
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
         if (RoutineRecordOf(row).leftAlone) return; // it has no block to take out
-        const RoutineStatus status = RoutineRecordOf(row).status;
-        if (status == RoutineStatus::InError || status == RoutineStatus::Ok) {
+        const AddIn::RoutineStatus status = RoutineRecordOf(row).status;
+        if (status == AddIn::RoutineStatus::InError || status == AddIn::RoutineStatus::Ok) {
             AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-            SetRoutineStatus(row, RoutineStatus::Missing);
-        } else if (status == RoutineStatus::ExtraCode) {
+            SetRoutineStatus(row, AddIn::RoutineStatus::Missing);
+        } else if (status == AddIn::RoutineStatus::ExtraCode) {
             // The tail holds code of the user's own: show it and ask first.
             showTail(row);
             if (AddIn::MyMsgBox(AddIn::msg::ConfirmRemoveExtra, kQuestionStyle) == platform::mb::AnswerYes) {
                 AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-                SetRoutineStatus(row, RoutineStatus::Missing);
+                SetRoutineStatus(row, AddIn::RoutineStatus::Missing);
             }
             showTail(row);
         }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "codemodel/ide_fixture.h"
 #include "codemodel/routine.h"
@@ -174,6 +175,23 @@ TEST_F(StatusTest, RoutineMissingFromTheMembersFails) {
     const auto err = qztest::ErrorOf([&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc); });
     EXPECT_NE(err.number, 0);
     EXPECT_TRUE(err.source.starts_with("AddIn.TestForOldStuff(1):")) << err.source;
+}
+
+TEST(RoutineStatusTest, EachNumberHasItsTextAndOnlyTheFaultsNeedWork) {
+    using S = AddIn::RoutineStatus;
+    const std::tuple<int32_t, S, const char*, bool> cases[] = {
+        {st::Ok, S::Ok, "OK", false},
+        {st::Some, S::Some, "SOME", false},
+        {st::Missing, S::Missing, "MISSING", true},
+        {st::InError, S::InError, "IN ERROR", true},
+        {st::ExtraCode, S::ExtraCode, "EXTRA CODE", true},
+        {-1, S::None, "", false},
+    };
+    for (const auto& [number, status, text, work] : cases) {
+        EXPECT_EQ(AddIn::StatusOf(number), status) << number;
+        EXPECT_STREQ(AddIn::StatusText(status), text) << number;
+        EXPECT_EQ(AddIn::NeedsWork(status), work) << number;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "table.h"
 #include "text_encoding.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
@@ -220,13 +221,13 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     bool unchanged = false;
     WindowDriver window(session);
     window.Run([&] {
-        window.Get<ui::TabStrip>("TabStrip1").ClickTab(kOptionsTab);
+        window.Get<ui::TabStrip>(ui::names::kTabStrip).ClickTab(kOptionsTab);
         if (options.settingsAction == SettingsAction::Reset) {
-            window.Get<ui::CommandButton>("cmdDefaults").Click();
+            window.Get<ui::CommandButton>(ui::names::kDefaults).Click();
             return;
         }
         Enter(window, *setting, value);
-        auto& save = window.Get<ui::CommandButton>("cmdSaveError");
+        auto& save = window.Get<ui::CommandButton>(ui::names::kSave);
         if (save.Enabled())
             save.Click();
         else

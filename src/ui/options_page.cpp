@@ -11,6 +11,7 @@
 #include "settings/registration.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/error_log.h"
 #include "util/vbstring.h"
@@ -27,6 +28,11 @@ constexpr const char* kWindowTypes[] = {"Code",       "Designer",    "Browser", 
 double StoredNumber(const std::string& text) {
     if (!vb::IsNumeric(text)) vb::Raise(vb::errnum::TypeMismatch);
     return vb::Val(text);
+}
+
+// The control that shows the setting: the settings' table names it.
+const char* ControlOf(const char* key) {
+    return AddIn::SettingOf(key).control;
 }
 
 void SetFixedFont(ui::Control& control) {
@@ -77,20 +83,20 @@ void frmQZAddIn::BuildOptionsPage() {
     m_frame1->SetCaption("Error Handling");
     m_frame1->Move(120, 120, 5300, 4500);
     label("Label3", 0, m_frame1, "Error Handling Routine:", 120, 330, 1800);
-    m_txtRoutine = text("txtRoutine", m_frame1, 2040, 300, 3120);
+    m_txtRoutine = text(ControlOf("routine"), m_frame1, 2040, 300, 3120);
     label("Label3", 1, m_frame1, "Parameters", 120, 720, 1800);
-    m_txtError = text("txtError", m_frame1, 2040, 690, 3120);
+    m_txtError = text(ControlOf("error"), m_frame1, 2040, 690, 3120);
     label("Label3", 2, m_frame1, "Placeholders: %d - date, %t - date and time,", 120, 1080, 5000);
     label("Label3", 3, m_frame1, " %r - routime name, %u - User Id", 120, 1320, 5000);
-    m_chkInc = check("chkInc", "Include module name for private routines", 1620, m_frame1);
-    m_chkLine = check("chkLine", "Include Line number", 1890, m_frame1);
-    m_chkDebug = check("chkDebug", "Insert Debug.Assert", 2160, m_frame1);
-    m_chkPrint = check("chkPrint", "Insert Debug.Print", 2430, m_frame1);
-    m_chkMenu = check("chkMenu", "Individual Menu Items", 2700, m_frame1);
+    m_chkInc = check(ControlOf("include"), "Include module name for private routines", 1620, m_frame1);
+    m_chkLine = check(ControlOf("line"), "Include Line number", 1890, m_frame1);
+    m_chkDebug = check(ControlOf("debug"), "Insert Debug.Assert", 2160, m_frame1);
+    m_chkPrint = check(ControlOf("print"), "Insert Debug.Print", 2430, m_frame1);
+    m_chkMenu = check(ControlOf("menu"), "Individual Menu Items", 2700, m_frame1);
     m_chkMenu->SetToolTipText("this requries that the add-in is restarted");
-    m_chkAfter = check("chkAfter", "Insert Standard Text after On Error block", 2970, m_frame1);
+    m_chkAfter = check(ControlOf("after"), "Insert Standard Text after On Error block", 2970, m_frame1);
     label("lblAdd", -1, m_frame1, "Standard text to be inserted at the top a routine:", 120, 3300, 5000);
-    m_txtAdd = text("txtAdd", m_frame1, 120, 3570, 5040);
+    m_txtAdd = text(ControlOf("add"), m_frame1, 120, 3570, 5040);
     m_txtAdd->SetHeight(810);
     m_txtAdd->SetMultiLine(true);
     m_txtAdd->SetScrollBars(3);
@@ -98,32 +104,32 @@ void frmQZAddIn::BuildOptionsPage() {
     m_frame3[0] = &Add<ui::Frame>("Frame3", 0, page);
     m_frame3[0]->SetCaption("Indenting Options");
     m_frame3[0]->Move(5580, 120, 3300, 1800);
-    m_chkSelect = check("chkSelect", "Extra indent for Case within Select", 300, m_frame3[0]);
+    m_chkSelect = check(ControlOf("select"), "Extra indent for Case within Select", 300, m_frame3[0]);
     m_chkSelect->SetWidth(3000);
     const char* comments[4] = {"Leave comments alone", "Indent comments with code",
                                "Leave comments starting in column 1", "Make comments start in column 1"};
     for (int32_t i = 0; i < 4; ++i) {
-        m_optCom[i] = &Add<ui::OptionButton>("optCom", i, m_frame3[0]);
+        m_optCom[i] = &Add<ui::OptionButton>(ControlOf("comment"), i, m_frame3[0]);
         m_optCom[i]->SetCaption(comments[i]);
         m_optCom[i]->Move(120, 630 + 270 * i, 3000, 255);
     }
 
     label("Label3", 4, page, "Text for comment: ", 5580, 2040, 3300);
-    m_txtComment = text("txtComment", page, 5580, 2310, 3300);
+    m_txtComment = text(ControlOf("insert"), page, 5580, 2310, 3300);
 
     m_frame3[1] = &Add<ui::Frame>("Frame3", 1, page);
     m_frame3[1]->SetCaption("Close Windows...");
     m_frame3[1]->Move(5580, 2760, 3300, 1860);
-    m_lstWindows = &Add<ui::ListBox>("lstWindows", -1, m_frame3[1]);
+    m_lstWindows = &Add<ui::ListBox>(ControlOf("forms"), -1, m_frame3[1]);
     m_lstWindows->SetStyle(1);
     m_lstWindows->Move(120, 270, 3060, 1470);
     for (const char* type : kWindowTypes)
         m_lstWindows->AddItem(type);
 
-    m_cmdSaveError = &Add<ui::CommandButton>("cmdSaveError", -1, page);
+    m_cmdSaveError = &Add<ui::CommandButton>(ui::names::kSave, -1, page);
     m_cmdSaveError->SetCaption("&Save");
     m_cmdSaveError->Move(120, 4740, 1200, 375);
-    m_cmdDefaults = &Add<ui::CommandButton>("cmdDefaults", -1, page);
+    m_cmdDefaults = &Add<ui::CommandButton>(ui::names::kDefaults, -1, page);
     m_cmdDefaults->SetCaption("Defaults");
     m_cmdDefaults->Move(1440, 4740, 1200, 375);
     for (ui::CommandButton* button : {m_cmdSaveError, m_cmdDefaults})

@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "tidy/routine_tidy.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/error_log.h"
 #include "util/messages.h"
@@ -44,9 +45,9 @@ bool AnyStatus(const RoutineRecord&) {
 
 void frmQZAddIn::BuildToolbars() {
     ui::Frame* page = m_pic[2];
-    m_toolbar1 = &Add<ui::Toolbar>("Toolbar1", -1, page);
+    m_toolbar1 = &Add<ui::Toolbar>(ui::names::kModuleToolbar, -1, page);
     m_toolbar1->Move(225, 945, 2415, 390);
-    m_toolbar2 = &Add<ui::Toolbar>("Toolbar2", -1, page);
+    m_toolbar2 = &Add<ui::Toolbar>(ui::names::kRoutineToolbar, -1, page);
     m_toolbar2->Move(4095, 945, 2910, 390);
     auto fill = [](ui::Toolbar& bar, const auto& buttons) {
         bar.SetStyle(1);

@@ -13,6 +13,7 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 namespace st = AddIn::status;
 
 class StatusTest : public qztest::IdeTest {

@@ -9,6 +9,7 @@
 namespace {
 
 using qztest::ErrorOf;
+using qztest::Text;
 
 // A module with a Sub, a property with all three accessors, and declarations.
 const std::vector<std::string> kModule = {

@@ -6,6 +6,7 @@
 namespace {
 
 using qztest::ErrorOf;
+using qztest::Text;
 
 const std::vector<std::string> kModule = {
     "Option Explicit",       // 1

@@ -13,6 +13,7 @@
 namespace {
 
 using qztest::Crlf;
+using qztest::Text;
 
 class RoutineNumbersTest : public qztest::AddInTest {
 protected:
@@ -24,7 +25,6 @@ protected:
         auto& project = m_ide.AddProject("Project1");
         return *m_ide.AddComponent(project, "modTest", vbide::ct::StdModule, code).CodeModule();
     }
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
     static void Number(vbide::CodeModule& module, std::string_view name, int32_t kind = vbide::pk::Proc) {
         AddIn::AddLineNumbers_Mem(module.Members().Item(name), kind);
     }

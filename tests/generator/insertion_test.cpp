@@ -10,6 +10,7 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 
 const std::string kDashes(120, '-');
 const std::string kStart =

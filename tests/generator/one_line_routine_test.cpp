@@ -8,6 +8,8 @@
 
 namespace {
 
+using qztest::Text;
+
 // "Sub A(): End Sub" has no closing line of its own; no operation may reach
 // into the routine that follows it.
 class OneLineRoutineTest : public qztest::IdeTest {

@@ -12,6 +12,7 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 
 const std::string kDashes(120, '-');
 const std::string kStart =

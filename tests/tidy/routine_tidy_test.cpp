@@ -12,6 +12,7 @@
 namespace {
 
 using qztest::Crlf;
+using qztest::Text;
 
 class RoutineTidyTest : public qztest::AddInTest {
 protected:
@@ -20,7 +21,6 @@ protected:
         g_iComment = 1;
         g_iSelect = 1;
     }
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
 
     // Tidies routine `name` (or the declarations, for "") of a module made of `code`.
     std::string Tidied(std::string_view code, std::string_view name, int32_t kind = vbide::pk::Proc) {

@@ -119,10 +119,7 @@ protected:
                                   int32_t type = vbide::ct::StdModule) {
         return ide.AddComponent(project, name, type, code);
     }
-    static std::string Text(vbide::VBComponent& component) {
-        vbide::CodeModule& code = *component.CodeModule();
-        return code.Lines(1, code.CountOfLines());
-    }
+    static std::string Text(vbide::VBComponent& component) { return qztest::Text(*component.CodeModule()); }
 
     struct FileModule {
         std::string name;

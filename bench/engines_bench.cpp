@@ -16,6 +16,7 @@
 #include "commands/routine_numbers.h"
 #include "ide/ide.h"
 #include "linenumbers/engine.h"
+#include "platform/scripted.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
@@ -24,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The services the engines may ask for: an in-memory store, a fixed clock.
+platform::ScriptedPlatform g_platform;
 using Common32::List;
 
 constexpr int kSeed = 11;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_support.h"
 #include "generator/insertion.h"
 #include "ide/ide.h"
 #include "routine_walk.h"

@@ -8,9 +8,9 @@ namespace {
 
 TEST(LineContinuationTest, AnUnderscoreBehindABlankContinues) {
     const std::pair<const char*, bool> cases[] = {
-        {"x = 1 + _", true},   {"x = 1 +\t_", true}, {"_", true},          {"x = 1 + _   ", true},
-        {"x = my_", false},    {"x = a__", false},   {"x = 1 + _ '", false}, {"", false},
-        {"   ", false},        {" _", true},         {"x = \"_\"", false},
+        {"x = 1 + _", true},  {"x = 1 +\t_", true},   {"_", true}, {"x = 1 + _   ", true}, {"x = my_", false},
+        {"x = a__", false},   {"x = 1 + _ '", false}, {"", false}, {"   ", false},         {" _", true},
+        {"x = \"_\"", false},
     };
     for (const auto& [line, continues] : cases)
         EXPECT_EQ(vb::ContinuesOnNextLine(line), continues) << '"' << line << '"';

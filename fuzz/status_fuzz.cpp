@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qzfuzz::NoError(qzfuzz::Try([&] {
                             const std::string code =
                                 AddIn::RemoveComments(module, r.routine.Name, r.routine.Kind);
-                            status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code);
+                            status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code,
+                                                             AddIn::CurrentHandlerStyle());
                         }),
                         "status after adding failed");
         if (status != AddIn::status::Ok)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "codemodel/routine.h"
+#include "settings/style.h"
 #include "vbide/code.h"
 
 namespace AddIn {
@@ -27,14 +28,15 @@ const char* StatusText(RoutineStatus status);
 bool NeedsWork(RoutineStatus status);
 
 // 0 OK, 1 SOME, 2 MISSING, 3 IN ERROR, 4 EXTRA CODE, from the routine's code
-// text (RemoveComments).
+// text (RemoveComments), against the handling `style` writes.
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                         std::string_view codeText);
+                         std::string_view codeText, const HandlerStyle& style);
 // The same from the routine's code lines as the caller has read them.
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                         const RoutineCode& code);
+                         const RoutineCode& code, const HandlerStyle& style);
 
-// The present tail against the tail the current settings would write: 0, 2, 3 or 4.
-int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind);
+// The present tail against the tail `style` would write: 0, 2, 3 or 4.
+int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                        const HandlerStyle& style);
 
 } // namespace AddIn

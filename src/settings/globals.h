@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/style.h"
 #include "util/common32.h"
 
 namespace vbide {
@@ -41,3 +42,17 @@ inline Common32::List g_sDeclClosers;
 inline std::optional<bool> m_vOverride;
 
 void ResetGlobals();
+
+namespace AddIn {
+
+// The styles the process-wide values give, for the callers of the engines.
+inline FormatStyle CurrentFormatStyle() {
+    return {g_iSelect != 0, g_iComment};
+}
+
+inline HandlerStyle CurrentHandlerStyle() {
+    return {g_sRoutine,   g_sError,      g_sAdd,        g_iInclude != 0,
+            g_iLine != 0, g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
+}
+
+} // namespace AddIn

@@ -1,10 +1,9 @@
 #pragma once
 // The settings an engine works by, as values. The engines take these instead
-// of reading the process-wide g_ values; only their callers read those.
+// of reading the process-wide g_ values; only their callers read those
+// (CurrentHandlerStyle and CurrentFormatStyle, settings/globals.h).
 #include <cstdint>
 #include <string>
-
-#include "settings/globals.h"
 
 namespace AddIn {
 
@@ -26,14 +25,5 @@ struct HandlerStyle {
     bool print = false;   // "print": a Debug.Print line
     bool after = false;   // "after": the standard text after the On Error line
 };
-
-inline FormatStyle CurrentFormatStyle() {
-    return {g_iSelect != 0, g_iComment};
-}
-
-inline HandlerStyle CurrentHandlerStyle() {
-    return {g_sRoutine,   g_sError,      g_sAdd,        g_iInclude != 0,
-            g_iLine != 0, g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
-}
 
 } // namespace AddIn

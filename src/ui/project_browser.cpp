@@ -277,7 +277,8 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
-            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
+            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode,
+                                                           AddIn::CurrentHandlerStyle());
             record = ListedRoutine(entry.Name, entry.Kind, status, componentType);
             switch (record.status) {
             case AddIn::RoutineStatus::Ok:

@@ -19,10 +19,11 @@ namespace st = AddIn::status;
 class StatusTest : public qztest::IdeTest {
 protected:
     static int32_t Status(vbide::CodeModule& module, const char* name, int32_t kind = vbide::pk::Proc) {
-        const int32_t fromText =
-            AddIn::GetRoutineStatus(module, name, kind, AddIn::RemoveComments(module, name, kind));
+        const int32_t fromText = AddIn::GetRoutineStatus(
+            module, name, kind, AddIn::RemoveComments(module, name, kind), AddIn::CurrentHandlerStyle());
         // The listing judges from the lines it read; it must come to the same.
-        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind)),
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind),
+                                          AddIn::CurrentHandlerStyle()),
                   fromText)
             << name;
         return fromText;
@@ -87,6 +88,22 @@ TEST_F(StatusTest, FreshBlocksAndTheirEdits) {
         AddHandling(module, c.routine);
         if (c.edit) c.edit(module);
         EXPECT_EQ(Status(module, c.routine), c.expected) << c.label << "\n" << Text(module);
+    }
+}
+
+TEST_F(StatusTest, EachStyleJudgesByItsOwnSettings) {
+    // Two sets of settings side by side in one process: the same code, read under
+    // each in turn, gets each style's own answer, whatever the process-wide values say.
+    auto& module = StdModule(kDoWork);
+    AddHandling(module, "DoWork");
+    const AddIn::HandlerStyle written = AddIn::CurrentHandlerStyle();
+    AddIn::HandlerStyle withoutLine = written;
+    withoutLine.line = false;
+    g_iLine = 0; // and the process-wide values say otherwise again
+    const std::string code = AddIn::RemoveComments(module, "DoWork", vbide::pk::Proc);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, "DoWork", vbide::pk::Proc, code, written), st::Ok);
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, "DoWork", vbide::pk::Proc, code, withoutLine), st::InError);
     }
 }
 
@@ -173,7 +190,8 @@ TEST_F(StatusTest, NamesWithPatternCharactersReadAsWritten) {
 
 TEST_F(StatusTest, RoutineMissingFromTheMembersFails) {
     auto& module = StdModule(kDoWork);
-    const auto err = qztest::ErrorOf([&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc); });
+    const auto err = qztest::ErrorOf(
+        [&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc, AddIn::CurrentHandlerStyle()); });
     EXPECT_NE(err.number, 0);
     EXPECT_TRUE(err.source.starts_with("AddIn.TestForOldStuff(1):")) << err.source;
 }

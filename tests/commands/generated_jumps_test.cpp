@@ -102,8 +102,8 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
             labelled += HasLabelWithStatement(original);
 
             const std::string code = AddIn::RemoveComments(*module, routine.Name, routine.Kind);
-            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code) ==
-                    AddIn::status::Missing &&
+            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code,
+                                        AddIn::CurrentHandlerStyle()) == AddIn::status::Missing &&
                 !(classModule && vb::TextEqual(routine.Name, "Class_Terminate")) &&
                 !AddIn::IsErrorRoutine(routine.Name, routine.Kind, g_sRoutine)) {
                 const std::string before = text();

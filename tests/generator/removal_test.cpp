@@ -157,7 +157,8 @@ TEST_F(RemovalTest, MentionsInStringsAndCommentsSurvive) {
     std::string message;
     ASSERT_TRUE(AddIn::AddRoutineErrorHandling(handled.Members().Item("DoWork"), vbide::pk::Proc, message))
         << message;
-    EXPECT_EQ(AddIn::GetRoutineStatus(handled, "DoWork", 0, AddIn::RemoveComments(handled, "DoWork", 0)),
+    EXPECT_EQ(AddIn::GetRoutineStatus(handled, "DoWork", 0, AddIn::RemoveComments(handled, "DoWork", 0),
+                                      AddIn::CurrentHandlerStyle()),
               AddIn::status::Ok);
     Remove(handled, "DoWork");
     EXPECT_EQ(Text(handled), code);

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ownClosingLine = last >= body;
             parenthesis = DeclarationHasParenthesis(module, r.routine);
             added = AddIn::AddRoutineErrorHandling(module.Members().Item(r.routine.Name), r.routine.Kind,
-                                                   message);
+                                                   AddIn::CurrentHandlerStyle(), message);
         });
         if (e.number != 0 && !qzfuzz::NoParenthesis(e))
             qzfuzz::Fail("adding error handling failed", qzfuzz::Describe(e));

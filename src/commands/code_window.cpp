@@ -7,6 +7,7 @@
 #include "errors/vb_error.h"
 #include "generator/insertion.h"
 #include "platform/services.h"
+#include "settings/globals.h"
 #include "tidy/routine_tidy.h"
 #include "util/messages.h"
 #include "util/vbstring.h"
@@ -99,7 +100,8 @@ void AddErrorHandling(vbide::CodeModule& module) {
     if (!routine) return;
     frame.Step(9);
     std::string message;
-    if (AddRoutineErrorHandling(*routine->member, routine->kind, message)) return;
+    if (AddRoutineErrorHandling(*routine->member, routine->kind, AddIn::CurrentHandlerStyle(), message))
+        return;
     frame.Step(10);
     using namespace platform::mb;
     platform::Box().Show(message, Information + SystemModal, platform::App().title);

@@ -86,7 +86,8 @@ void frmQZAddIn::InsertEH() {
         const RoutineRecord record = RoutineRecordOf(row);
         if (record.status != AddIn::RoutineStatus::Missing && !record.leftAlone) return;
         std::string message;
-        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind, message)) {
+        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind,
+                                           AddIn::CurrentHandlerStyle(), message)) {
             SetRoutineStatus(row, AddIn::RoutineStatus::Ok);
             added = true;
         } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, g_sRoutine)) {

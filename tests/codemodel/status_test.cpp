@@ -30,7 +30,8 @@ protected:
     }
     static void AddHandling(vbide::CodeModule& module, const char* name) {
         std::string message;
-        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item(name), vbide::pk::Proc, message))
+        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item(name), vbide::pk::Proc,
+                                                   AddIn::CurrentHandlerStyle(), message))
             << message;
     }
     // The module line whose trimmed text is `text` (0 when none).

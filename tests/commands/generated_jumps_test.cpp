@@ -108,7 +108,9 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
                 !AddIn::IsErrorRoutine(routine.Name, routine.Kind, g_sRoutine)) {
                 const std::string before = text();
                 std::string message;
-                ASSERT_TRUE(AddIn::AddRoutineErrorHandling(member, routine.Kind, message)) << message;
+                ASSERT_TRUE(AddIn::AddRoutineErrorHandling(member, routine.Kind, AddIn::CurrentHandlerStyle(),
+                                                           message))
+                    << message;
                 ExpectLabelsHold(ReadBody(*module, routine), "adding error handling");
                 AddIn::RemoveOld(member, routine.Kind);
                 ASSERT_EQ(text(), before) << "adding then removing error handling";

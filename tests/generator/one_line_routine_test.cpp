@@ -30,7 +30,7 @@ TEST_F(OneLineRoutineTest, EveryOperationLeavesTheModuleAsItWas) {
     vbide::CodeModule& module = StdModule(code);
     vbide::Member& a = module.Members().Item("A");
     std::string message;
-    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, message));
+    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, AddIn::CurrentHandlerStyle(), message));
     EXPECT_EQ(message, "Standard Error Handling should not be added to A.");
     Tidy::Tidy_Routine(a, 0);
     AddIn::AddLineNumbers_Mem(a, 0);
@@ -42,7 +42,8 @@ TEST_F(OneLineRoutineTest, AnEndInsideTheDeclarationIsNoClosingLine) {
     const std::string broken = qztest::Code({"Public Sub _", "End (", "    x = 1"});
     vbide::CodeModule& module = StdModule(broken);
     std::string message;
-    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(module.Members().Item(1), 0, message));
+    EXPECT_FALSE(
+        AddIn::AddRoutineErrorHandling(module.Members().Item(1), 0, AddIn::CurrentHandlerStyle(), message));
     EXPECT_EQ(Text(module), broken);
 }
 

@@ -61,7 +61,8 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
 
     for (const auto& t : targets) {
         std::string message;
-        EXPECT_TRUE(AddIn::AddRoutineErrorHandling(module->Members().Item(t.name), t.kind, message))
+        EXPECT_TRUE(AddIn::AddRoutineErrorHandling(module->Members().Item(t.name), t.kind,
+                                                   AddIn::CurrentHandlerStyle(), message))
             << t.name << ": " << message;
     }
     for (const auto& t : targets) {
@@ -164,7 +165,7 @@ TEST_F(RoundTripTest, ClassTerminateFormComesOutAgain) {
         const int32_t statusBefore = status();
         std::string message;
         ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc,
-                                                   message))
+                                                   AddIn::CurrentHandlerStyle(), message))
             << c.label << ": " << message;
         if (c.edit) c.edit(module);
         EXPECT_EQ(status(), AddIn::status::Ok) << c.label << "\n" << module.Lines(1, module.CountOfLines());
@@ -186,8 +187,8 @@ TEST_F(RoundTripTest, ClassTerminateHeaderWithoutItsRestoreCall) {
     vbide::CodeModule& module =
         *ide.AddComponent(project, "clsItems", vbide::ct::ClassModule, bare).CodeModule();
     std::string message;
-    ASSERT_TRUE(
-        AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc, message));
+    ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc,
+                                               AddIn::CurrentHandlerStyle(), message));
     module.DeleteLines(module.CountOfLines() - 1); // the restore call
     EXPECT_EQ(AddIn::GetRoutineStatus(module, "Class_Terminate", vbide::pk::Proc,
                                       AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc),

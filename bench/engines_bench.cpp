@@ -102,7 +102,6 @@ struct Corpus {
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
         Tidy::ReadInTidy();
-        g_iComment = kStyle.commentPlacement; // for the routine-level benchmarks, which read the setting
         Corpus c;
         c.raw = RoutineBodies();
         for (const auto& body : c.raw)
@@ -245,10 +244,14 @@ template <class Operation> void RunOnProject(benchmark::State& state, Operation 
 }
 
 void BM_Tidy_Routine(benchmark::State& state) {
-    RunOnProject(state, Tidy::Tidy_Routine);
+    RunOnProject(state, [](vbide::Member& member, int32_t kind) {
+        Tidy::Tidy_Routine(member, kind, g_keywordTables, kStyle);
+    });
 }
 void BM_AddLineNumbers_Mem(benchmark::State& state) {
-    RunOnProject(state, AddIn::AddLineNumbers_Mem);
+    RunOnProject(state, [](vbide::Member& member, int32_t kind) {
+        AddIn::AddLineNumbers_Mem(member, kind, g_keywordTables, kStyle);
+    });
 }
 void BM_RemoveLineNumbers_Member(benchmark::State& state) {
     RunOnProject(state, AddIn::RemoveLineNumbers_Member);

@@ -112,7 +112,7 @@ void AddLineNos(vbide::CodeModule& module) {
     const auto routine = FindRoutineAtCursor(module, frame);
     if (!routine) return;
     frame.Step(9);
-    AddLineNumbers_Mem(*routine->member, routine->kind);
+    AddLineNumbers_Mem(*routine->member, routine->kind, g_keywordTables, AddIn::CurrentFormatStyle());
 }
 
 void TidyUpTheRoutine(vbide::CodeModule& module) {
@@ -136,14 +136,14 @@ void TidyUpTheRoutine(vbide::CodeModule& module) {
     if (routineName.empty() && moduleName.empty()) return;
     if (routineName.empty() && startLine <= module.CountOfDeclarationLines()) {
         frame.Step(5);
-        Tidy::Tidy_Declarations(module);
+        Tidy::Tidy_Declarations(module, g_keywordTables, AddIn::CurrentFormatStyle());
     } else {
         frame.Step(6);
         vbide::Member& member = module.Members().Item(routineName);
         frame.Step(7);
         const int32_t kind = GetRoutineKind(module, member.Name(), startLine);
         frame.Step(8);
-        Tidy::Tidy_Routine(member, kind);
+        Tidy::Tidy_Routine(member, kind, g_keywordTables, AddIn::CurrentFormatStyle());
     }
     // The same numbers as before, even where lines above them have gone.
     frame.Step(9);

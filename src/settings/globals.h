@@ -31,11 +31,13 @@ inline int16_t g_iComment = 0; // "comment": comment placement 0..3
 inline int16_t g_iAfter = 0;   // "after": standard text after the On Error line
 inline std::string g_sForms;   // "forms": the window-closing mask
 
-// The indentation keyword lists, read by Tidy::ReadInTidy.
-inline Common32::List g_sOpeners;
-inline Common32::List g_sClosers;
-inline Common32::List g_sDeclOpeners;
-inline Common32::List g_sDeclClosers;
+// The indentation keyword lists, read by Tidy::ReadInTidy; the engines take
+// them together, as g_keywordTables.
+inline AddIn::KeywordTables g_keywordTables;
+inline Common32::List& g_sOpeners = g_keywordTables.g_sOpeners;
+inline Common32::List& g_sClosers = g_keywordTables.g_sClosers;
+inline Common32::List& g_sDeclOpeners = g_keywordTables.g_sDeclOpeners;
+inline Common32::List& g_sDeclClosers = g_keywordTables.g_sDeclClosers;
 
 // The override-flag cache of AddIn::GetMySetting (m_vOverride): unset until
 // its first call.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/common32.h"
+
 namespace AddIn {
 
 // How the indenter lays out code.
@@ -24,6 +26,12 @@ struct HandlerStyle {
     bool debug = false;   // "debug": a Debug.Assert False line
     bool print = false;   // "print": a Debug.Print line
     bool after = false;   // "after": the standard text after the On Error line
+};
+
+// The indenter's keyword tables (Tidy::ReadInTidy fills them).
+struct KeywordTables {
+    Common32::List g_sOpeners, g_sClosers;         // a routine's body
+    Common32::List g_sDeclOpeners, g_sDeclClosers; // a declarations section
 };
 
 } // namespace AddIn

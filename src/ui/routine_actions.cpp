@@ -158,7 +158,8 @@ void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
 void frmQZAddIn::AddLine() {
     RunRowAction("frmQZAddIn.AddLine", false,
                  [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
-                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
+                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind, g_keywordTables,
+                                               AddIn::CurrentFormatStyle());
                  });
 }
 
@@ -174,9 +175,10 @@ void frmQZAddIn::TidyRoutine() {
         "frmQZAddIn.TidyRoutine", true,
         [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord& record, int32_t kind) {
             if (record.declarations)
-                Tidy::Tidy_Declarations(module);
+                Tidy::Tidy_Declarations(module, g_keywordTables, AddIn::CurrentFormatStyle());
             else
-                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
+                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind, g_keywordTables,
+                                   AddIn::CurrentFormatStyle());
         });
 }
 

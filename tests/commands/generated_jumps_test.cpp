@@ -120,8 +120,15 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
                 const char* name;
                 std::function<void()> run;
             } commands[] = {
-                {"tidy", [&] { Tidy::Tidy_Routine(member, routine.Kind); }},
-                {"numbering", [&] { AddIn::AddLineNumbers_Mem(member, routine.Kind); }},
+                {"tidy",
+                 [&] {
+                     Tidy::Tidy_Routine(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
+                 }},
+                {"numbering",
+                 [&] {
+                     AddIn::AddLineNumbers_Mem(member, routine.Kind, g_keywordTables,
+                                               AddIn::CurrentFormatStyle());
+                 }},
                 {"stripping", [&] { AddIn::RemoveLineNumbers_Member(member, routine.Kind); }},
             };
             for (const auto& command : commands) {

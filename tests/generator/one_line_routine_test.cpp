@@ -32,8 +32,8 @@ TEST_F(OneLineRoutineTest, EveryOperationLeavesTheModuleAsItWas) {
     std::string message;
     EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, AddIn::CurrentHandlerStyle(), message));
     EXPECT_EQ(message, "Standard Error Handling should not be added to A.");
-    Tidy::Tidy_Routine(a, 0);
-    AddIn::AddLineNumbers_Mem(a, 0);
+    Tidy::Tidy_Routine(a, 0, g_keywordTables, AddIn::CurrentFormatStyle());
+    AddIn::AddLineNumbers_Mem(a, 0, g_keywordTables, AddIn::CurrentFormatStyle());
     AddIn::RemoveLineNumbers_Member(a, 0);
     EXPECT_EQ(Text(module), code);
 }

@@ -101,7 +101,7 @@ struct Corpus {
 
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         Corpus c;
         c.raw = RoutineBodies();
         for (const auto& body : c.raw)
@@ -175,7 +175,7 @@ List LongLineBody(int64_t statements) {
 }
 
 template <class Engine> void RunLongLine(benchmark::State& state, Engine engine) {
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     const List input = LongLineBody(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

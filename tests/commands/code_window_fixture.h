@@ -23,7 +23,7 @@ protected:
     CodeWindowTest() : project(ide.AddProject("Project1")) {
         g_VBInst = &ide;
         AddIn::GetSettings();
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
     }
     ~CodeWindowTest() override {
         std::error_code ignored;

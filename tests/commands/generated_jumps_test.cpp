@@ -86,7 +86,7 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
     ide::Ide ide;
     ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000, kOptions));
     AddIn::GetSettings();
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, jumping = 0, labelled = 0;

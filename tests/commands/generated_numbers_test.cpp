@@ -20,7 +20,7 @@ TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
     const int seed = GetParam();
     ide::Ide ide;
     ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000));
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, numbered = 0;

@@ -18,7 +18,7 @@ using qztest::Text;
 class RoutineNumbersTest : public qztest::AddInTest {
 protected:
     RoutineNumbersTest() {
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_iComment = 1;
     }
     vbide::CodeModule& Module(std::string_view code) {

@@ -14,7 +14,7 @@ using qztest::Text;
 // into the routine that follows it.
 class OneLineRoutineTest : public qztest::IdeTest {
 protected:
-    OneLineRoutineTest() { Tidy::ReadInTidy(); }
+    OneLineRoutineTest() { Tidy::ReadInTidy(g_keywordTables); }
     const std::string code = qztest::Code({
         "Option Explicit",
         "",

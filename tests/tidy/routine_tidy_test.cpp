@@ -17,7 +17,7 @@ using qztest::Text;
 class RoutineTidyTest : public qztest::AddInTest {
 protected:
     RoutineTidyTest() {
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_iComment = 1;
         g_iSelect = 1;
     }

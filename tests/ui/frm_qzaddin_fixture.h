@@ -107,7 +107,7 @@ protected:
     MainWindowTest() {
         ui::ResetScreen();
         AddIn::GetSettings();
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_VBInst = &ide;
     }
     ~MainWindowTest() override {

@@ -9,16 +9,7 @@
 #include "util/vbstring.h"
 
 void ResetGlobals() {
-    g_VBInst = nullptr;
-    for (const AddIn::SettingSpec& s : AddIn::SettingTable()) {
-        if (s.text) s.text->clear();
-        if (s.number) *s.number = 0;
-    }
-    g_sOpeners.clear();
-    g_sClosers.clear();
-    g_sDeclOpeners.clear();
-    g_sDeclClosers.clear();
-    m_vOverride.reset();
+    g_connection = AddIn::AddInContext{};
 }
 
 namespace AddIn {

@@ -207,7 +207,7 @@ void ErrorHandle::OnAddInsUpdate(const std::vector<std::string>&) {
 void ErrorHandle::Show() {
     vb::Frame frame("ErrorHandle.Show");
     frame.Step(1);
-    AddIn::AddErrorHandling(vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule());
+    AddIn::AddErrorHandling(g_connection, vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule());
 }
 
 void ErrorHandle::Hide() {

@@ -16,6 +16,7 @@
 #include "commands/routine_numbers.h"
 #include "ide/ide.h"
 #include "linenumbers/engine.h"
+#include "platform/scripted.h"
 #include "settings/globals.h"
 #include "tidy/engine.h"
 #include "tidy/routine_tidy.h"
@@ -24,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The services the engines may ask for: an in-memory store, a fixed clock.
+platform::ScriptedPlatform g_platform;
 using Common32::List;
 
 constexpr int kSeed = 11;
@@ -97,8 +101,7 @@ struct Corpus {
 
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
-        Tidy::ReadInTidy();
-        g_iComment = kStyle.commentPlacement; // for the routine-level benchmarks, which read the setting
+        Tidy::ReadInTidy(g_keywordTables);
         Corpus c;
         c.raw = RoutineBodies();
         for (const auto& body : c.raw)
@@ -172,7 +175,7 @@ List LongLineBody(int64_t statements) {
 }
 
 template <class Engine> void RunLongLine(benchmark::State& state, Engine engine) {
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     const List input = LongLineBody(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -241,10 +244,14 @@ template <class Operation> void RunOnProject(benchmark::State& state, Operation 
 }
 
 void BM_Tidy_Routine(benchmark::State& state) {
-    RunOnProject(state, Tidy::Tidy_Routine);
+    RunOnProject(state, [](vbide::Member& member, int32_t kind) {
+        Tidy::Tidy_Routine(member, kind, g_keywordTables, kStyle);
+    });
 }
 void BM_AddLineNumbers_Mem(benchmark::State& state) {
-    RunOnProject(state, AddIn::AddLineNumbers_Mem);
+    RunOnProject(state, [](vbide::Member& member, int32_t kind) {
+        AddIn::AddLineNumbers_Mem(member, kind, g_keywordTables, kStyle);
+    });
 }
 void BM_RemoveLineNumbers_Member(benchmark::State& state) {
     RunOnProject(state, AddIn::RemoveLineNumbers_Member);

@@ -10,9 +10,14 @@
 #include <string_view>
 
 #include "errors/vb_error.h"
+#include "platform/scripted.h"
 #include "util/common32.h"
 
 namespace qzfuzz {
+
+// The platform the targets run on: an in-memory store, boxes that answer by
+// themselves, a fixed clock. Installed before the fuzzer's first input.
+inline platform::ScriptedPlatform g_platform;
 
 // An input: its first byte chooses settings and modes, the rest is the text.
 struct Input {

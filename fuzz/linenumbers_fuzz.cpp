@@ -200,7 +200,7 @@ void ExpectJumpsFindTheirLines(const List& tidied) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     return 0;
 }
 

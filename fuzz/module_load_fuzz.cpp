@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz_support.h"
 #include "ide/ide.h"
 #include "routine_walk.h"
 #include "settings/settings.h"

@@ -10,6 +10,7 @@
 #include "codemodel/routine.h"
 #include "codemodel/status.h"
 #include "fuzz_support.h"
+#include "settings/globals.h"
 
 namespace qzfuzz {
 
@@ -34,7 +35,8 @@ inline std::vector<RoutineStatus> WalkRoutines(vbide::VBE& vbe, const std::strin
         RoutineStatus r{entries[i]};
         const vb::ErrorRecord e = Try([&] {
             const std::string code = AddIn::RemoveComments(module, r.routine.Name, r.routine.Kind);
-            r.status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code);
+            r.status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code,
+                                               AddIn::CurrentHandlerStyle());
         });
         if (e.number != 0 && !NoParenthesis(e))
             Fail("status failed",

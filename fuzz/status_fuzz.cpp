@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_support.h"
 #include "generator/insertion.h"
 #include "ide/ide.h"
 #include "routine_walk.h"
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ownClosingLine = last >= body;
             parenthesis = DeclarationHasParenthesis(module, r.routine);
             added = AddIn::AddRoutineErrorHandling(module.Members().Item(r.routine.Name), r.routine.Kind,
-                                                   message);
+                                                   AddIn::CurrentHandlerStyle(), message);
         });
         if (e.number != 0 && !qzfuzz::NoParenthesis(e))
             qzfuzz::Fail("adding error handling failed", qzfuzz::Describe(e));
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qzfuzz::NoError(qzfuzz::Try([&] {
                             const std::string code =
                                 AddIn::RemoveComments(module, r.routine.Name, r.routine.Kind);
-                            status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code);
+                            status = AddIn::GetRoutineStatus(module, r.routine.Name, r.routine.Kind, code,
+                                                             AddIn::CurrentHandlerStyle());
                         }),
                         "status after adding failed");
         if (status != AddIn::status::Ok)

@@ -128,7 +128,7 @@ void ExpectRawStability(const Run& tidy, const Common32::List& once) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/scripted.h"
 #include "settings/globals.h"
 #include "util/error_log.h"
+#include "vbide/code.h"
 
 namespace qztest {
 
@@ -47,6 +48,11 @@ inline std::string Crlf(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+// The whole text of a module, as Lines gives it.
+inline std::string Text(vbide::CodeModule& module) {
+    return module.Lines(1, module.CountOfLines());
 }
 
 } // namespace qztest

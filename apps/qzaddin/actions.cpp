@@ -73,7 +73,7 @@ std::deque<CliMessageBox::Subject> QuestionSubjects(const ide::ComponentImpl& co
         if (row.Text() == AddIn::kDeclarationsEntry) continue;
         // Removing asks about the routines whose handler holds code of their own; deleting asks once about
         // all.
-        if (removes ? RoutineOf(row).status != RoutineStatus::ExtraCode
+        if (removes ? RoutineOf(row).status != AddIn::RoutineStatus::ExtraCode
                     : edit.command != Command::DeleteRoutine)
             continue;
         subjects.push_back({RoutineLabel(row), RoutineFileLine(component, row)});
@@ -97,7 +97,7 @@ void TellRoutinesLeftAlone(Session& session, ide::ComponentImpl& component, ui::
         const ui::ListItem& row = rows.Item(i);
         if (!row.Selected() || RoutineOf(row).declarations) continue;
         const char* why = nullptr;
-        if (RoutineOf(row).status == RoutineStatus::Some)
+        if (RoutineOf(row).status == AddIn::RoutineStatus::Some)
             why = "it handles errors in a way of its own (status SOME); remove that handling first";
         else if (IsOnOneLine(component, row))
             why = kOneLineRefusal;

@@ -12,6 +12,7 @@
 #include "help_text.h"
 #include "qz_build_date.h"
 #include "qz_version.h"
+#include "settings/setting_table.h"
 #include "terminal.h"
 
 namespace cli {
@@ -63,27 +64,6 @@ const CommandSpec kEditCommands[] = {
      "qzaddin comment --line 14 examples/modMain.bas"},
 };
 
-// Every setting, as `settings --help` and the manual describe it.
-struct SettingHelp {
-    const char* key;
-    const char* text;
-};
-const SettingHelp kSettingHelp[] = {
-    {"routine", "the name of the error-logging routine the handlers call (ErrorLog)"},
-    {"error", "its parameters; %r stands for the routine's name (\"%r\")"},
-    {"add", "standard text written at the top of every handled routine (none)"},
-    {"include", "put the module's name before a private routine's name (1)"},
-    {"line", "pass the line number (Erl) to the error source (1)"},
-    {"debug", "write a Debug.Assert False line into each handler (1)"},
-    {"print", "write a Debug.Print line into each handler (0)"},
-    {"menu", "one menu entry per command in the pop-up menus (1), or all under one menu (0)"},
-    {"select", "indent Case one step more inside Select Case (1)"},
-    {"insert", "the comment stamp's text; %d is the date, %u the user (' %d %u:)"},
-    {"comment", "how tidy indents comments: 0 leave them, 1 with the code, 2 leave those in column 1, 3 move "
-                "them to column 1 (1)"},
-    {"after", "write the standard text after the On Error GoTo line (1), or before it (0)"},
-    {"forms", "which window types the IDE's windows menu lists: sixteen 0s and 1s (1111110111111110)"},
-};
 const char* const kProjectSettingsHelp =
     "Project settings: a qzaddin.ini in the project's folder, or in a folder above it up to the "
     "repository's root, holds the same keys in its [ErrorHandling] section and wins over the user's "
@@ -94,9 +74,9 @@ const char* const kProjectSettingsHelp =
 
 std::string SettingKeysHelp() {
     std::string text = "Settings (KEY for 'settings set'; 1 is yes, 0 is no):\n";
-    for (const SettingHelp& s : kSettingHelp) {
+    for (const AddIn::SettingSpec& s : AddIn::SettingTable()) {
         text +=
-            "  " + std::string(s.key) + std::string(9 - std::string_view(s.key).size(), ' ') + s.text + "\n";
+            "  " + std::string(s.key) + std::string(9 - std::string_view(s.key).size(), ' ') + s.help + "\n";
     }
     return text + "\n" + kProjectSettingsHelp;
 }
@@ -648,8 +628,8 @@ std::string ManPage() {
                 page += ".IP\n" + Filled(n.more);
     }
     page += ".SS Settings\n" + Filled("The keys of settings set, with their defaults; 1 is yes, 0 is no.");
-    for (const SettingHelp& s : kSettingHelp)
-        page += ".TP\n" + Bold(s.key) + "\n" + Filled(Sentence(s.text));
+    for (const AddIn::SettingSpec& s : AddIn::SettingTable())
+        page += ".TP\n" + Bold(s.key) + "\n" + Filled(Sentence(s.help));
     page += ".PP\n" + Filled(kProjectSettingsHelp);
 
     page += ".SH OPTIONS\n";
@@ -792,7 +772,7 @@ std::string CompletionScript(const std::string& shell) {
     std::string names, keys;
     for (const auto& [name, options] : commands)
         names += (names.empty() ? "" : " ") + name;
-    for (const SettingHelp& setting : kSettingHelp)
+    for (const AddIn::SettingSpec& setting : AddIn::SettingTable())
         keys += (keys.empty() ? "" : " ") + std::string(setting.key);
     std::ostringstream out;
     if (shell == "bash") {

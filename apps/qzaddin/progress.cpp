@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "terminal.h"
+#include "ui/control_names.h"
 #include "ui/controls/controls.h"
 
 namespace cli {
@@ -15,7 +16,7 @@ constexpr auto kFirstDraw = std::chrono::milliseconds(500);
 constexpr int kBarWidth = 24;
 
 // The percentage a bar of the window shows, when the bar is visible.
-std::string BarText(const ui::Form& window, const char* frame, const char* label) {
+std::string BarText(const ui::Form& window, const std::string& frame, const std::string& label) {
     const auto* container = dynamic_cast<const ui::Frame*>(window.FindControl(frame));
     const auto* text = dynamic_cast<const ui::Label*>(window.FindControl(label));
     if (!container || !text || !container->Visible()) return {};
@@ -41,8 +42,9 @@ void Progress::Tick() {
 double Progress::WindowFraction() const {
     if (!m_window) return 0;
     // The main window's second bar follows one module; the statistics window has one bar.
-    std::string text = BarText(*m_window, "fraCont(1)", "lblBack(1)");
-    if (text.empty()) text = BarText(*m_window, "fraCont", "lblBack");
+    std::string text = BarText(*m_window, ui::names::Element(ui::names::kBarFrame, 1),
+                               ui::names::Element(ui::names::kBarText, 1));
+    if (text.empty()) text = BarText(*m_window, ui::names::kBarFrame, ui::names::kBarText);
     const double percent = std::atof(text.c_str());
     return percent < 0 ? 0 : percent > 100 ? 1 : percent / 100;
 }

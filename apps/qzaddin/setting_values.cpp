@@ -8,38 +8,7 @@ namespace {
 
 constexpr size_t kWindowTypeCount = 16;
 
-const SettingSpec kSettings[] = {
-    {"routine", "txtRoutine", SettingKind::Text},  {"error", "txtError", SettingKind::Text},
-    {"add", "txtAdd", SettingKind::MultiLineText}, {"include", "chkInc", SettingKind::YesNo},
-    {"line", "chkLine", SettingKind::YesNo},       {"debug", "chkDebug", SettingKind::YesNo},
-    {"print", "chkPrint", SettingKind::YesNo},     {"menu", "chkMenu", SettingKind::YesNo},
-    {"select", "chkSelect", SettingKind::YesNo},   {"insert", "txtComment", SettingKind::Text},
-    {"comment", "optCom", SettingKind::Comment},   {"after", "chkAfter", SettingKind::YesNo},
-    {"forms", "lstWindows", SettingKind::Forms},
-};
-
 } // namespace
-
-std::span<const SettingSpec> Settings() {
-    return kSettings;
-}
-
-const SettingSpec* FindSetting(std::string_view key) {
-    for (const SettingSpec& s : kSettings)
-        if (vb::TextEqual(key, s.key)) return &s;
-    return nullptr;
-}
-
-std::string SettingKeys() {
-    std::string keys;
-    for (const SettingSpec& s : kSettings)
-        keys += std::string(keys.empty() ? "" : ", ") + s.key;
-    return keys;
-}
-
-bool IsNumeric(SettingKind kind) {
-    return kind == SettingKind::YesNo || kind == SettingKind::Comment;
-}
 
 std::optional<std::string> ValueProblem(const SettingSpec& setting, std::string_view value) {
     switch (setting.kind) {

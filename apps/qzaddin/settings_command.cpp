@@ -12,11 +12,11 @@
 #include "platform/native.h"
 #include "session.h"
 #include "setting_values.h"
-#include "settings/globals.h"
 #include "settings/registration.h"
 #include "settings/settings.h"
 #include "table.h"
 #include "text_encoding.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
@@ -25,23 +25,6 @@ namespace cli {
 namespace {
 
 constexpr int32_t kOptionsTab = 2;
-
-// The effective value of each setting, as the add-in holds it.
-std::string Effective(const std::string& key) {
-    if (key == "routine") return g_sRoutine;
-    if (key == "error") return g_sError;
-    if (key == "add") return g_sAdd;
-    if (key == "include") return std::to_string(g_iInclude);
-    if (key == "line") return std::to_string(g_iLine);
-    if (key == "debug") return std::to_string(g_iDebug);
-    if (key == "print") return std::to_string(g_iPrint);
-    if (key == "menu") return std::to_string(g_iMenu);
-    if (key == "select") return std::to_string(g_iSelect);
-    if (key == "insert") return g_sInsert;
-    if (key == "comment") return std::to_string(g_iComment);
-    if (key == "after") return std::to_string(g_iAfter);
-    return g_sForms;
-}
 
 // Line breaks shown as \r\n, so that every setting keeps to one line.
 std::string OneLine(const std::string& value) {
@@ -74,8 +57,8 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
     if (options.json) {
         nlohmann::ordered_json out = JsonDocument();
         nlohmann::ordered_json from = nlohmann::ordered_json::object();
-        for (const SettingSpec& s : Settings()) {
-            const std::string value = Effective(s.key);
+        for (const SettingSpec& s : AddIn::SettingTable()) {
+            const std::string value = AddIn::ValueOf(s);
             if (IsNumeric(s.kind))
                 out[s.key] = std::stoi(value);
             else
@@ -94,8 +77,8 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
     }
     if (options.quiet) return;
     Table table = sources ? Table({{"Setting"}, {"Value"}, {"From"}}) : Table({{"Setting"}, {"Value"}});
-    for (const SettingSpec& s : Settings()) {
-        const std::string value = Effective(s.key);
+    for (const SettingSpec& s : AddIn::SettingTable()) {
+        const std::string value = AddIn::ValueOf(s);
         std::vector<Cell> row{{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}};
         if (sources) row.push_back({DisplayText(SourceOf(session, s))});
         table.AddRow(std::move(row));
@@ -182,7 +165,7 @@ void Enter(WindowDriver& window, const SettingSpec& s, const std::string& value)
         window.Get<ui::CheckBox>(s.control).SetValue(static_cast<int16_t>(value == "1"));
         break;
     case SettingKind::Comment:
-        window.Get<ui::OptionButton>(std::string("optCom(") + value + ")").SetValue(true);
+        window.Get<ui::OptionButton>(std::string(s.control) + "(" + value + ")").SetValue(true);
         break;
     case SettingKind::Forms: {
         auto& list = window.Get<ui::ListBox>(s.control);
@@ -238,13 +221,13 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     bool unchanged = false;
     WindowDriver window(session);
     window.Run([&] {
-        window.Get<ui::TabStrip>("TabStrip1").ClickTab(kOptionsTab);
+        window.Get<ui::TabStrip>(ui::names::kTabStrip).ClickTab(kOptionsTab);
         if (options.settingsAction == SettingsAction::Reset) {
-            window.Get<ui::CommandButton>("cmdDefaults").Click();
+            window.Get<ui::CommandButton>(ui::names::kDefaults).Click();
             return;
         }
         Enter(window, *setting, value);
-        auto& save = window.Get<ui::CommandButton>("cmdSaveError");
+        auto& save = window.Get<ui::CommandButton>(ui::names::kSave);
         if (save.Enabled())
             save.Click();
         else
@@ -255,9 +238,9 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     if (options.settingsAction == SettingsAction::Reset) {
         std::printf("settings reset to their defaults\n");
     } else if (unchanged) {
-        std::printf("%s is already %s\n", setting->key, OneLine(Effective(setting->key)).c_str());
+        std::printf("%s is already %s\n", setting->key, OneLine(AddIn::ValueOf(*setting)).c_str());
     } else {
-        std::printf("%s = %s\n", setting->key, OneLine(Effective(setting->key)).c_str());
+        std::printf("%s = %s\n", setting->key, OneLine(AddIn::ValueOf(*setting)).c_str());
     }
     return exitcode::Done;
 }

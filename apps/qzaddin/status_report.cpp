@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_error.h"
+#include "codemodel/status.h"
 #include "json_output.h"
 #include "session.h"
 #include "table.h"
@@ -23,7 +24,7 @@ namespace {
 
 struct RoutineRow {
     std::string name, kind;
-    RoutineStatus status = RoutineStatus::None;
+    AddIn::RoutineStatus status = AddIn::RoutineStatus::None;
     int32_t line = 0;     // of the file, where the routine is declared
     std::string label;    // Name or Name(Get)
     bool oneLine = false; // left without handling on purpose: not work for --check
@@ -51,16 +52,16 @@ struct ProjectReport {
     std::vector<ModuleReport> modules;
 };
 
-Color StatusColor(RoutineStatus status) {
+Color StatusColor(AddIn::RoutineStatus status) {
     switch (status) {
-    case RoutineStatus::Ok:
+    case AddIn::RoutineStatus::Ok:
         return Color::Green;
-    case RoutineStatus::Some:
+    case AddIn::RoutineStatus::Some:
         return Color::Cyan;
-    case RoutineStatus::Missing:
+    case AddIn::RoutineStatus::Missing:
         return Color::Yellow;
-    case RoutineStatus::InError:
-    case RoutineStatus::ExtraCode:
+    case AddIn::RoutineStatus::InError:
+    case AddIn::RoutineStatus::ExtraCode:
         return Color::Red;
     default:
         return Color::None;
@@ -91,7 +92,7 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, ide::Comp
         const RoutineRecord& routine = RoutineOf(r);
         m.routines.push_back({DisplayText(r.Text()), KindText(routine.kind), routine.status,
                               RoutineFileLine(component, r), RoutineLabel(r)});
-        if (routine.status == RoutineStatus::Missing && IsOnOneLine(component, r)) {
+        if (routine.status == AddIn::RoutineStatus::Missing && IsOnOneLine(component, r)) {
             m.routines.back().oneLine = true;
             --m.none;
         }

@@ -5,6 +5,7 @@
 #include "cli_error.h"
 #include "host/vbe_events.h"
 #include "session.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/frm_stats.h"
 #include "vbide/commandbars.h"
@@ -65,22 +66,22 @@ frmQZAddIn& WindowDriver::Window() {
 }
 
 int WindowDriver::ProjectCount() {
-    return Get<ui::ComboBox>("cboProjects").ListCount();
+    return Get<ui::ComboBox>(ui::names::kProjects).ListCount();
 }
 
 void WindowDriver::ChooseProject(int index) {
     // Selected in the IDE too, as a user selects the project worked on: the add-in reads the active
     // project's type, so that a project's modules come out alike alone and in a group.
     m_session.Ide().SetActiveProject(&m_session.Ide().Project(static_cast<size_t>(index)));
-    auto& projects = Get<ui::ComboBox>("cboProjects");
+    auto& projects = Get<ui::ComboBox>(ui::names::kProjects);
     if (projects.ListIndex() != index) projects.Choose(index);
 }
 
 ui::ListView& WindowDriver::Modules() {
-    return Get<ui::ListView>("lvModules");
+    return Get<ui::ListView>(ui::names::kModules);
 }
 ui::ListView& WindowDriver::Routines() {
-    return Get<ui::ListView>("lvRoutines");
+    return Get<ui::ListView>(ui::names::kRoutines);
 }
 
 void WindowDriver::ClickModule(ui::ListItem& row) {
@@ -113,15 +114,15 @@ void WindowDriver::PressButton(const char* toolbar, ToolbarAction action) {
 }
 
 void WindowDriver::PressModuleButton(ToolbarAction action) {
-    PressButton("Toolbar1", action);
+    PressButton(ui::names::kModuleToolbar, action);
 }
 void WindowDriver::PressRoutineButton(ToolbarAction action) {
-    PressButton("Toolbar2", action);
+    PressButton(ui::names::kRoutineToolbar, action);
 }
 
 void WindowDriver::OpenStatistics(const std::function<void(frmStats&)>& work) {
     m_statsWork = work;
-    Get<ui::CommandButton>("cmdStats").Click();
+    Get<ui::CommandButton>(ui::names::kStats).Click();
     m_statsWork = nullptr;
 }
 

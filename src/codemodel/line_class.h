@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codemodel/handler_texts.h"
+#include "util/line_continuation.h"
 #include "util/line_label.h"
 #include "util/vbstring.h"
 
@@ -49,18 +50,10 @@ bool IsCommentStatement(std::string_view line);
 // tells whether one was cut.
 std::string CodePart(std::string_view line, bool& hadComment);
 
-// A line that ends in an underscore behind a blank, or is the underscore
-// alone, goes on onto the next line (and only onto that one: a blank line
-// continues nothing). Blanks behind the underscore do not count, as VB drops
-// them. (The indenter tests the cut code text instead, so that a comment
-// ending in " _" does not continue a code line.)
-inline bool ContinuesOnNextLine(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    if (end == 0 || text[end - 1] != '_') return false;
-    return end == 1 || text[end - 2] == ' ' || text[end - 2] == '\t';
-}
+// The line goes on onto the next (util/line_continuation.h). (The indenter
+// tests the cut code text instead, so that a comment ending in " _" does not
+// continue a code line.)
+using vb::ContinuesOnNextLine;
 
 // A routine's declaration is joined over every line that ends in "_", blank before it or not.
 inline bool EndsWithUnderscore(std::string_view text) {

@@ -12,7 +12,6 @@
 #include "codemodel/routine_rules.h"
 #include "codemodel/saved_error.h"
 #include "errors/vb_error.h"
-#include "settings/globals.h"
 #include "util/common32.h"
 #include "util/like.h"
 #include "util/vbstring.h"
@@ -35,7 +34,7 @@ bool Expected(std::string_view line, std::string_view expected) {
 
 // TestForOldStuff past reading the routine, on code lines the caller already holds.
 int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                        const std::vector<std::string_view>& lines) {
+                        const std::vector<std::string_view>& lines, const HandlerStyle& style) {
     vb::Frame frame("AddIn.TestForOldStuff");
     frame.Step(2);
     size_t onError = 0;
@@ -45,8 +44,7 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 
     frame.Step(3);
     bool entryRoutine = false;
-    const HandlerTail tail =
-        LastBit(module.Members().Item(name), kind, CurrentHandlerStyle(), true, entryRoutine);
+    const HandlerTail tail = LastBit(module.Members().Item(name), kind, style, true, entryRoutine);
     const std::string actionPattern = vb::LCase(tail.ActionLine);
 
     frame.Step(4);
@@ -100,7 +98,7 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
     frame.Step(7);
     if (unrecognised == 1) {
         const bool changedAction =
-            modSearchText::StringInRoutine(lastUnrecognised, vb::LikeLiteral(g_sRoutine)) ||
+            modSearchText::StringInRoutine(lastUnrecognised, vb::LikeLiteral(style.routine)) ||
             modSearchText::StringInRoutine(lastUnrecognised, "Err.Raise");
         return changedAction ? status::InError : status::ExtraCode;
     }
@@ -111,7 +109,7 @@ int32_t CompareWithTail(vbide::CodeModule& module, std::string_view name, int32_
 // GetRoutineStatus on the code text's lines. Neither phrase holds a line
 // break, so each is in the text exactly when it is in one of its lines.
 int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                      const std::vector<std::string_view>& lines) {
+                      const std::vector<std::string_view>& lines, const HandlerStyle& style) {
     static const vb::TextFinder handler(kOnErrorStatement);
     static const vb::TextFinder anyHandler(kAnyOnError);
     vb::Frame frame("AddIn.GetRoutineStatus");
@@ -132,7 +130,7 @@ int32_t StatusOfLines(vbide::CodeModule& module, std::string_view name, int32_t 
         handled = handler.In(lines[i]) != std::string_view::npos;
     if (handled) {
         frame.Step(2);
-        return CompareWithTail(module, name, kind, lines);
+        return CompareWithTail(module, name, kind, lines, style);
     }
     frame.Step(3);
     return first < lines.size() ? status::Some : status::Missing;
@@ -146,24 +144,64 @@ std::vector<std::string_view> CodeLinesOf(std::string_view codeText) {
 } // namespace
 
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                         std::string_view codeText) {
-    return StatusOfLines(module, name, kind, CodeLinesOf(codeText));
+                         std::string_view codeText, const HandlerStyle& style) {
+    return StatusOfLines(module, name, kind, CodeLinesOf(codeText), style);
 }
 
 int32_t GetRoutineStatus(vbide::CodeModule& module, std::string_view name, int32_t kind,
-                         const RoutineCode& code) {
+                         const RoutineCode& code, const HandlerStyle& style) {
     // The listing has just read this routine's code: no second read.
-    return StatusOfLines(module, name, kind, code.Lines());
+    return StatusOfLines(module, name, kind, code.Lines(), style);
 }
 
-int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind) {
+int32_t TestForOldStuff(vbide::CodeModule& module, std::string_view name, int32_t kind,
+                        const HandlerStyle& style) {
     std::optional<RoutineCode> code;
     {
         vb::Frame frame("AddIn.TestForOldStuff");
         frame.Step(1);
         code.emplace(module, name, kind);
     }
-    return CompareWithTail(module, name, kind, code->Lines());
+    return CompareWithTail(module, name, kind, code->Lines(), style);
+}
+
+RoutineStatus StatusOf(int32_t number) {
+    switch (number) {
+    case status::Ok:
+        return RoutineStatus::Ok;
+    case status::Some:
+        return RoutineStatus::Some;
+    case status::Missing:
+        return RoutineStatus::Missing;
+    case status::InError:
+        return RoutineStatus::InError;
+    case status::ExtraCode:
+        return RoutineStatus::ExtraCode;
+    default:
+        return RoutineStatus::None;
+    }
+}
+
+const char* StatusText(RoutineStatus status) {
+    switch (status) {
+    case RoutineStatus::Ok:
+        return "OK";
+    case RoutineStatus::Some:
+        return "SOME";
+    case RoutineStatus::Missing:
+        return "MISSING";
+    case RoutineStatus::InError:
+        return "IN ERROR";
+    case RoutineStatus::ExtraCode:
+        return "EXTRA CODE";
+    default:
+        return "";
+    }
+}
+
+bool NeedsWork(RoutineStatus status) {
+    return status == RoutineStatus::Missing || status == RoutineStatus::InError ||
+           status == RoutineStatus::ExtraCode;
 }
 
 } // namespace AddIn

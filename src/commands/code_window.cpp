@@ -93,27 +93,27 @@ int32_t GetRoutineKind(vbide::CodeModule& module, std::string_view name, int32_t
     return kind;
 }
 
-void AddErrorHandling(vbide::CodeModule& module) {
+void AddErrorHandling(const AddInContext& context, vbide::CodeModule& module) {
     vb::Frame frame("AddIn.AddErrorHandling");
     const auto routine = FindRoutineAtCursor(module, frame);
     if (!routine) return;
     frame.Step(9);
     std::string message;
-    if (AddRoutineErrorHandling(*routine->member, routine->kind, message)) return;
+    if (AddRoutineErrorHandling(*routine->member, routine->kind, context.Handler(), message)) return;
     frame.Step(10);
     using namespace platform::mb;
     platform::Box().Show(message, Information + SystemModal, platform::App().title);
 }
 
-void AddLineNos(vbide::CodeModule& module) {
+void AddLineNos(const AddInContext& context, vbide::CodeModule& module) {
     vb::Frame frame("AddIn.AddLineNos");
     const auto routine = FindRoutineAtCursor(module, frame);
     if (!routine) return;
     frame.Step(9);
-    AddLineNumbers_Mem(*routine->member, routine->kind);
+    AddLineNumbers_Mem(*routine->member, routine->kind, context.g_keywordTables, context.Format());
 }
 
-void TidyUpTheRoutine(vbide::CodeModule& module) {
+void TidyUpTheRoutine(const AddInContext& context, vbide::CodeModule& module) {
     vb::Frame frame("AddIn.TidyUpTheRoutine");
     frame.Step(1);
     vbide::CodePane& pane = module.CodePane();
@@ -134,14 +134,14 @@ void TidyUpTheRoutine(vbide::CodeModule& module) {
     if (routineName.empty() && moduleName.empty()) return;
     if (routineName.empty() && startLine <= module.CountOfDeclarationLines()) {
         frame.Step(5);
-        Tidy::Tidy_Declarations(module);
+        Tidy::Tidy_Declarations(module, context.g_keywordTables, context.Format());
     } else {
         frame.Step(6);
         vbide::Member& member = module.Members().Item(routineName);
         frame.Step(7);
         const int32_t kind = GetRoutineKind(module, member.Name(), startLine);
         frame.Step(8);
-        Tidy::Tidy_Routine(member, kind);
+        Tidy::Tidy_Routine(member, kind, context.g_keywordTables, context.Format());
     }
     // The same numbers as before, even where lines above them have gone.
     frame.Step(9);

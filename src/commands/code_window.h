@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "settings/context.h"
 #include "vbide/vbide.h"
 
 namespace AddIn {
@@ -13,12 +14,13 @@ bool IsReadOnly(vbide::VBComponent& component);
 // The kind (0..3) of the routine `name` that holds line `line`.
 int32_t GetRoutineKind(vbide::CodeModule& module, std::string_view name, int32_t line);
 
-// "Add Error Handling", "Add Line Numbers", "Tidy Routine" on the routine at the cursor.
-void AddErrorHandling(vbide::CodeModule& module);
-void AddLineNos(vbide::CodeModule& module);
-void TidyUpTheRoutine(vbide::CodeModule& module);
+// "Add Error Handling", "Add Line Numbers", "Tidy Routine" on the routine at
+// the cursor, by the settings of `context`.
+void AddErrorHandling(const AddInContext& context, vbide::CodeModule& module);
+void AddLineNos(const AddInContext& context, vbide::CodeModule& module);
+void TidyUpTheRoutine(const AddInContext& context, vbide::CodeModule& module);
 
-// "Comment": the stamp above the cursor line of the IDE's active code pane.
-void AddComment();
+// "Comment": the stamp of `context` above the cursor line of its IDE's active code pane.
+void AddComment(const AddInContext& context);
 
 } // namespace AddIn

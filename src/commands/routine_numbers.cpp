@@ -6,13 +6,13 @@
 #include "codemodel/routine_edit.h"
 #include "errors/vb_error.h"
 #include "linenumbers/routine_passes.h"
-#include "settings/globals.h"
 #include "tidy/engine.h"
 #include "util/common32.h"
 #include "vbide/code.h"
 
 namespace AddIn {
-void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
+void AddLineNumbers_Mem(vbide::Member& member, int32_t kind, const KeywordTables& keywords,
+                        const FormatStyle& style) {
     vb::Frame frame("AddIn.AddLineNumbers_Mem");
     const EditedRoutine r = ReadEditedRoutine(member, kind, frame);
     if (r.lastLine == r.bodyStartLine || !HasClosingLine(r.module, r.name, kind, r.lastLine)) return;
@@ -23,7 +23,7 @@ void AddLineNumbers_Mem(vbide::Member& member, int32_t kind) {
                   frame.Step(4);
                   modLine::Renumber(lines, [&](Common32::List& body) {
                       frame.Step(5);
-                      Tidy::TidyUpCode(body, g_sOpeners, g_sClosers, 1, CurrentFormatStyle());
+                      Tidy::TidyUpCode(body, keywords.g_sOpeners, keywords.g_sClosers, 1, style);
                       any = !body.empty();
                       // The closing line stays in the module as it is, and is no line to number:
                       // a body of comments alone would otherwise get filler without a number.

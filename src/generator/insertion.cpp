@@ -9,7 +9,6 @@
 #include "codemodel/routine_rules.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
-#include "settings/globals.h"
 #include "util/common32.h"
 #include "util/messages.h"
 #include "util/vbstring.h"
@@ -29,7 +28,8 @@ std::string HandlerHeader(std::string_view standardText, bool after, bool classT
     return after ? statement + standardBlock : standardBlock + statement;
 }
 
-bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& message) {
+bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, const HandlerStyle& style,
+                             std::string& message) {
     vb::Frame frame("AddIn.AddRoutineErrorHandling");
     frame.Step(1);
     message.clear();
@@ -46,7 +46,6 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& m
 
     frame.Step(3);
     const std::string displayName = name + KindSuffix(kind);
-    const HandlerStyle style = CurrentHandlerStyle();
     if (IsErrorRoutine(name, kind, style.routine)) {
         message = GetMessage(msg::ErrorRoutineLeftAlone, {displayName});
         return false;

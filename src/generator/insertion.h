@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/style.h"
 #include "vbide/code.h"
 
 namespace AddIn {
@@ -17,9 +18,10 @@ namespace AddIn {
 // class gets its ErrorSave form instead.
 std::string HandlerHeader(std::string_view standardText, bool after, bool classTerminate);
 
-// True when the block went in; false with `message` when the routine is
+// Writes the block `style` describes. True when it went in; false with `message` when the routine is
 // left without: it already handles errors (2 or 3), it is one line (1), or
 // it is one of the routines the handling calls (IsErrorRoutine).
-bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, std::string& message);
+bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, const HandlerStyle& style,
+                             std::string& message);
 
 } // namespace AddIn

@@ -87,7 +87,7 @@ void ErrorHandle::OnConnection(vbide::VBE& vbinst, int32_t ConnectMode, const vo
     frame.Step(1);
     g_VBInst = &vbinst;
     frame.Step(2);
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     frame.Step(3);
     // Read afresh at each connection and kept for the matching disconnection.
     m_individualItems = AddIn::GetMySetting("menu", 9) == "1";
@@ -207,7 +207,7 @@ void ErrorHandle::OnAddInsUpdate(const std::vector<std::string>&) {
 void ErrorHandle::Show() {
     vb::Frame frame("ErrorHandle.Show");
     frame.Step(1);
-    AddIn::AddErrorHandling(vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule());
+    AddIn::AddErrorHandling(g_connection, vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule());
 }
 
 void ErrorHandle::Hide() {

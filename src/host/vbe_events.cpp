@@ -31,15 +31,15 @@ void clsVBEEvents::cMenu_Click(vbide::CommandBarControl& CommandBarControl, bool
     try {
         const std::string parameter = CommandBarControl.Parameter();
         if (parameter == cmd::CodeAdd)
-            AddIn::AddErrorHandling(ActiveCodeModule());
+            AddIn::AddErrorHandling(g_connection, ActiveCodeModule());
         else if (parameter == cmd::CodeLine)
-            AddIn::AddLineNos(ActiveCodeModule());
+            AddIn::AddLineNos(g_connection, ActiveCodeModule());
         else if (parameter == cmd::CodeTidy)
-            AddIn::TidyUpTheRoutine(ActiveCodeModule());
+            AddIn::TidyUpTheRoutine(g_connection, ActiveCodeModule());
         else if (parameter == cmd::CloseWindows)
             AddIn::DoHide();
         else if (parameter == cmd::CodeComment)
-            AddIn::AddComment();
+            AddIn::AddComment(g_connection);
         else if (parameter == cmd::Check)
             AddIn::qzlist();
         else if (parameter == cmd::Tool)

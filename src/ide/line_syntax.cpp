@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ide/word_cursor.h"
+#include "util/line_continuation.h"
 
 namespace ide::syntax {
 
@@ -19,9 +20,7 @@ bool IsCommentStart(std::string_view line) {
 }
 
 bool Continues(std::string_view line) {
-    size_t end = line.find_last_not_of(' ');
-    if (end == std::string_view::npos || line[end] != '_') return false;
-    return end == 0 || line[end - 1] == ' ' || line[end - 1] == '\t';
+    return vb::ContinuesOnNextLine(line);
 }
 
 std::optional<ProcHeader> ParseProcHeader(std::string_view line) {

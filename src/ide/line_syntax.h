@@ -12,7 +12,7 @@ namespace ide::syntax {
 bool IsBlank(std::string_view line);
 // The first non-blank is an apostrophe or the word Rem.
 bool IsCommentStart(std::string_view line);
-// Ends in " _" (trailing spaces allowed): the statement goes on.
+// The statement goes on onto the next line (vb::ContinuesOnNextLine).
 bool Continues(std::string_view line);
 
 struct ProcHeader {

@@ -1,22 +1,21 @@
 #include "platform/services.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "platform/scripted.h"
+#include "platform/scripted.h" // the test application, until a set is installed
 
 namespace platform {
 namespace {
 
-// Quiet defaults, so that nothing the add-in calls is ever missing.
-struct Defaults {
-    MemorySettingsStore settings;
-    ScriptedMessageBox box;
-    MemoryClipboard clipboard;
-    ScriptedSystem system;
-};
-Defaults& DefaultServices() {
-    static Defaults d;
-    return d;
+// A service nobody installed is a fault of the program, not of the user:
+// it ends the process, naming the service, rather than carry on with a stand-in.
+template <class T> T& Installed(T* service, const char* what) {
+    if (!service) {
+        std::fprintf(stderr, "qzaddin: no %s is installed (platform::ServiceSet)\n", what);
+        std::abort();
+    }
+    return *service;
 }
 
 } // namespace
@@ -27,20 +26,16 @@ ServiceSet& Services() {
 }
 
 SettingsStore& Settings() {
-    auto* s = Services().settings;
-    return s ? *s : DefaultServices().settings;
+    return Installed(Services().settings, "settings store");
 }
 MessageBox& Box() {
-    auto* s = Services().messageBox;
-    return s ? *s : DefaultServices().box;
+    return Installed(Services().messageBox, "message box");
 }
 Clipboard& Clip() {
-    auto* s = Services().clipboard;
-    return s ? *s : DefaultServices().clipboard;
+    return Installed(Services().clipboard, "clipboard");
 }
 System& Sys() {
-    auto* s = Services().system;
-    return s ? *s : DefaultServices().system;
+    return Installed(Services().system, "system service");
 }
 const Application& App() { return Services().app; }
 

@@ -97,8 +97,8 @@ struct ServiceSet {
     Application app;
 };
 
-// The installed services. Unset ones are replaced by quiet defaults (an
-// in-memory store, boxes answering their default button, no clipboard).
+// The installed services. Asking for one that is not installed ends the
+// process with a message naming it: tests install ScriptedPlatform.
 ServiceSet& Services();
 SettingsStore& Settings();
 MessageBox& Box();

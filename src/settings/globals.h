@@ -1,43 +1,53 @@
 #pragma once
-// The add-in's process-wide values, in one place. They keep the names the
-// add-in's design gives them; ResetGlobals() puts every one back to its
-// start value (for tests, and for a fresh connection object).
+// The connection's context as process-wide values, for the host and the
+// code above the passes: each name stands for the member of the same name
+// of g_connection. ResetGlobals() puts every one back to its start value
+// (for tests, and for a fresh connection object).
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "settings/context.h"
 #include "util/common32.h"
 
-namespace vbide {
-class VBE;
-}
+// The context of the add-in's connection to the IDE.
+inline AddIn::AddInContext g_connection;
 
-// The IDE root object, kept from the connection to the end of the process.
-inline vbide::VBE* g_VBInst = nullptr;
+inline vbide::VBE*& g_VBInst = g_connection.g_VBInst;
 
-// Settings, loaded by AddIn::GetSettings.
-inline std::string g_sRoutine; // "routine": the error-logging routine's name
-inline std::string g_sError;   // "error": its parameters
-inline std::string g_sAdd;     // "add": standard text at the top of a routine
-inline int16_t g_iInclude = 0; // "include": module name for private routines
-inline int16_t g_iLine = 0;    // "line": Erl in the raised source
-inline int16_t g_iDebug = 0;   // "debug": Debug.Assert line
-inline int16_t g_iPrint = 0;   // "print": Debug.Print line
-inline int16_t g_iMenu = 0;    // "menu": individual buttons (1) or one pop-up (0)
-inline int16_t g_iSelect = 0;  // "select": extra indent for Case within Select
-inline std::string g_sInsert;  // "insert": the comment stamp's text
-inline int16_t g_iComment = 0; // "comment": comment placement 0..3
-inline int16_t g_iAfter = 0;   // "after": standard text after the On Error line
-inline std::string g_sForms;   // "forms": the window-closing mask
+inline std::string& g_sRoutine = g_connection.g_sRoutine;
+inline std::string& g_sError = g_connection.g_sError;
+inline std::string& g_sAdd = g_connection.g_sAdd;
+inline int16_t& g_iInclude = g_connection.g_iInclude;
+inline int16_t& g_iLine = g_connection.g_iLine;
+inline int16_t& g_iDebug = g_connection.g_iDebug;
+inline int16_t& g_iPrint = g_connection.g_iPrint;
+inline int16_t& g_iMenu = g_connection.g_iMenu;
+inline int16_t& g_iSelect = g_connection.g_iSelect;
+inline std::string& g_sInsert = g_connection.g_sInsert;
+inline int16_t& g_iComment = g_connection.g_iComment;
+inline int16_t& g_iAfter = g_connection.g_iAfter;
+inline std::string& g_sForms = g_connection.g_sForms;
 
-// The indentation keyword lists, read by Tidy::ReadInTidy.
-inline Common32::List g_sOpeners;
-inline Common32::List g_sClosers;
-inline Common32::List g_sDeclOpeners;
-inline Common32::List g_sDeclClosers;
+inline AddIn::KeywordTables& g_keywordTables = g_connection.g_keywordTables;
+inline Common32::List& g_sOpeners = g_keywordTables.g_sOpeners;
+inline Common32::List& g_sClosers = g_keywordTables.g_sClosers;
+inline Common32::List& g_sDeclOpeners = g_keywordTables.g_sDeclOpeners;
+inline Common32::List& g_sDeclClosers = g_keywordTables.g_sDeclClosers;
 
-// The override-flag cache of AddIn::GetMySetting (m_vOverride): unset until
-// its first call.
-inline std::optional<bool> m_vOverride;
+inline std::optional<bool>& m_vOverride = g_connection.m_vOverride;
 
 void ResetGlobals();
+
+namespace AddIn {
+
+// The styles the connection's settings give, for the callers of the engines.
+inline FormatStyle CurrentFormatStyle() {
+    return g_connection.Format();
+}
+
+inline HandlerStyle CurrentHandlerStyle() {
+    return g_connection.Handler();
+}
+
+} // namespace AddIn

@@ -5,21 +5,11 @@
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
+#include "settings/setting_table.h"
 #include "util/vbstring.h"
 
 void ResetGlobals() {
-    g_VBInst = nullptr;
-    g_sRoutine.clear();
-    g_sError.clear();
-    g_sAdd.clear();
-    g_iInclude = g_iLine = g_iDebug = g_iPrint = g_iMenu = g_iSelect = g_iComment = g_iAfter = 0;
-    g_sInsert.clear();
-    g_sForms.clear();
-    g_sOpeners.clear();
-    g_sClosers.clear();
-    g_sDeclOpeners.clear();
-    g_sDeclClosers.clear();
-    m_vOverride.reset();
+    g_connection = AddIn::AddInContext{};
 }
 
 namespace AddIn {
@@ -98,32 +88,23 @@ void GetSettings() {
     frame.Step(1);
     const bool fromStore = vb::UCase(LoadRes(1)) == "1";
     auto read = [&](std::string_view key, int id) { return fromStore ? GetMySetting(key, id) : LoadRes(id); };
-    frame.Step(2);
-    g_sAdd = read("add", 4);
-    frame.Step(3);
-    g_iAfter = vb::CInt(read("after", 13));
-    frame.Step(4);
-    g_sError = read("error", 3);
-    frame.Step(5);
-    g_sRoutine = read("routine", 2);
-    frame.Step(6);
-    g_iInclude = vb::CInt(read("include", 5));
-    frame.Step(7);
-    g_iLine = vb::CInt(read("line", 6));
-    frame.Step(8);
-    g_iDebug = vb::CInt(read("debug", 7));
-    frame.Step(9);
-    g_iPrint = vb::CInt(read("print", 8));
-    frame.Step(10);
-    g_iMenu = vb::CInt(read("menu", 9));
-    frame.Step(11);
-    g_iSelect = vb::CInt(read("select", 10));
-    frame.Step(12);
-    g_sInsert = read("insert", 11);
-    frame.Step(13);
-    g_iComment = vb::CInt(read("comment", 12));
-    frame.Step(14);
-    g_sForms = StoreGet("forms", kDefaultFormsMask);
+    // Read in this order, each at its own step: a stored number that is none fails there.
+    static constexpr const char* kReadOrder[] = {"add",   "after", "error", "routine", "include", "line",
+                                                 "debug", "print", "menu",  "select",  "insert",  "comment"};
+    int32_t step = 2;
+    for (const char* key : kReadOrder) {
+        frame.Step(step++);
+        const SettingSpec& s = SettingOf(key);
+        std::string value = read(s.key, s.id);
+        if (s.text)
+            *s.text = std::move(value);
+        else
+            *s.number = vb::CInt(value);
+    }
+    frame.Step(step);
+    // The mask is always the user's, whatever the override flag says.
+    const SettingSpec& forms = SettingOf("forms");
+    *forms.text = StoreGet(forms.key, DefaultOf(forms));
 }
 
 } // namespace AddIn

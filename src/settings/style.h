@@ -1,10 +1,11 @@
 #pragma once
 // The settings an engine works by, as values. The engines take these instead
-// of reading the process-wide g_ values; only their callers read those.
+// of reading the process-wide g_ values; only their callers read those
+// (CurrentHandlerStyle and CurrentFormatStyle, settings/globals.h).
 #include <cstdint>
 #include <string>
 
-#include "settings/globals.h"
+#include "util/common32.h"
 
 namespace AddIn {
 
@@ -27,13 +28,10 @@ struct HandlerStyle {
     bool after = false;   // "after": the standard text after the On Error line
 };
 
-inline FormatStyle CurrentFormatStyle() {
-    return {g_iSelect != 0, g_iComment};
-}
-
-inline HandlerStyle CurrentHandlerStyle() {
-    return {g_sRoutine,   g_sError,      g_sAdd,        g_iInclude != 0,
-            g_iLine != 0, g_iDebug != 0, g_iPrint != 0, g_iAfter != 0};
-}
+// The indenter's keyword tables (Tidy::ReadInTidy fills them).
+struct KeywordTables {
+    Common32::List g_sOpeners, g_sClosers;         // a routine's body
+    Common32::List g_sDeclOpeners, g_sDeclClosers; // a declarations section
+};
 
 } // namespace AddIn

@@ -9,7 +9,6 @@
 
 #include "codemodel/line_class.h"
 #include "errors/vb_error.h"
-#include "settings/globals.h"
 #include "util/vbstring.h"
 
 namespace Tidy {
@@ -347,13 +346,13 @@ private:
 
 } // namespace
 
-void ReadInTidy() {
+void ReadInTidy(AddIn::KeywordTables& tables) {
     vb::Frame frame("Tidy.ReadInTidy");
     frame.Step(1);
-    g_sOpeners = Common32::GetList(kOpeners, ",", true);
-    g_sClosers = Common32::GetList(kClosers, ",", true);
-    g_sDeclOpeners = Common32::GetList(kDeclOpeners, ",", true);
-    g_sDeclClosers = Common32::GetList(kDeclClosers, ",", true);
+    tables.g_sOpeners = Common32::GetList(kOpeners, ",", true);
+    tables.g_sClosers = Common32::GetList(kClosers, ",", true);
+    tables.g_sDeclOpeners = Common32::GetList(kDeclOpeners, ",", true);
+    tables.g_sDeclClosers = Common32::GetList(kDeclClosers, ",", true);
 }
 
 void TidyUpCode(Common32::List& lines, const Common32::List& openers, const Common32::List& closers,

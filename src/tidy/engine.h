@@ -8,8 +8,8 @@
 
 namespace Tidy {
 
-// Fills g_sOpeners, g_sClosers, g_sDeclOpeners and g_sDeclClosers.
-void ReadInTidy();
+// Fills the four keyword lists of `tables` (the connection's: g_keywordTables).
+void ReadInTidy(AddIn::KeywordTables& tables);
 
 // Start level 1 for a routine body (its last element is the closing line),
 // 0 for a declarations section. The list may become shorter. A pure function

@@ -6,16 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "codemodel/status.h"
+
 namespace ui {
 class ListItem;
 }
 
-// A routine's error handling as the status check gives it; None for "(Declarations)".
-enum class RoutineStatus : int8_t { None = -1, Ok = 0, Some = 1, Missing = 2, InError = 3, ExtraCode = 4 };
-
 struct RoutineRecord {
     int32_t kind = 0; // vbide::pk
-    RoutineStatus status = RoutineStatus::None;
+    AddIn::RoutineStatus status = AddIn::RoutineStatus::None;
     bool declarations = false; // the "(Declarations)" row
     // A routine the handling calls (AddIn::IsErrorRoutine), read as OK: no
     // error-handling action gives it handling or takes any out.
@@ -31,19 +30,13 @@ struct ModuleRecord {
     std::optional<StatusCounts> counts; // once the module's routines were checked
 };
 
-// From AddIn::status (0 OK ... 4 EXTRA CODE).
-RoutineStatus StatusOf(int32_t status);
 // The record of a routine whose code has `status`, as the routine list shows
 // it: a class's bare Class_Terminate needs no handling of its own, and the
 // routines the handling calls keep what they have (OK, left alone) unless
 // they carry the standard handling.
 RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType);
-// "OK", "SOME", "MISSING", "IN ERROR", "EXTRA CODE"; "" for None.
-const char* StatusText(RoutineStatus status);
 // "Get", "Let", "Set"; "" for a Sub, Function or the declarations.
 const char* KindText(int32_t kind);
-// What the status report's --check counts as work to do: MISSING, IN ERROR, EXTRA CODE.
-bool NeedsWork(RoutineStatus status);
 
 // The record behind a row of frmQZAddIn's routine or module list (error 5 for another row).
 const RoutineRecord& RoutineOf(const ui::ListItem& routineRow);

@@ -3,6 +3,7 @@
 #include "ui/frm_qzaddin.h"
 
 #include "codemodel/enumeration.h"
+#include "ui/control_names.h"
 #include "ui/example_page.h"
 #include "util/error_log.h"
 
@@ -45,7 +46,7 @@ void frmQZAddIn::BuildWindow() {
     for (const char* key : {"add", "replace", "remove", "linenumbers", "nolinenumbers", "indent", "delete"})
         images3.AddImage(key);
 
-    m_tabStrip = &Add<ui::TabStrip>("TabStrip1");
+    m_tabStrip = &Add<ui::TabStrip>(ui::names::kTabStrip);
     m_tabStrip->Move(315, 90, 8340, 390);
     m_tabStrip->SetImageList("ImageList1");
     m_tabStrip->AddTab("&Information", "information", 1);
@@ -66,7 +67,7 @@ void frmQZAddIn::BuildWindow() {
     BuildExamplePage();
     BuildCreditFrame();
 
-    m_cmdOK = &Add<ui::CommandButton>("cmdOK");
+    m_cmdOK = &Add<ui::CommandButton>(ui::names::kOK);
     m_cmdOK->SetCaption("Close");
     m_cmdOK->Move(8325, 7065, 1600, 400);
     m_cmdOK->SetCancel(true);

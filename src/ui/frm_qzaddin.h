@@ -30,6 +30,9 @@ class VBComponent;
 } // namespace vbide
 
 struct ModuleAction; // routine_actions.cpp
+namespace AddIn {
+struct SettingSpec;
+}
 
 class frmQZAddIn : public ui::Form, public ui::StatusReporter {
 public:
@@ -154,6 +157,9 @@ private:
     void DrawBar(int32_t bar, int32_t value);
     void ApplyOverrideSwitch(bool storeOverrides);
     int32_t ChosenComment() const;
+    // The options page's control of the setting against the store, and into it.
+    bool DiffersFromStore(const AddIn::SettingSpec& setting) const;
+    void SaveToStore(const AddIn::SettingSpec& setting);
 
     // The code module of the module selected in lvModules.
     vbide::VBComponent& SelectedComponent();
@@ -168,7 +174,7 @@ private:
                                    const RoutineRecord& record, int32_t kind));
     // A row's record is set as the row is drawn from it, and goes with the row.
     void ShowRoutine(ui::ListItem& row, RoutineRecord record);
-    void SetRoutineStatus(ui::ListItem& row, RoutineStatus status);
+    void SetRoutineStatus(ui::ListItem& row, AddIn::RoutineStatus status);
     void ShowModule(ui::ListItem& row, ModuleRecord record);
     void ClearRoutineRows();
     void ClearModuleRows();

@@ -11,6 +11,7 @@
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
+#include "ui/control_names.h"
 #include "ui/form_enable.h"
 #include "ui/list_view_sort.h"
 #include "ui/lv_helpers.h"
@@ -118,7 +119,7 @@ void frmStats::Layout() {
 }
 
 std::string frmStats::ChosenProject() const {
-    return m_main.Get<ui::ComboBox>("cboProjects").Text();
+    return m_main.Get<ui::ComboBox>(ui::names::kProjects).Text();
 }
 
 // ------------------------------------------------------------ progress bar
@@ -191,7 +192,7 @@ void frmStats::CountLines(vbide::CodeModule& cm, int32_t startLine, int32_t endL
 void frmStats::DoStats() {
     vb::Frame frame("frmStats.DoStats");
     frame.Step(1);
-    auto& mainModules = m_main.Get<ui::ListView>("lvModules");
+    auto& mainModules = m_main.Get<ui::ListView>(ui::names::kModules);
     vbide::VBProject& project = vb::Deref(g_VBInst).VBProjects().Item(ChosenProject());
     m_totalRow = nullptr;
     lvModules.ClearItems();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/control_names.h"
 #include "ui/controls/controls.h"
 
 namespace vbide {
@@ -41,14 +42,14 @@ public:
     // Fills the module list.
     void DoStats();
 
-    ui::ListView& lvModules = Add<ui::ListView>("lvModules");
-    ui::ListView& lvRoutines = Add<ui::ListView>("lvRoutines");
-    ui::CommandButton& cmdDetails = Add<ui::CommandButton>("cmdDetails");
-    ui::CommandButton& cmdClose = Add<ui::CommandButton>("cmdClose");
-    ui::Frame& fraCont = Add<ui::Frame>("fraCont");
-    ui::Label& lblBack = Add<ui::Label>("lblBack", -1, &fraCont);
-    ui::Frame& fraSlide = Add<ui::Frame>("fraSlide", -1, &fraCont);
-    ui::Label& lblFront = Add<ui::Label>("lblFront", -1, &fraSlide);
+    ui::ListView& lvModules = Add<ui::ListView>(ui::names::kModules);
+    ui::ListView& lvRoutines = Add<ui::ListView>(ui::names::kRoutines);
+    ui::CommandButton& cmdDetails = Add<ui::CommandButton>(ui::names::kDetails);
+    ui::CommandButton& cmdClose = Add<ui::CommandButton>(ui::names::kClose);
+    ui::Frame& fraCont = Add<ui::Frame>(ui::names::kBarFrame);
+    ui::Label& lblBack = Add<ui::Label>(ui::names::kBarText, -1, &fraCont);
+    ui::Frame& fraSlide = Add<ui::Frame>(ui::names::kBarSlide, -1, &fraCont);
+    ui::Label& lblFront = Add<ui::Label>(ui::names::kBarSlideText, -1, &fraSlide);
 
 private:
     void Form_Load();

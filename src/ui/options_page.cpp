@@ -2,12 +2,16 @@
 // while any control differs from the store, saving, and "Defaults".
 #include "ui/options_page.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "errors/vb_error.h"
 #include "settings/globals.h"
 #include "settings/registration.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/error_log.h"
 #include "util/vbstring.h"
@@ -24,6 +28,11 @@ constexpr const char* kWindowTypes[] = {"Code",       "Designer",    "Browser", 
 double StoredNumber(const std::string& text) {
     if (!vb::IsNumeric(text)) vb::Raise(vb::errnum::TypeMismatch);
     return vb::Val(text);
+}
+
+// The control that shows the setting: the settings' table names it.
+const char* ControlOf(const char* key) {
+    return AddIn::SettingOf(key).control;
 }
 
 void SetFixedFont(ui::Control& control) {
@@ -74,20 +83,20 @@ void frmQZAddIn::BuildOptionsPage() {
     m_frame1->SetCaption("Error Handling");
     m_frame1->Move(120, 120, 5300, 4500);
     label("Label3", 0, m_frame1, "Error Handling Routine:", 120, 330, 1800);
-    m_txtRoutine = text("txtRoutine", m_frame1, 2040, 300, 3120);
+    m_txtRoutine = text(ControlOf("routine"), m_frame1, 2040, 300, 3120);
     label("Label3", 1, m_frame1, "Parameters", 120, 720, 1800);
-    m_txtError = text("txtError", m_frame1, 2040, 690, 3120);
+    m_txtError = text(ControlOf("error"), m_frame1, 2040, 690, 3120);
     label("Label3", 2, m_frame1, "Placeholders: %d - date, %t - date and time,", 120, 1080, 5000);
     label("Label3", 3, m_frame1, " %r - routime name, %u - User Id", 120, 1320, 5000);
-    m_chkInc = check("chkInc", "Include module name for private routines", 1620, m_frame1);
-    m_chkLine = check("chkLine", "Include Line number", 1890, m_frame1);
-    m_chkDebug = check("chkDebug", "Insert Debug.Assert", 2160, m_frame1);
-    m_chkPrint = check("chkPrint", "Insert Debug.Print", 2430, m_frame1);
-    m_chkMenu = check("chkMenu", "Individual Menu Items", 2700, m_frame1);
+    m_chkInc = check(ControlOf("include"), "Include module name for private routines", 1620, m_frame1);
+    m_chkLine = check(ControlOf("line"), "Include Line number", 1890, m_frame1);
+    m_chkDebug = check(ControlOf("debug"), "Insert Debug.Assert", 2160, m_frame1);
+    m_chkPrint = check(ControlOf("print"), "Insert Debug.Print", 2430, m_frame1);
+    m_chkMenu = check(ControlOf("menu"), "Individual Menu Items", 2700, m_frame1);
     m_chkMenu->SetToolTipText("this requries that the add-in is restarted");
-    m_chkAfter = check("chkAfter", "Insert Standard Text after On Error block", 2970, m_frame1);
+    m_chkAfter = check(ControlOf("after"), "Insert Standard Text after On Error block", 2970, m_frame1);
     label("lblAdd", -1, m_frame1, "Standard text to be inserted at the top a routine:", 120, 3300, 5000);
-    m_txtAdd = text("txtAdd", m_frame1, 120, 3570, 5040);
+    m_txtAdd = text(ControlOf("add"), m_frame1, 120, 3570, 5040);
     m_txtAdd->SetHeight(810);
     m_txtAdd->SetMultiLine(true);
     m_txtAdd->SetScrollBars(3);
@@ -95,32 +104,32 @@ void frmQZAddIn::BuildOptionsPage() {
     m_frame3[0] = &Add<ui::Frame>("Frame3", 0, page);
     m_frame3[0]->SetCaption("Indenting Options");
     m_frame3[0]->Move(5580, 120, 3300, 1800);
-    m_chkSelect = check("chkSelect", "Extra indent for Case within Select", 300, m_frame3[0]);
+    m_chkSelect = check(ControlOf("select"), "Extra indent for Case within Select", 300, m_frame3[0]);
     m_chkSelect->SetWidth(3000);
     const char* comments[4] = {"Leave comments alone", "Indent comments with code",
                                "Leave comments starting in column 1", "Make comments start in column 1"};
     for (int32_t i = 0; i < 4; ++i) {
-        m_optCom[i] = &Add<ui::OptionButton>("optCom", i, m_frame3[0]);
+        m_optCom[i] = &Add<ui::OptionButton>(ControlOf("comment"), i, m_frame3[0]);
         m_optCom[i]->SetCaption(comments[i]);
         m_optCom[i]->Move(120, 630 + 270 * i, 3000, 255);
     }
 
     label("Label3", 4, page, "Text for comment: ", 5580, 2040, 3300);
-    m_txtComment = text("txtComment", page, 5580, 2310, 3300);
+    m_txtComment = text(ControlOf("insert"), page, 5580, 2310, 3300);
 
     m_frame3[1] = &Add<ui::Frame>("Frame3", 1, page);
     m_frame3[1]->SetCaption("Close Windows...");
     m_frame3[1]->Move(5580, 2760, 3300, 1860);
-    m_lstWindows = &Add<ui::ListBox>("lstWindows", -1, m_frame3[1]);
+    m_lstWindows = &Add<ui::ListBox>(ControlOf("forms"), -1, m_frame3[1]);
     m_lstWindows->SetStyle(1);
     m_lstWindows->Move(120, 270, 3060, 1470);
     for (const char* type : kWindowTypes)
         m_lstWindows->AddItem(type);
 
-    m_cmdSaveError = &Add<ui::CommandButton>("cmdSaveError", -1, page);
+    m_cmdSaveError = &Add<ui::CommandButton>(ui::names::kSave, -1, page);
     m_cmdSaveError->SetCaption("&Save");
     m_cmdSaveError->Move(120, 4740, 1200, 375);
-    m_cmdDefaults = &Add<ui::CommandButton>("cmdDefaults", -1, page);
+    m_cmdDefaults = &Add<ui::CommandButton>(ui::names::kDefaults, -1, page);
     m_cmdDefaults->SetCaption("Defaults");
     m_cmdDefaults->Move(1440, 4740, 1200, 375);
     for (ui::CommandButton* button : {m_cmdSaveError, m_cmdDefaults})
@@ -157,27 +166,18 @@ int32_t frmQZAddIn::ChosenComment() const {
 
 void frmQZAddIn::GetFormSettings() {
     vb::Frame frame("frmQZAddIn.GetFormSettings");
-    frame.Step(1);
-    m_txtAdd->SetText(g_sAdd);
-    frame.Step(2);
-    m_chkAfter->SetValue(g_iAfter);
-    frame.Step(3);
-    m_txtError->SetText(g_sError);
-    m_txtRoutine->SetText(g_sRoutine);
-    frame.Step(4);
-    m_chkInc->SetValue(g_iInclude);
-    frame.Step(5);
-    m_chkLine->SetValue(g_iLine);
-    frame.Step(6);
-    m_chkDebug->SetValue(g_iDebug);
-    frame.Step(7);
-    m_chkPrint->SetValue(g_iPrint);
-    frame.Step(8);
-    m_chkMenu->SetValue(g_iMenu);
-    frame.Step(9);
-    m_chkSelect->SetValue(g_iSelect);
-    frame.Step(10);
-    m_txtComment->SetText(g_sInsert);
+    // Filled in this order, each at its step (error and routine share one).
+    static constexpr std::pair<const char*, int32_t> kShown[] = {
+        {"add", 1},   {"after", 2}, {"error", 3}, {"routine", 3}, {"include", 4}, {"line", 5},
+        {"debug", 6}, {"print", 7}, {"menu", 8},  {"select", 9},  {"insert", 10}};
+    for (const auto& [key, step] : kShown) {
+        frame.Step(step);
+        const AddIn::SettingSpec& s = AddIn::SettingOf(key);
+        if (s.text)
+            Get<ui::TextBox>(s.control).SetText(*s.text);
+        else
+            Get<ui::CheckBox>(s.control).SetValue(*s.number);
+    }
     frame.Step(11);
     if (g_iComment <= 3) {
         if (g_iComment < 0)
@@ -186,37 +186,49 @@ void frmQZAddIn::GetFormSettings() {
     }
     frame.Step(12);
     // The mask comes from the store itself: the window list is the user's even when the table fixes the rest.
-    const std::string mask = AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
+    const AddIn::SettingSpec& forms = AddIn::SettingOf("forms");
+    const std::string mask = AddIn::StoreGet(forms.key, AddIn::DefaultOf(forms));
     frame.Step(13);
     for (int32_t i = 0; i < m_lstWindows->ListCount(); ++i)
         m_lstWindows->SetChecked(i,
                                  static_cast<size_t>(i) < mask.size() && mask[static_cast<size_t>(i)] == '1');
 }
 
+bool frmQZAddIn::DiffersFromStore(const AddIn::SettingSpec& s) const {
+    switch (s.kind) {
+    case AddIn::SettingKind::Text:
+    case AddIn::SettingKind::MultiLineText:
+        return Get<ui::TextBox>(s.control).Text() != AddIn::GetMySetting(s.key, s.id);
+    case AddIn::SettingKind::YesNo:
+        return Get<ui::CheckBox>(s.control).Value() != StoredNumber(AddIn::GetMySetting(s.key, s.id));
+    case AddIn::SettingKind::Comment:
+        return ChosenComment() != vb::Val(AddIn::GetMySetting(s.key, s.id));
+    case AddIn::SettingKind::Forms:
+        return Get<ui::ListBox>(s.control).Tag() != AddIn::StoreGet(s.key, AddIn::DefaultOf(s));
+    }
+    return false;
+}
+
 void frmQZAddIn::CheckForChange() {
     vb::Frame frame("frmQZAddIn.CheckForChange");
     if (!Visible()) return;
-    auto textDiffers = [](const ui::TextBox& box, const char* key, int id) {
-        return box.Text() != AddIn::GetMySetting(key, id);
-    };
-    auto checkDiffers = [](const ui::CheckBox& box, const char* key, int id) {
-        return box.Value() != StoredNumber(AddIn::GetMySetting(key, id));
-    };
-    frame.Step(1);
-    bool differs = textDiffers(*m_txtError, "error", 3) || textDiffers(*m_txtRoutine, "routine", 2);
-    frame.Step(2);
-    differs = differs || checkDiffers(*m_chkInc, "include", 5) || checkDiffers(*m_chkLine, "line", 6) ||
-              checkDiffers(*m_chkDebug, "debug", 7) || checkDiffers(*m_chkPrint, "print", 8) ||
-              checkDiffers(*m_chkMenu, "menu", 9) || checkDiffers(*m_chkAfter, "after", 13);
-    frame.Step(3);
-    differs = differs || textDiffers(*m_txtAdd, "add", 4);
-    frame.Step(4);
-    differs = differs || ChosenComment() != vb::Val(AddIn::GetMySetting("comment", 12));
-    frame.Step(5);
-    differs = differs || m_lstWindows->Tag() != AddIn::StoreGet("forms", AddIn::kDefaultFormsMask);
-    frame.Step(6);
-    differs = differs || checkDiffers(*m_chkSelect, "select", 10) || textDiffers(*m_txtComment, "insert", 11);
-    frame.Step(7);
+    // Compared in this order, a step per group, up to the first difference:
+    // a stored number that is none fails only when it is reached.
+    static constexpr std::initializer_list<const char*> kCompared[] = {
+        {"error", "routine"},
+        {"include", "line", "debug", "print", "menu", "after"},
+        {"add"},
+        {"comment"},
+        {"forms"},
+        {"select", "insert"}};
+    bool differs = false;
+    int32_t step = 1;
+    for (const auto& group : kCompared) {
+        frame.Step(step++);
+        for (const char* key : group)
+            differs = differs || DiffersFromStore(AddIn::SettingOf(key));
+    }
+    frame.Step(step);
     m_cmdSaveError->SetEnabled(differs);
 }
 
@@ -249,23 +261,37 @@ void frmQZAddIn::HiLightOnFocus(const char* handlerName, ui::TextBox& box) {
     }
 }
 
+void frmQZAddIn::SaveToStore(const AddIn::SettingSpec& s) {
+    switch (s.kind) {
+    case AddIn::SettingKind::Text:
+    case AddIn::SettingKind::MultiLineText:
+        AddIn::StoreSave(s.writtenKey, Get<ui::TextBox>(s.control).Text());
+        break;
+    case AddIn::SettingKind::YesNo:
+        AddIn::StoreSave(s.writtenKey, std::to_string(Get<ui::CheckBox>(s.control).Value()));
+        break;
+    case AddIn::SettingKind::Comment:
+        if (const int32_t comment = ChosenComment(); comment < 4)
+            AddIn::StoreSave(s.writtenKey, std::to_string(comment));
+        break;
+    case AddIn::SettingKind::Forms: {
+        const std::string& mask = Get<ui::ListBox>(s.control).Tag();
+        AddIn::StoreSave(s.writtenKey, mask);
+        // An untouched list leaves the mask to its default.
+        if (mask.empty()) AddIn::StoreDeleteKey(s.writtenKey);
+        break;
+    }
+    }
+}
+
 void frmQZAddIn::cmdSaveError_Click() {
     try {
-        AddIn::StoreSave("add", m_txtAdd->Text());
-        AddIn::StoreSave("insert", m_txtComment->Text());
-        AddIn::StoreSave("Error", m_txtError->Text());
-        AddIn::StoreSave("Routine", m_txtRoutine->Text());
-        const std::pair<const char*, ui::CheckBox*> checks[] = {{"include", m_chkInc}, {"line", m_chkLine},
-                                                                {"debug", m_chkDebug}, {"print", m_chkPrint},
-                                                                {"menu", m_chkMenu},   {"after", m_chkAfter}};
-        for (const auto& [key, box] : checks)
-            AddIn::StoreSave(key, std::to_string(box->Value()));
-        if (const int32_t comment = ChosenComment(); comment < 4)
-            AddIn::StoreSave("comment", std::to_string(comment));
-        AddIn::StoreSave("forms", m_lstWindows->Tag());
-        // An untouched list leaves the mask to its default.
-        if (m_lstWindows->Tag().empty()) AddIn::StoreDeleteKey("forms");
-        AddIn::StoreSave("select", std::to_string(m_chkSelect->Value()));
+        // Written in this order: a save that fails half way keeps what came before.
+        static constexpr const char* kSaved[] = {"add",     "insert", "error", "routine", "include",
+                                                 "line",    "debug",  "print", "menu",    "after",
+                                                 "comment", "forms",  "select"};
+        for (const char* key : kSaved)
+            SaveToStore(AddIn::SettingOf(key));
         AddIn::GetSettings();
         m_cmdSaveError->SetEnabled(false);
     } catch (...) {

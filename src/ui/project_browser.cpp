@@ -11,6 +11,7 @@
 #include "errors/vb_error.h"
 #include "platform/services.h"
 #include "settings/globals.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/frm_stats.h"
 #include "ui/list_view_sort.h"
@@ -41,7 +42,7 @@ void frmQZAddIn::ShowRoutine(ui::ListItem& row, RoutineRecord record) {
     m_routineRecords[&row] = record;
 }
 
-void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, RoutineStatus status) {
+void frmQZAddIn::SetRoutineStatus(ui::ListItem& row, AddIn::RoutineStatus status) {
     const auto found = m_routineRecords.find(&row);
     if (found == m_routineRecords.end()) vb::Raise(vb::errnum::InvalidCall);
     found->second.status = status;
@@ -92,27 +93,27 @@ void frmQZAddIn::BuildBrowserPage() {
     projects.SetCaption("Projects");
     projects.Move(180, 225, 1000, 255);
 
-    m_cboProjects = &Add<ui::ComboBox>("cboProjects", -1, page);
+    m_cboProjects = &Add<ui::ComboBox>(ui::names::kProjects, -1, page);
     m_cboProjects->SetStyle(2);
     m_cboProjects->Move(180, 547, 3705, 315);
 
-    m_cmdStatus = &Add<ui::CommandButton>("cmdStatus", -1, page);
+    m_cmdStatus = &Add<ui::CommandButton>(ui::names::kStatus, -1, page);
     m_cmdStatus->SetCaption("&Status");
     m_cmdStatus->Move(1305, 180, 1200, 320);
-    m_cmdStats = &Add<ui::CommandButton>("cmdStats", -1, page);
+    m_cmdStats = &Add<ui::CommandButton>(ui::names::kStats, -1, page);
     m_cmdStats->SetCaption("&Details");
     m_cmdStats->Move(2685, 180, 1200, 320);
 
     // Each bar: a white label with the percentage, and over it a black slide
     // holding the same text in white, so the figure reads across both parts.
     for (int32_t j = 0; j < 2; ++j) {
-        m_fraCont[j] = &Add<ui::Frame>("fraCont", j, page);
+        m_fraCont[j] = &Add<ui::Frame>(ui::names::kBarFrame, j, page);
         m_fraCont[j]->SetBorderStyle(0);
         m_fraCont[j]->Move(4050, j == 0 ? 405 : 675, 4785, 240);
         m_fraCont[j]->SetVisible(false);
-        m_lblBack[j] = &Add<ui::Label>("lblBack", j, m_fraCont[j]);
-        m_fraSlide[j] = &Add<ui::Frame>("fraSlide", j, m_fraCont[j]);
-        m_lblFront[j] = &Add<ui::Label>("lblFront", j, m_fraSlide[j]);
+        m_lblBack[j] = &Add<ui::Label>(ui::names::kBarText, j, m_fraCont[j]);
+        m_fraSlide[j] = &Add<ui::Frame>(ui::names::kBarSlide, j, m_fraCont[j]);
+        m_lblFront[j] = &Add<ui::Label>(ui::names::kBarSlideText, j, m_fraSlide[j]);
         m_fraSlide[j]->SetBorderStyle(0);
         m_fraSlide[j]->Move(0, 0, 4785 / 2, 240);
         m_fraSlide[j]->SetBackColor(ui::color::Black);
@@ -134,7 +135,7 @@ void frmQZAddIn::BuildBrowserPage() {
 
     BuildToolbars();
 
-    m_lvModules = &Add<ui::ListView>("lvModules", -1, page);
+    m_lvModules = &Add<ui::ListView>(ui::names::kModules, -1, page);
     m_lvModules->Move(225, 1395, 3705, 1410);
     m_lvModules->SetView(3);
     m_lvModules->SetSmallIcons("ImageList2");
@@ -142,7 +143,7 @@ void frmQZAddIn::BuildBrowserPage() {
     for (const char* column : {"Module name", "Good", "Some", "Error", "None"})
         m_lvModules->AddColumn(column);
 
-    m_lvRoutines = &Add<ui::ListView>("lvRoutines", -1, page);
+    m_lvRoutines = &Add<ui::ListView>(ui::names::kRoutines, -1, page);
     m_lvRoutines->Move(4140, 1395, 3705, 1410);
     m_lvRoutines->SetView(3);
     m_lvRoutines->SetMultiSelect(true);
@@ -158,7 +159,7 @@ void frmQZAddIn::BuildBrowserPage() {
     m_text1->MutableFont().name = "Fixedsys";
     m_text1->MutableFont().size = 9;
 
-    m_cmdList = &Add<ui::CommandButton>("cmdList", -1, page);
+    m_cmdList = &Add<ui::CommandButton>(ui::names::kList, -1, page);
     m_cmdList->SetCaption("LIST (invisible)");
     m_cmdList->Move(3375, 4860, 1600, 400);
     m_cmdList->SetVisible(false);
@@ -271,25 +272,26 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
         frame.Step(5);
         DoStatus(-1, i + n, -1, -1);
         const AddIn::RoutineEntry& entry = entries[static_cast<size_t>(i)];
-        RoutineRecord record{entry.Kind, RoutineStatus::None, entry.Name == AddIn::kDeclarationsEntry};
+        RoutineRecord record{entry.Kind, AddIn::RoutineStatus::None, entry.Name == AddIn::kDeclarationsEntry};
         if (!record.declarations) {
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
-            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode);
+            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode,
+                                                           AddIn::CurrentHandlerStyle());
             record = ListedRoutine(entry.Name, entry.Kind, status, componentType);
             switch (record.status) {
-            case RoutineStatus::Ok:
+            case AddIn::RoutineStatus::Ok:
                 ++iOK;
                 break;
-            case RoutineStatus::Some:
+            case AddIn::RoutineStatus::Some:
                 ++iSome;
                 break;
-            case RoutineStatus::Missing:
+            case AddIn::RoutineStatus::Missing:
                 ++iMissing;
                 break;
-            case RoutineStatus::InError:
-            case RoutineStatus::ExtraCode:
+            case AddIn::RoutineStatus::InError:
+            case AddIn::RoutineStatus::ExtraCode:
                 ++iError;
                 break;
             default:
@@ -344,17 +346,17 @@ void frmQZAddIn::DoStatusNumbers() {
     StatusCounts counts;
     for (int32_t i = 1; i <= m_lvRoutines->ItemCount(); ++i) {
         switch (RoutineRecordOf(m_lvRoutines->Item(i)).status) {
-        case RoutineStatus::Ok:
+        case AddIn::RoutineStatus::Ok:
             ++counts.ok;
             break;
-        case RoutineStatus::Missing:
+        case AddIn::RoutineStatus::Missing:
             ++counts.missing;
             break;
-        case RoutineStatus::InError:
-        case RoutineStatus::ExtraCode:
+        case AddIn::RoutineStatus::InError:
+        case AddIn::RoutineStatus::ExtraCode:
             ++counts.error;
             break;
-        case RoutineStatus::Some:
+        case AddIn::RoutineStatus::Some:
             ++counts.some;
             break;
         default:

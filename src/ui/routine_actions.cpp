@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "settings/globals.h"
 #include "tidy/routine_tidy.h"
+#include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "util/error_log.h"
 #include "util/messages.h"
@@ -26,15 +27,15 @@ constexpr int32_t kConfirmStyle = platform::mb::YesNo | platform::mb::DefaultBut
 constexpr int32_t kQuestionStyle = kConfirmStyle | platform::mb::Question;            // 292
 
 bool StatusMissing(const RoutineRecord& routine) {
-    return routine.status == RoutineStatus::Missing;
+    return routine.status == AddIn::RoutineStatus::Missing;
 }
 bool StatusNotSome(const RoutineRecord& routine) {
-    return routine.status != RoutineStatus::Some && !routine.leftAlone;
+    return routine.status != AddIn::RoutineStatus::Some && !routine.leftAlone;
 }
 bool StatusRemovable(const RoutineRecord& routine) {
     return !routine.leftAlone &&
-           (routine.status == RoutineStatus::Ok || routine.status == RoutineStatus::InError ||
-            routine.status == RoutineStatus::ExtraCode);
+           (routine.status == AddIn::RoutineStatus::Ok || routine.status == AddIn::RoutineStatus::InError ||
+            routine.status == AddIn::RoutineStatus::ExtraCode);
 }
 bool AnyStatus(const RoutineRecord&) {
     return true;
@@ -44,9 +45,9 @@ bool AnyStatus(const RoutineRecord&) {
 
 void frmQZAddIn::BuildToolbars() {
     ui::Frame* page = m_pic[2];
-    m_toolbar1 = &Add<ui::Toolbar>("Toolbar1", -1, page);
+    m_toolbar1 = &Add<ui::Toolbar>(ui::names::kModuleToolbar, -1, page);
     m_toolbar1->Move(225, 945, 2415, 390);
-    m_toolbar2 = &Add<ui::Toolbar>("Toolbar2", -1, page);
+    m_toolbar2 = &Add<ui::Toolbar>(ui::names::kRoutineToolbar, -1, page);
     m_toolbar2->Move(4095, 945, 2910, 390);
     auto fill = [](ui::Toolbar& bar, const auto& buttons) {
         bar.SetStyle(1);
@@ -83,17 +84,18 @@ void frmQZAddIn::InsertEH() {
     bool added = false;
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
         const RoutineRecord record = RoutineRecordOf(row);
-        if (record.status != RoutineStatus::Missing && !record.leftAlone) return;
+        if (record.status != AddIn::RoutineStatus::Missing && !record.leftAlone) return;
         std::string message;
-        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind, message)) {
-            SetRoutineStatus(row, RoutineStatus::Ok);
+        if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind,
+                                           AddIn::CurrentHandlerStyle(), message)) {
+            SetRoutineStatus(row, AddIn::RoutineStatus::Ok);
             added = true;
         } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, g_sRoutine)) {
             // Only this refusal is shown: the routine was asked for by name, or lost an
             // old block by a replace, and the user is to know why it stays without.
             using namespace platform::mb;
             platform::Box().Show(message, Information + SystemModal, platform::App().title);
-            ShowRoutine(row, {record.kind, RoutineStatus::Ok, false, true});
+            ShowRoutine(row, {record.kind, AddIn::RoutineStatus::Ok, false, true});
             added = true;
         }
     });
@@ -112,16 +114,16 @@ void frmQZAddIn::RemoveEH() {
     };
     ForMarkedRows(true, false, [&](ui::ListItem& row, vbide::CodeModule& module) {
         if (RoutineRecordOf(row).leftAlone) return; // it has no block to take out
-        const RoutineStatus status = RoutineRecordOf(row).status;
-        if (status == RoutineStatus::InError || status == RoutineStatus::Ok) {
+        const AddIn::RoutineStatus status = RoutineRecordOf(row).status;
+        if (status == AddIn::RoutineStatus::InError || status == AddIn::RoutineStatus::Ok) {
             AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-            SetRoutineStatus(row, RoutineStatus::Missing);
-        } else if (status == RoutineStatus::ExtraCode) {
+            SetRoutineStatus(row, AddIn::RoutineStatus::Missing);
+        } else if (status == AddIn::RoutineStatus::ExtraCode) {
             // The tail holds code of the user's own: show it and ask first.
             showTail(row);
             if (AddIn::MyMsgBox(AddIn::msg::ConfirmRemoveExtra, kQuestionStyle) == platform::mb::AnswerYes) {
                 AddIn::RemoveOld(module.Members().Item(row.Text()), ProcKind(row));
-                SetRoutineStatus(row, RoutineStatus::Missing);
+                SetRoutineStatus(row, AddIn::RoutineStatus::Missing);
             }
             showTail(row);
         }
@@ -156,7 +158,8 @@ void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
 void frmQZAddIn::AddLine() {
     RunRowAction("frmQZAddIn.AddLine", false,
                  [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
-                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind);
+                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind, g_keywordTables,
+                                               AddIn::CurrentFormatStyle());
                  });
 }
 
@@ -172,9 +175,10 @@ void frmQZAddIn::TidyRoutine() {
         "frmQZAddIn.TidyRoutine", true,
         [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord& record, int32_t kind) {
             if (record.declarations)
-                Tidy::Tidy_Declarations(module);
+                Tidy::Tidy_Declarations(module, g_keywordTables, AddIn::CurrentFormatStyle());
             else
-                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind);
+                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind, g_keywordTables,
+                                   AddIn::CurrentFormatStyle());
         });
 }
 

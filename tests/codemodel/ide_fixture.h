@@ -36,7 +36,6 @@ protected:
         return Module("Module1", vbide::ct::StdModule, code);
     }
 
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
     static std::vector<std::string> LinesOf(vbide::CodeModule& module) {
         std::vector<std::string> lines;
         for (int32_t i = 1; i <= module.CountOfLines(); ++i)

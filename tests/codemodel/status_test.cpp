@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "codemodel/ide_fixture.h"
 #include "codemodel/routine.h"
@@ -12,22 +13,25 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 namespace st = AddIn::status;
 
 class StatusTest : public qztest::IdeTest {
 protected:
     static int32_t Status(vbide::CodeModule& module, const char* name, int32_t kind = vbide::pk::Proc) {
-        const int32_t fromText =
-            AddIn::GetRoutineStatus(module, name, kind, AddIn::RemoveComments(module, name, kind));
+        const int32_t fromText = AddIn::GetRoutineStatus(
+            module, name, kind, AddIn::RemoveComments(module, name, kind), AddIn::CurrentHandlerStyle());
         // The listing judges from the lines it read; it must come to the same.
-        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind)),
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, name, kind, AddIn::RoutineCode(module, name, kind),
+                                          AddIn::CurrentHandlerStyle()),
                   fromText)
             << name;
         return fromText;
     }
     static void AddHandling(vbide::CodeModule& module, const char* name) {
         std::string message;
-        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item(name), vbide::pk::Proc, message))
+        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item(name), vbide::pk::Proc,
+                                                   AddIn::CurrentHandlerStyle(), message))
             << message;
     }
     // The module line whose trimmed text is `text` (0 when none).
@@ -85,6 +89,22 @@ TEST_F(StatusTest, FreshBlocksAndTheirEdits) {
         AddHandling(module, c.routine);
         if (c.edit) c.edit(module);
         EXPECT_EQ(Status(module, c.routine), c.expected) << c.label << "\n" << Text(module);
+    }
+}
+
+TEST_F(StatusTest, EachStyleJudgesByItsOwnSettings) {
+    // Two sets of settings side by side in one process: the same code, read under
+    // each in turn, gets each style's own answer, whatever the process-wide values say.
+    auto& module = StdModule(kDoWork);
+    AddHandling(module, "DoWork");
+    const AddIn::HandlerStyle written = AddIn::CurrentHandlerStyle();
+    AddIn::HandlerStyle withoutLine = written;
+    withoutLine.line = false;
+    g_iLine = 0; // and the process-wide values say otherwise again
+    const std::string code = AddIn::RemoveComments(module, "DoWork", vbide::pk::Proc);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, "DoWork", vbide::pk::Proc, code, written), st::Ok);
+        EXPECT_EQ(AddIn::GetRoutineStatus(module, "DoWork", vbide::pk::Proc, code, withoutLine), st::InError);
     }
 }
 
@@ -171,9 +191,27 @@ TEST_F(StatusTest, NamesWithPatternCharactersReadAsWritten) {
 
 TEST_F(StatusTest, RoutineMissingFromTheMembersFails) {
     auto& module = StdModule(kDoWork);
-    const auto err = qztest::ErrorOf([&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc); });
+    const auto err = qztest::ErrorOf(
+        [&] { AddIn::TestForOldStuff(module, "Nothing", vbide::pk::Proc, AddIn::CurrentHandlerStyle()); });
     EXPECT_NE(err.number, 0);
     EXPECT_TRUE(err.source.starts_with("AddIn.TestForOldStuff(1):")) << err.source;
+}
+
+TEST(RoutineStatusTest, EachNumberHasItsTextAndOnlyTheFaultsNeedWork) {
+    using S = AddIn::RoutineStatus;
+    const std::tuple<int32_t, S, const char*, bool> cases[] = {
+        {st::Ok, S::Ok, "OK", false},
+        {st::Some, S::Some, "SOME", false},
+        {st::Missing, S::Missing, "MISSING", true},
+        {st::InError, S::InError, "IN ERROR", true},
+        {st::ExtraCode, S::ExtraCode, "EXTRA CODE", true},
+        {-1, S::None, "", false},
+    };
+    for (const auto& [number, status, text, work] : cases) {
+        EXPECT_EQ(AddIn::StatusOf(number), status) << number;
+        EXPECT_STREQ(AddIn::StatusText(status), text) << number;
+        EXPECT_EQ(AddIn::NeedsWork(status), work) << number;
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     CodeWindowTest() : project(ide.AddProject("Project1")) {
         g_VBInst = &ide;
         AddIn::GetSettings();
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
     }
     ~CodeWindowTest() override {
         std::error_code ignored;
@@ -60,7 +60,6 @@ protected:
                                        endColumn ? endColumn : column);
     }
 
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
     static std::string Line(vbide::CodeModule& module, int32_t line) { return module.Lines(line, 1); }
 
     ide::Ide ide;

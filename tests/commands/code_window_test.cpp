@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 
 #include "commands/code_window_fixture.h"
@@ -9,6 +11,7 @@
 namespace {
 
 using qztest::ErrorOf;
+using qztest::Text;
 
 // A module with a Sub, a property with all three accessors, and declarations.
 const std::vector<std::string> kModule = {
@@ -72,10 +75,38 @@ TEST_F(CodeWindowCommandsTest, IsReadOnlyByTheFilesAttributes) {
     EXPECT_EQ(vb::Err().Number(), 0);
 }
 
+TEST_F(CodeWindowCommandsTest, TwoContextsInOneProcessEachWorkByTheirOwnSettings) {
+    // Two connections' contexts side by side, used in turn on the same IDE:
+    // each command follows its own context's settings, not the other's.
+    AddIn::AddInContext asserting = g_connection;
+    asserting.g_iDebug = 1;
+    asserting.g_iPrint = 0;
+    asserting.g_sInsert = "' first";
+    AddIn::AddInContext printing = g_connection;
+    printing.g_iDebug = 0;
+    printing.g_iPrint = 1;
+    printing.g_sInsert = "' second";
+    ResetGlobals(); // and the process-wide values hold neither
+    auto& first = Module("modFirst", kModule);
+    auto& second = Module("modSecond", kModule);
+    for (auto [module, context] : {std::pair{&first, &asserting}, {&second, &printing}}) {
+        Cursor(*module, kLineInFoo);
+        AddIn::AddErrorHandling(*context, *module);
+        Cursor(*module, 1);
+        AddIn::AddComment(*context);
+    }
+    EXPECT_NE(Text(first).find("Debug.Assert False"), std::string::npos) << Text(first);
+    EXPECT_EQ(Text(first).find("Debug.Print"), std::string::npos) << Text(first);
+    EXPECT_EQ(Line(first, 1), "' first");
+    EXPECT_EQ(Text(second).find("Debug.Assert"), std::string::npos) << Text(second);
+    EXPECT_NE(Text(second).find("Debug.Print"), std::string::npos) << Text(second);
+    EXPECT_EQ(Line(second, 1), "' second");
+}
+
 TEST_F(CodeWindowCommandsTest, AddErrorHandlingGivesTheRoutineAtTheCursorItsBlockOnce) {
     auto& module = Module("modMain", kModule);
     Cursor(module, kLineInFoo);
-    AddIn::AddErrorHandling(module);
+    AddIn::AddErrorHandling(g_connection, module);
     const std::string text = Text(module);
     EXPECT_NE(text.find("On Error GoTo Error_Routine"), std::string::npos) << text;
     EXPECT_NE(text.find("Exit_Routine:"), std::string::npos) << text;
@@ -85,7 +116,7 @@ TEST_F(CodeWindowCommandsTest, AddErrorHandlingGivesTheRoutineAtTheCursorItsBloc
     // The block is now there: refused with message 2 in an information box.
     const int32_t lines = module.CountOfLines();
     Cursor(module, kLineInFoo);
-    AddIn::AddErrorHandling(module);
+    AddIn::AddErrorHandling(g_connection, module);
     EXPECT_EQ(module.CountOfLines(), lines);
     ASSERT_EQ(platform.box.shown.size(), 1u);
     EXPECT_EQ(platform.box.shown[0].text, "Error handling is already in this routine!");
@@ -95,7 +126,7 @@ TEST_F(CodeWindowCommandsTest, AddErrorHandlingGivesTheRoutineAtTheCursorItsBloc
 TEST_F(CodeWindowCommandsTest, LineNumbersGoOnTheRoutineAtTheCursor) {
     auto& module = Module("modMain", kModule);
     Cursor(module, kLineInFoo);
-    AddIn::AddLineNos(module);
+    AddIn::AddLineNos(g_connection, module);
     EXPECT_EQ(Line(module, 4), "Public Sub Foo()");
     for (int32_t line : {5, 6}) {
         const std::string numbered = Line(module, line);
@@ -111,7 +142,7 @@ TEST_F(CodeWindowCommandsTest, LineNumbersGoOnTheRoutineAtTheCursor) {
 TEST_F(CodeWindowCommandsTest, TheCommandsStopOnReadOnlyModulesAndOutsideRoutines) {
     const struct {
         const char* command;
-        std::function<void(vbide::CodeModule&)> run;
+        std::function<void(const AddIn::AddInContext&, vbide::CodeModule&)> run;
     } commands[] = {
         {"AddErrorHandling", AddIn::AddErrorHandling},
         {"AddLineNos", AddIn::AddLineNos},
@@ -127,7 +158,7 @@ TEST_F(CodeWindowCommandsTest, TheCommandsStopOnReadOnlyModulesAndOutsideRoutine
             auto& locked = FileModule("modLocked", messy, platform::AttrReadOnly);
             const std::string before = Text(locked);
             Cursor(locked, line);
-            c.run(locked);
+            c.run(g_connection, locked);
             EXPECT_EQ(Text(locked), before);
             ASSERT_EQ(platform.box.shown.size(), 1u) << "line " << line;
             EXPECT_EQ(platform.box.shown[0].text, "A read-only module cannot be updated.");
@@ -139,7 +170,7 @@ TEST_F(CodeWindowCommandsTest, TheCommandsStopOnReadOnlyModulesAndOutsideRoutine
         auto& empty = Module(std::string("modEmpty") + c.command, {});
         ASSERT_EQ(empty.CountOfLines(), 0);
         Cursor(empty, 1);
-        c.run(empty);
+        c.run(g_connection, empty);
         EXPECT_EQ(empty.CountOfLines(), 0);
         EXPECT_TRUE(platform.box.shown.empty());
     }
@@ -151,7 +182,7 @@ TEST_F(CodeWindowCommandsTest, AddErrorHandlingAndLineNumbersIgnoreTheDeclaratio
         auto& module = Module("modDecl" + std::to_string(++n), kModule);
         for (int32_t line : {1, 2}) {
             Cursor(module, line);
-            run(module);
+            run(g_connection, module);
         }
         EXPECT_EQ(Text(module), Common32::JoinLines(kModule));
     }
@@ -163,7 +194,7 @@ TEST_F(CodeWindowCommandsTest, ALineOfNoRoutineAfterTheDeclarationsFailsToTheCal
     auto& module = Module("modTail", {"Option Explicit", "Dim a As Long", "", ""});
     ASSERT_LT(module.CountOfDeclarationLines(), 4);
     Cursor(module, 4);
-    const auto error = ErrorOf([&] { AddIn::AddErrorHandling(module); });
+    const auto error = ErrorOf([&] { AddIn::AddErrorHandling(g_connection, module); });
     EXPECT_NE(error.number, 0);
     EXPECT_EQ(error.source.rfind("AddIn.AddErrorHandling(7):", 0), 0u) << error.source;
 }
@@ -183,7 +214,7 @@ TEST_F(CodeWindowCommandsTest, TidyUpTheRoutineTidiesAndPutsTheViewBack) {
                                       "End Sub"});
     Cursor(module, 5, 2, 9, 3);
     module.CodePane().SetTopLine(3);
-    AddIn::TidyUpTheRoutine(module);
+    AddIn::TidyUpTheRoutine(g_connection, module);
     EXPECT_EQ(Line(module, 2), "   Dim b As Long"); // the declarations are not the routine
     EXPECT_EQ(Line(module, 5), "    a = 1");
     EXPECT_EQ(Line(module, 6), "");
@@ -197,7 +228,7 @@ TEST_F(CodeWindowCommandsTest, TidyUpTheRoutineTidiesAndPutsTheViewBack) {
 
     // In the declarations, the declarations are tidied instead.
     Cursor(module, 2, 4);
-    AddIn::TidyUpTheRoutine(module);
+    AddIn::TidyUpTheRoutine(g_connection, module);
     EXPECT_EQ(Line(module, 2), "Dim b As Long");
     module.CodePane().GetSelection(sl, sc, el, ec);
     EXPECT_EQ((std::vector<int32_t>{sl, sc, el, ec}), (std::vector<int32_t>{2, 4, 2, 4}));

@@ -6,6 +6,7 @@
 namespace {
 
 using qztest::ErrorOf;
+using qztest::Text;
 
 const std::vector<std::string> kModule = {
     "Option Explicit",       // 1
@@ -45,7 +46,7 @@ TEST_F(CommentStampTest, TheStampGoesAboveTheCursorLineWithTheCaretBehindIt) {
         g_sInsert = c.setting;
         auto& module = Module("modStamp" + std::to_string(++n), kModule);
         Cursor(module, 5, 9); // inside an indented block
-        AddIn::AddComment();
+        AddIn::AddComment(g_connection);
         EXPECT_EQ(Line(module, 5), c.stamp); // column 1, no indentation added
         EXPECT_EQ(Line(module, 6), "        Debug.Print 1");
         EXPECT_EQ(module.CountOfLines(), 8);
@@ -60,7 +61,7 @@ TEST_F(CommentStampTest, ASelectionIsReplacedByTheCaretAfterTheStampAboveIt) {
     platform.system.userName.reset(); // an unreadable name is left out
     auto& module = Module("modStamp", kModule);
     Cursor(module, 4, 3, 6, 2);
-    AddIn::AddComment();
+    AddIn::AddComment(g_connection);
     EXPECT_EQ(Line(module, 4), "' 12/22/2026 :");
     EXPECT_EQ(Line(module, 5), "    If True Then");
     EXPECT_EQ(Selection(module), (std::vector<int32_t>{4, 15, 4, 15}));
@@ -71,13 +72,13 @@ TEST_F(CommentStampTest, RefusesReadOnlyModulesAndNeedsAnActivePane) {
     auto& locked = FileModule("modLocked", kModule, platform::AttrReadOnly);
     const std::string before = Text(locked);
     Cursor(locked, 5);
-    AddIn::AddComment();
+    AddIn::AddComment(g_connection);
     EXPECT_EQ(Text(locked), before);
     ASSERT_EQ(platform.box.shown.size(), 1u);
     EXPECT_EQ(platform.box.shown[0].text, "A read-only module cannot be updated.");
 
     ide.SetActiveCodePane(nullptr);
-    const auto error = ErrorOf([] { AddIn::AddComment(); });
+    const auto error = ErrorOf([] { AddIn::AddComment(g_connection); });
     EXPECT_EQ(error.number, vb::errnum::ObjectNotSet);
     EXPECT_EQ(error.source.rfind("AddIn.AddComment(3):", 0), 0u) << error.source;
 }

@@ -86,7 +86,7 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
     ide::Ide ide;
     ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000, kOptions));
     AddIn::GetSettings();
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, jumping = 0, labelled = 0;
@@ -102,13 +102,15 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
             labelled += HasLabelWithStatement(original);
 
             const std::string code = AddIn::RemoveComments(*module, routine.Name, routine.Kind);
-            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code) ==
-                    AddIn::status::Missing &&
+            if (AddIn::GetRoutineStatus(*module, routine.Name, routine.Kind, code,
+                                        AddIn::CurrentHandlerStyle()) == AddIn::status::Missing &&
                 !(classModule && vb::TextEqual(routine.Name, "Class_Terminate")) &&
                 !AddIn::IsErrorRoutine(routine.Name, routine.Kind, g_sRoutine)) {
                 const std::string before = text();
                 std::string message;
-                ASSERT_TRUE(AddIn::AddRoutineErrorHandling(member, routine.Kind, message)) << message;
+                ASSERT_TRUE(AddIn::AddRoutineErrorHandling(member, routine.Kind, AddIn::CurrentHandlerStyle(),
+                                                           message))
+                    << message;
                 ExpectLabelsHold(ReadBody(*module, routine), "adding error handling");
                 AddIn::RemoveOld(member, routine.Kind);
                 ASSERT_EQ(text(), before) << "adding then removing error handling";
@@ -118,8 +120,15 @@ TEST_P(GeneratedJumpsTest, EveryCommandKeepsLabelsAndJumpsAndIsStable) {
                 const char* name;
                 std::function<void()> run;
             } commands[] = {
-                {"tidy", [&] { Tidy::Tidy_Routine(member, routine.Kind); }},
-                {"numbering", [&] { AddIn::AddLineNumbers_Mem(member, routine.Kind); }},
+                {"tidy",
+                 [&] {
+                     Tidy::Tidy_Routine(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
+                 }},
+                {"numbering",
+                 [&] {
+                     AddIn::AddLineNumbers_Mem(member, routine.Kind, g_keywordTables,
+                                               AddIn::CurrentFormatStyle());
+                 }},
                 {"stripping", [&] { AddIn::RemoveLineNumbers_Member(member, routine.Kind); }},
             };
             for (const auto& command : commands) {

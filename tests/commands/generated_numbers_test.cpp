@@ -20,13 +20,14 @@ TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
     const int seed = GetParam();
     ide::Ide ide;
     ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000));
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, numbered = 0;
     for (auto& [module, list] : qztest::AllRoutines(ide)) {
         for (const auto& routine : list)
-            Tidy::Tidy_Routine(module->Members().Item(routine.Name), routine.Kind);
+            Tidy::Tidy_Routine(module->Members().Item(routine.Name), routine.Kind, g_keywordTables,
+                               AddIn::CurrentFormatStyle());
         for (const auto& routine : list) {
             SCOPED_TRACE(module->Name() + "." + routine.Name + " kind " + std::to_string(routine.Kind));
             vbide::Member& member = module->Members().Item(routine.Name);
@@ -34,7 +35,7 @@ TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
             AddIn::FirstAndLast(*module, routine.Name, routine.Kind, first, last, body);
             const auto tidied = qztest::NumberedLines(*module);
 
-            AddIn::AddLineNumbers_Mem(member, routine.Kind);
+            AddIn::AddLineNumbers_Mem(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
             const auto once = qztest::NumberedLines(*module);
             ASSERT_EQ(once.size(), tidied.size());
             for (size_t i = 1; i < tidied.size(); ++i) {
@@ -43,7 +44,7 @@ TEST_P(GeneratedNumbersTest, NumberingIsStableAndStrippingUndoesIt) {
                 }
             }
             numbered += once != tidied;
-            AddIn::AddLineNumbers_Mem(member, routine.Kind);
+            AddIn::AddLineNumbers_Mem(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
             ASSERT_EQ(qztest::NumberedLines(*module), once);
 
             AddIn::RemoveLineNumbers_Member(member, routine.Kind);

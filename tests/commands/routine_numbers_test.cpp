@@ -13,20 +13,21 @@
 namespace {
 
 using qztest::Crlf;
+using qztest::Text;
 
 class RoutineNumbersTest : public qztest::AddInTest {
 protected:
     RoutineNumbersTest() {
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_iComment = 1;
     }
     vbide::CodeModule& Module(std::string_view code) {
         auto& project = m_ide.AddProject("Project1");
         return *m_ide.AddComponent(project, "modTest", vbide::ct::StdModule, code).CodeModule();
     }
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
     static void Number(vbide::CodeModule& module, std::string_view name, int32_t kind = vbide::pk::Proc) {
-        AddIn::AddLineNumbers_Mem(module.Members().Item(name), kind);
+        AddIn::AddLineNumbers_Mem(module.Members().Item(name), kind, g_keywordTables,
+                                  AddIn::CurrentFormatStyle());
     }
     static void Strip(vbide::CodeModule& module, std::string_view name, int32_t kind = vbide::pk::Proc) {
         AddIn::RemoveLineNumbers_Member(module.Members().Item(name), kind);
@@ -152,7 +153,10 @@ TEST_F(RoutineNumbersTest, JumpsToLineNumbersKeepTheirLines) {
          "8       On Err.Number GoTo 2, 6\n"
          "End Sub\n"},
         {"tidying",
-         [](vbide::CodeModule& m) { Tidy::Tidy_Routine(m.Members().Item("Work"), vbide::pk::Proc); },
+         [](vbide::CodeModule& m) {
+             Tidy::Tidy_Routine(m.Members().Item("Work"), vbide::pk::Proc, g_keywordTables,
+                                AddIn::CurrentFormatStyle());
+         },
          "Sub Work()\n"
          "        On Error GoTo Oops\n"
          "10      x = 1\n"
@@ -256,7 +260,8 @@ TEST_F(RoutineNumbersTest, FailuresCarryTheOperationsSource) {
     auto& module = Module("Sub A()\nEnd Sub\n");
     auto& member = module.Members().Item("A");
     EXPECT_EQ(qztest::ErrorOf([&] {
-                  AddIn::AddLineNumbers_Mem(member, vbide::pk::Get);
+                  AddIn::AddLineNumbers_Mem(member, vbide::pk::Get, g_keywordTables,
+                                            AddIn::CurrentFormatStyle());
               }).source.rfind("AddIn.AddLineNumbers_Mem(2):", 0),
               0u);
     EXPECT_EQ(qztest::ErrorOf([&] {

@@ -10,6 +10,7 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 
 const std::string kDashes(120, '-');
 const std::string kStart =
@@ -36,7 +37,8 @@ class InsertionTest : public qztest::IdeTest {
 protected:
     bool Add(vbide::CodeModule& module, const char* routine, std::string& message,
              int32_t kind = vbide::pk::Proc) {
-        return AddIn::AddRoutineErrorHandling(module.Members().Item(routine), kind, message);
+        return AddIn::AddRoutineErrorHandling(module.Members().Item(routine), kind,
+                                              AddIn::CurrentHandlerStyle(), message);
     }
     void ExpectAdded(vbide::CodeModule& module, const char* routine, const std::string& expected,
                      const char* label) {
@@ -49,6 +51,29 @@ protected:
 
 const char* const kRaiseDoWork =
     "\tErr.Raise Err.Number, \"Module1.DoWork(\" & Erl & \"):\" & Err.Source, Err.Description";
+
+TEST_F(InsertionTest, EachStyleWritesItsOwnBlock) {
+    // Two sets of settings in one process, used in turn: each module gets the
+    // block of the style it was given, whatever the process-wide values say.
+    AddIn::HandlerStyle plain = AddIn::CurrentHandlerStyle();
+    plain.debug = false;
+    plain.line = false;
+    AddIn::HandlerStyle printing = plain;
+    printing.print = true;
+    g_iDebug = 1;
+    auto& first = StdModule(Code({"Sub A()", "x = 1", "End Sub"}));
+    auto& second = StdModule(Code({"Sub B()", "x = 1", "End Sub"}));
+    std::string message;
+    ASSERT_TRUE(AddIn::AddRoutineErrorHandling(first.Members().Item("A"), vbide::pk::Proc, plain, message));
+    ASSERT_TRUE(
+        AddIn::AddRoutineErrorHandling(second.Members().Item("B"), vbide::pk::Proc, printing, message));
+    for (auto* module : {&first, &second}) {
+        EXPECT_EQ(Text(*module).find("Debug.Assert"), std::string::npos) << Text(*module);
+        EXPECT_EQ(Text(*module).find("& Erl &"), std::string::npos) << Text(*module);
+    }
+    EXPECT_EQ(Text(first).find("Debug.Print"), std::string::npos) << Text(first);
+    EXPECT_NE(Text(second).find("Debug.Print"), std::string::npos) << Text(second);
+}
 
 TEST_F(InsertionTest, WorkedExamples) {
     auto& doWork = StdModule(Code({"Public Sub DoWork()", "x = 1", "End Sub"}));

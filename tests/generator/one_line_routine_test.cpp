@@ -8,11 +8,13 @@
 
 namespace {
 
+using qztest::Text;
+
 // "Sub A(): End Sub" has no closing line of its own; no operation may reach
 // into the routine that follows it.
 class OneLineRoutineTest : public qztest::IdeTest {
 protected:
-    OneLineRoutineTest() { Tidy::ReadInTidy(); }
+    OneLineRoutineTest() { Tidy::ReadInTidy(g_keywordTables); }
     const std::string code = qztest::Code({
         "Option Explicit",
         "",
@@ -28,10 +30,10 @@ TEST_F(OneLineRoutineTest, EveryOperationLeavesTheModuleAsItWas) {
     vbide::CodeModule& module = StdModule(code);
     vbide::Member& a = module.Members().Item("A");
     std::string message;
-    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, message));
+    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(a, 0, AddIn::CurrentHandlerStyle(), message));
     EXPECT_EQ(message, "Standard Error Handling should not be added to A.");
-    Tidy::Tidy_Routine(a, 0);
-    AddIn::AddLineNumbers_Mem(a, 0);
+    Tidy::Tidy_Routine(a, 0, g_keywordTables, AddIn::CurrentFormatStyle());
+    AddIn::AddLineNumbers_Mem(a, 0, g_keywordTables, AddIn::CurrentFormatStyle());
     AddIn::RemoveLineNumbers_Member(a, 0);
     EXPECT_EQ(Text(module), code);
 }
@@ -40,7 +42,8 @@ TEST_F(OneLineRoutineTest, AnEndInsideTheDeclarationIsNoClosingLine) {
     const std::string broken = qztest::Code({"Public Sub _", "End (", "    x = 1"});
     vbide::CodeModule& module = StdModule(broken);
     std::string message;
-    EXPECT_FALSE(AddIn::AddRoutineErrorHandling(module.Members().Item(1), 0, message));
+    EXPECT_FALSE(
+        AddIn::AddRoutineErrorHandling(module.Members().Item(1), 0, AddIn::CurrentHandlerStyle(), message));
     EXPECT_EQ(Text(module), broken);
 }
 

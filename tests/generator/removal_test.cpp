@@ -12,6 +12,7 @@
 namespace {
 
 using qztest::Code;
+using qztest::Text;
 
 const std::string kDashes(120, '-');
 const std::string kStart =
@@ -70,8 +71,8 @@ TEST_F(RemovalTest, WrittenBlocksComeOutAgain) {
         if (c.settings) c.settings();
         auto& module = Fresh(c.code);
         std::string message;
-        ASSERT_TRUE(
-            AddIn::AddRoutineErrorHandling(module.Members().Item(c.routine), vbide::pk::Proc, message))
+        ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item(c.routine), vbide::pk::Proc,
+                                                   AddIn::CurrentHandlerStyle(), message))
             << c.label;
         Remove(module, c.routine);
         EXPECT_EQ(Text(module), c.expected) << c.label;
@@ -154,9 +155,11 @@ TEST_F(RemovalTest, MentionsInStringsAndCommentsSurvive) {
     const std::string code = "Public Sub DoWork()\r\n" + body + "\r\nEnd Sub";
     auto& handled = Fresh(code);
     std::string message;
-    ASSERT_TRUE(AddIn::AddRoutineErrorHandling(handled.Members().Item("DoWork"), vbide::pk::Proc, message))
+    ASSERT_TRUE(AddIn::AddRoutineErrorHandling(handled.Members().Item("DoWork"), vbide::pk::Proc,
+                                               AddIn::CurrentHandlerStyle(), message))
         << message;
-    EXPECT_EQ(AddIn::GetRoutineStatus(handled, "DoWork", 0, AddIn::RemoveComments(handled, "DoWork", 0)),
+    EXPECT_EQ(AddIn::GetRoutineStatus(handled, "DoWork", 0, AddIn::RemoveComments(handled, "DoWork", 0),
+                                      AddIn::CurrentHandlerStyle()),
               AddIn::status::Ok);
     Remove(handled, "DoWork");
     EXPECT_EQ(Text(handled), code);

@@ -49,7 +49,9 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
     for (size_t i = 1; i < routines.size(); ++i) {
         const auto& r = routines[i];
         const std::string code = AddIn::RemoveComments(*module, r.Name, r.Kind);
-        if (AddIn::GetRoutineStatus(*module, r.Name, r.Kind, code) != AddIn::status::Missing) continue;
+        if (AddIn::GetRoutineStatus(*module, r.Name, r.Kind, code, AddIn::CurrentHandlerStyle()) !=
+            AddIn::status::Missing)
+            continue;
         // The routines the handling calls are refused (insertion_test.cpp).
         if (AddIn::IsErrorRoutine(r.Name, r.Kind, g_sRoutine)) continue;
         targets.push_back({r.Name, r.Kind});
@@ -59,12 +61,15 @@ void RoundTripModule(vbide::VBE& vbe, const std::string& projectName, vbide::VBC
 
     for (const auto& t : targets) {
         std::string message;
-        EXPECT_TRUE(AddIn::AddRoutineErrorHandling(module->Members().Item(t.name), t.kind, message))
+        EXPECT_TRUE(AddIn::AddRoutineErrorHandling(module->Members().Item(t.name), t.kind,
+                                                   AddIn::CurrentHandlerStyle(), message))
             << t.name << ": " << message;
     }
     for (const auto& t : targets) {
         const std::string code = AddIn::RemoveComments(*module, t.name, t.kind);
-        EXPECT_EQ(AddIn::GetRoutineStatus(*module, t.name, t.kind, code), AddIn::status::Ok) << t.name;
+        EXPECT_EQ(AddIn::GetRoutineStatus(*module, t.name, t.kind, code, AddIn::CurrentHandlerStyle()),
+                  AddIn::status::Ok)
+            << t.name;
     }
     for (const auto& t : targets)
         AddIn::RemoveOld(module->Members().Item(t.name), t.kind);
@@ -110,8 +115,8 @@ TEST_F(RoundTripTest, StatusOfEveryShapeTheGeneratorWrites) {
             ASSERT_GE(f.size(), 8u) << row;
             vbide::CodeModule& module = vb::Deref(components.Item(f[1]).CodeModule());
             const int32_t kind = KindOf(f[3]);
-            const auto status =
-                AddIn::GetRoutineStatus(module, f[2], kind, AddIn::RemoveComments(module, f[2], kind));
+            const auto status = AddIn::GetRoutineStatus(
+                module, f[2], kind, AddIn::RemoveComments(module, f[2], kind), AddIn::CurrentHandlerStyle());
             EXPECT_TRUE(expected.at(f[7]).contains(status))
                 << status << " "
                 << "seed " << seed << ": " << f[1] << "." << f[2] << " " << f[7];
@@ -153,13 +158,14 @@ TEST_F(RoundTripTest, ClassTerminateFormComesOutAgain) {
                  .CodeModule();
         const auto status = [&] {
             return AddIn::GetRoutineStatus(module, "Class_Terminate", vbide::pk::Proc,
-                                           AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc));
+                                           AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc),
+                                           AddIn::CurrentHandlerStyle());
         };
         const std::string before = module.Lines(1, module.CountOfLines());
         const int32_t statusBefore = status();
         std::string message;
         ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc,
-                                                   message))
+                                                   AddIn::CurrentHandlerStyle(), message))
             << c.label << ": " << message;
         if (c.edit) c.edit(module);
         EXPECT_EQ(status(), AddIn::status::Ok) << c.label << "\n" << module.Lines(1, module.CountOfLines());
@@ -181,11 +187,12 @@ TEST_F(RoundTripTest, ClassTerminateHeaderWithoutItsRestoreCall) {
     vbide::CodeModule& module =
         *ide.AddComponent(project, "clsItems", vbide::ct::ClassModule, bare).CodeModule();
     std::string message;
-    ASSERT_TRUE(
-        AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc, message));
+    ASSERT_TRUE(AddIn::AddRoutineErrorHandling(module.Members().Item("Class_Terminate"), vbide::pk::Proc,
+                                               AddIn::CurrentHandlerStyle(), message));
     module.DeleteLines(module.CountOfLines() - 1); // the restore call
     EXPECT_EQ(AddIn::GetRoutineStatus(module, "Class_Terminate", vbide::pk::Proc,
-                                      AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc)),
+                                      AddIn::RemoveComments(module, "Class_Terminate", vbide::pk::Proc),
+                                      AddIn::CurrentHandlerStyle()),
               AddIn::status::InError);
     AddIn::RemoveOld(module.Members().Item("Class_Terminate"), vbide::pk::Proc);
     EXPECT_EQ(module.Lines(1, module.CountOfLines()), bare);

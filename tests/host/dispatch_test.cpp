@@ -13,6 +13,7 @@
 namespace {
 
 using qztest::ErrorOf;
+using qztest::Text;
 
 class DispatchTest : public qztest::HostTest {
 protected:

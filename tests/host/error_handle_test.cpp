@@ -12,6 +12,7 @@ namespace {
 
 using qztest::ControlView;
 using qztest::ErrorOf;
+using qztest::Text;
 
 class ErrorHandleTest : public qztest::HostTest {
 protected:

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 #include "test_support.h"
 
@@ -52,10 +57,56 @@ TEST_F(SettingsTest, OverrideFlagIsCachedOnFirstUse) {
 }
 
 TEST_F(SettingsTest, NonNumericIntegerSettingFailsWithTheChain) {
-    Store("line", "yes");
-    auto err = qztest::ErrorOf([] { AddIn::GetSettings(); });
-    EXPECT_EQ(err.number, 13);
-    EXPECT_EQ(err.source, "AddIn.GetSettings(7):");
+    // The step tells which value failed: the values are read in a fixed order.
+    for (const auto& [key, source] : {std::pair{"line", "AddIn.GetSettings(7):"},
+                                      {"after", "AddIn.GetSettings(3):"},
+                                      {"comment", "AddIn.GetSettings(13):"}}) {
+        Store(key, "yes");
+        auto err = qztest::ErrorOf([] { AddIn::GetSettings(); });
+        EXPECT_EQ(err.number, 13) << key;
+        EXPECT_EQ(err.source, source) << key;
+        platform.settings.DeleteKey("qzAddIn2", "ErrorHandling", key);
+    }
+}
+
+TEST_F(SettingsTest, EveryKeyFillsItsOwnValue) {
+    // A value unlike any default for each key, so that two rows filling one value show.
+    std::map<std::string, std::string> stored;
+    int n = 0;
+    for (const AddIn::SettingSpec& s : AddIn::SettingTable()) {
+        std::string value =
+            AddIn::IsNumeric(s.kind) ? std::to_string(100 + n++) : "value of " + std::string(s.key);
+        Store(s.writtenKey, value.c_str());
+        stored[s.key] = value;
+    }
+    AddIn::GetSettings();
+    for (const AddIn::SettingSpec& s : AddIn::SettingTable())
+        EXPECT_EQ(AddIn::ValueOf(s), stored[s.key]) << s.key;
+    // ... and each row fills the value the add-in reads for that key.
+    using std::to_string;
+    const std::pair<const char*, std::string> named[] = {{"routine", g_sRoutine},
+                                                         {"error", g_sError},
+                                                         {"add", g_sAdd},
+                                                         {"include", to_string(g_iInclude)},
+                                                         {"line", to_string(g_iLine)},
+                                                         {"debug", to_string(g_iDebug)},
+                                                         {"print", to_string(g_iPrint)},
+                                                         {"menu", to_string(g_iMenu)},
+                                                         {"select", to_string(g_iSelect)},
+                                                         {"insert", g_sInsert},
+                                                         {"comment", to_string(g_iComment)},
+                                                         {"after", to_string(g_iAfter)},
+                                                         {"forms", g_sForms}};
+    for (const auto& [key, value] : named)
+        EXPECT_EQ(value, stored[key]) << key;
+}
+
+TEST_F(SettingsTest, TheHelpOfEverySettingNamesItsDefault) {
+    for (const AddIn::SettingSpec& s : AddIn::SettingTable()) {
+        const std::string value = AddIn::DefaultOf(s);
+        EXPECT_NE(std::string(s.help).find("(" + (value.empty() ? "none" : value) + ")"), std::string::npos)
+            << s.key;
+    }
 }
 
 TEST_F(SettingsTest, LoadResTrimsAndFailsForUnknownIds) {

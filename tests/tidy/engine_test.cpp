@@ -17,7 +17,7 @@ struct TidyCase {
 
 class TidyUpCodeTest : public qztest::AddInTest {
 protected:
-    TidyUpCodeTest() { Tidy::ReadInTidy(); }
+    TidyUpCodeTest() { Tidy::ReadInTidy(g_keywordTables); }
 
     // Comments indented with the code, Case lines level with their Select.
     static constexpr AddIn::FormatStyle kStyle{false, 1};
@@ -280,8 +280,8 @@ TEST_F(TidyUpCodeTest, LevelIsASixteenBitValue) {
 class ReadInTidyTest : public qztest::AddInTest {};
 
 TEST_F(ReadInTidyTest, ReplacesTheListsOnEveryCall) {
-    Tidy::ReadInTidy();
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
+    Tidy::ReadInTidy(g_keywordTables);
     EXPECT_EQ(g_sOpeners.size(), 12u);
     EXPECT_EQ(g_sClosers.size(), 13u);
     EXPECT_EQ(g_sDeclOpeners.size(), 9u);

@@ -17,14 +17,14 @@ TEST_P(GeneratedTidyTest, TidyIsStableAndStaysInsideTheRoutine) {
     const int seed = GetParam();
     ide::Ide ide;
     ASSERT_TRUE(qztest::LoadGenerated(ide, seed, 3000));
-    Tidy::ReadInTidy();
+    Tidy::ReadInTidy(g_keywordTables);
     g_iComment = static_cast<int16_t>(seed % 4);
     g_iSelect = static_cast<int16_t>(seed % 2);
     int routines = 0, changed = 0;
     for (auto& [module, list] : qztest::AllRoutines(ide)) {
-        Tidy::Tidy_Declarations(*module);
+        Tidy::Tidy_Declarations(*module, g_keywordTables, AddIn::CurrentFormatStyle());
         const std::string declarations = module->Lines(1, module->CountOfLines());
-        Tidy::Tidy_Declarations(*module);
+        Tidy::Tidy_Declarations(*module, g_keywordTables, AddIn::CurrentFormatStyle());
         EXPECT_EQ(module->Lines(1, module->CountOfLines()), declarations) << module->Name();
         for (const auto& routine : list) {
             SCOPED_TRACE(module->Name() + "." + routine.Name + " kind " + std::to_string(routine.Kind));
@@ -32,7 +32,7 @@ TEST_P(GeneratedTidyTest, TidyIsStableAndStaysInsideTheRoutine) {
             int32_t first = 0, last = 0, body = 0;
             AddIn::FirstAndLast(*module, routine.Name, routine.Kind, first, last, body);
             const auto before = qztest::NumberedLines(*module);
-            Tidy::Tidy_Routine(member, routine.Kind);
+            Tidy::Tidy_Routine(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
             const auto once = qztest::NumberedLines(*module);
             changed += once != before;
             // Only the body may shrink; what lies around it stays.
@@ -41,7 +41,7 @@ TEST_P(GeneratedTidyTest, TidyIsStableAndStaysInsideTheRoutine) {
                 ASSERT_EQ(once[i], before[i]) << "line " << i;
             for (size_t i = static_cast<size_t>(last) + 1; i < before.size(); ++i)
                 ASSERT_EQ(once[i - shrunk], before[i]) << "line " << i;
-            Tidy::Tidy_Routine(member, routine.Kind);
+            Tidy::Tidy_Routine(member, routine.Kind, g_keywordTables, AddIn::CurrentFormatStyle());
             ASSERT_EQ(qztest::NumberedLines(*module), once);
             ++routines;
         }

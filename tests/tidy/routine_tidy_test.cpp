@@ -12,25 +12,29 @@
 namespace {
 
 using qztest::Crlf;
+using qztest::Text;
 
 class RoutineTidyTest : public qztest::AddInTest {
 protected:
     RoutineTidyTest() {
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_iComment = 1;
         g_iSelect = 1;
     }
-    static std::string Text(vbide::CodeModule& module) { return module.Lines(1, module.CountOfLines()); }
 
     // Tidies routine `name` (or the declarations, for "") of a module made of `code`.
     std::string Tidied(std::string_view code, std::string_view name, int32_t kind = vbide::pk::Proc) {
+        return Tidied(code, name, kind, g_keywordTables, AddIn::CurrentFormatStyle());
+    }
+    static std::string Tidied(std::string_view code, std::string_view name, int32_t kind,
+                              const AddIn::KeywordTables& keywords, const AddIn::FormatStyle& style) {
         ide::Ide ide;
         auto& module =
             *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, code).CodeModule();
         if (name.empty())
-            Tidy::Tidy_Declarations(module);
+            Tidy::Tidy_Declarations(module, keywords, style);
         else
-            Tidy::Tidy_Routine(module.Members().Item(name), kind);
+            Tidy::Tidy_Routine(module.Members().Item(name), kind, keywords, style);
         return Text(module);
     }
 };
@@ -137,10 +141,37 @@ TEST_F(RoutineTidyTest, FailuresCarryTheOperationsSource) {
     ide::Ide ide;
     auto& module = *ide.AddComponent(ide.AddProject("P"), "modA", vbide::ct::StdModule, "Sub A()\nEnd Sub\n")
                         .CodeModule();
-    const auto error =
-        qztest::ErrorOf([&] { Tidy::Tidy_Routine(module.Members().Item("A"), vbide::pk::Let); });
+    const auto error = qztest::ErrorOf([&] {
+        Tidy::Tidy_Routine(module.Members().Item("A"), vbide::pk::Let, g_keywordTables,
+                           AddIn::CurrentFormatStyle());
+    });
     EXPECT_EQ(error.number, 35);
     EXPECT_EQ(error.source.rfind("Tidy.Tidy_Routine(2):", 0), 0u) << error.source;
+}
+
+TEST_F(RoutineTidyTest, EachStyleAndKeywordSetIndentsByItself) {
+    // Settings side by side in one process, used in turn: each tidy follows
+    // the style and the tables it is given, not the process-wide values (the
+    // module lists each tab as four blanks).
+    const std::string code = Crlf("Sub S()\n"
+                                  "Select Case x\n"
+                                  "Case 1\n"
+                                  "y = 1\n"
+                                  "End Select\n"
+                                  "End Sub\n");
+    const AddIn::KeywordTables standard = g_keywordTables;
+    AddIn::KeywordTables none;
+    g_iSelect = 0;
+    g_sOpeners.clear();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(
+            Tidied(code, "S", vbide::pk::Proc, standard, {true, 1}),
+            Crlf("Sub S()\n    Select Case x\n        Case 1\n            y = 1\n    End Select\nEnd Sub"));
+        EXPECT_EQ(Tidied(code, "S", vbide::pk::Proc, standard, {false, 1}),
+                  Crlf("Sub S()\n    Select Case x\n    Case 1\n        y = 1\n    End Select\nEnd Sub"));
+        EXPECT_EQ(Tidied(code, "S", vbide::pk::Proc, none, {true, 1}),
+                  Crlf("Sub S()\n    Select Case x\n    Case 1\n    y = 1\n    End Select\nEnd Sub"));
+    }
 }
 
 } // namespace

@@ -107,7 +107,7 @@ protected:
     MainWindowTest() {
         ui::ResetScreen();
         AddIn::GetSettings();
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_VBInst = &ide;
     }
     ~MainWindowTest() override {
@@ -119,10 +119,7 @@ protected:
                                   int32_t type = vbide::ct::StdModule) {
         return ide.AddComponent(project, name, type, code);
     }
-    static std::string Text(vbide::VBComponent& component) {
-        vbide::CodeModule& code = *component.CodeModule();
-        return code.Lines(1, code.CountOfLines());
-    }
+    static std::string Text(vbide::VBComponent& component) { return qztest::Text(*component.CodeModule()); }
 
     struct FileModule {
         std::string name;

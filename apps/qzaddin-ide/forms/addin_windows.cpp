@@ -3,6 +3,7 @@
 #include "adapter.h"
 #include "host/vbe_events.h"
 #include "ui/controls/bars.h"
+#include "ui/control_names.h"
 
 namespace qzforms {
 namespace {
@@ -35,7 +36,7 @@ bool OpenMainWindow(ide::Ide& ide) {
 }
 
 void ShowPage(FormView& mainWindow, MainPage page) {
-    auto& strip = mainWindow.Model().Get<ui::TabStrip>("TabStrip1");
+    auto& strip = mainWindow.Model().Get<ui::TabStrip>(ui::names::kTabStrip);
     mainWindow.User([&strip, page] { strip.ClickTab(static_cast<int32_t>(page)); });
 }
 

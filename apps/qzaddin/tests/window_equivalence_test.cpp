@@ -44,7 +44,7 @@ protected:
         ide::Ide ide;
         ide.Load(vbp);
         AddIn::GetSettings();
-        Tidy::ReadInTidy();
+        Tidy::ReadInTidy(g_keywordTables);
         g_VBInst = &ide;
         frmQZAddIn& window = ui::LoadMainWindow();
         window.TheDisplayType = 1;

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 
 #include "qt_message_box.h"
+#include "ui/control_names.h"
 #include "ui/controls/controls.h"
 
 namespace {
@@ -68,29 +69,29 @@ void MainWindowShots(const std::filesystem::path& vbp, bool allPages, const char
     platform::ScopedServices boxes(set);
 
     session.OnShown("frmStats", [&](FormView& stats) {
-        auto& modules = stats.Model().Get<ui::ListView>("lvModules");
+        auto& modules = stats.Model().Get<ui::ListView>(ui::names::kModules);
         // The first module after the totals row.
         for (int32_t r = 1; r <= modules.ItemCount(); ++r)
             if (modules.Item(r).Text().rfind(" <Total>", 0) != 0) {
                 Act(stats, [&](ui::Form&) { modules.ClickItem(modules.Item(r)); });
                 break;
             }
-        Act(stats, [](ui::Form& f) { f.Get<ui::CommandButton>("cmdDetails").Click(); });
+        Act(stats, [](ui::Form& f) { f.Get<ui::CommandButton>(ui::names::kDetails).Click(); });
         Save(stats, "statistics");
     });
     session.OnShown("frmQZAddIn", [&](FormView& view) {
-        Act(view, [](ui::Form& f) { f.Get<ui::CommandButton>("cmdStatus").Click(); });
-        auto& modules = view.Model().Get<ui::ListView>("lvModules");
-        auto& routines = view.Model().Get<ui::ListView>("lvRoutines");
+        Act(view, [](ui::Form& f) { f.Get<ui::CommandButton>(ui::names::kStatus).Click(); });
+        auto& modules = view.Model().Get<ui::ListView>(ui::names::kModules);
+        auto& routines = view.Model().Get<ui::ListView>(ui::names::kRoutines);
         if (modules.ItemCount() > 0) Act(view, [&](ui::Form&) { modules.ClickItem(modules.Item(1)); });
         for (int32_t r = 2; r <= std::min(4, routines.ItemCount()); ++r)
             Act(view, [&](ui::Form&) { routines.ClickItem(routines.Item(r), r > 2); });
         Save(view, name);
         if (!allPages) return;
-        Act(view, [](ui::Form& f) { f.Get<ui::CommandButton>("cmdStats").Click(); });
+        Act(view, [](ui::Form& f) { f.Get<ui::CommandButton>(ui::names::kStats).Click(); });
         // The confirmation: Delete Routine on the marked rows, answered No.
         Act(view, [](ui::Form& f) {
-            auto& bar = f.Get<ui::Toolbar>("Toolbar2");
+            auto& bar = f.Get<ui::Toolbar>(ui::names::kRoutineToolbar);
             for (int32_t i = 1; i <= bar.ButtonCount(); ++i)
                 if (bar.Button(i).Key() == "DeleteRoutine") bar.ClickButton(i);
         });

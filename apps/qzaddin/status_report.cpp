@@ -134,7 +134,7 @@ ModuleReport Decoded(const std::string& bytes) {
         RoutineRow r;
         uint64_t status = 0, line = 0;
         in.Text(r.name), in.Text(r.kind), in.Text(r.label), in.Number(status), in.Number(line);
-        r.status = static_cast<RoutineStatus>(status);
+        r.status = static_cast<AddIn::RoutineStatus>(status);
         r.line = static_cast<int32_t>(static_cast<uint32_t>(line));
         m.routines.push_back(std::move(r));
     }

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     window.SyncFromModel();
     window.OpenCodeWindow(*window.Ide().Project(0).Components().Find("modMain")->Code());
     desktop::CodeWindow& code = *window.ActiveCodeWindow();
-    QTextCursor cursor(code.Editor().document()->findBlockByNumber(34));
+    // In AddToTotal: the routines the handling calls (ErrorSave above) are refused with a box.
+    QTextCursor cursor(code.Editor().document()->findBlockByNumber(46));
     code.Editor().setTextCursor(cursor);
     bool ok = Save(window, out / "ide-code-window.png");
 

@@ -1,8 +1,5 @@
 #pragma once
-// Our own small icon set drawn in code, the same shapes and colours as the
-// desktop IDE draws: the status icons of the lists, the toolbar images, the
-// tab images and the add-in's picture. Drawn antialiased into 32-bit
-// premultiplied pixels, so they go into image lists and DIB sections alike.
+// The add-in's icons (icon_pixels.h) as DIB sections and image lists.
 #include "platform/win32_api.h"
 
 #include <commctrl.h>
@@ -11,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "icon_pixels.h"
+
 namespace winforms {
 
 // Whether we draw an image for the key ("good", "add", ...).
 bool HasIcon(std::string_view key);
-// The image of `key` at `size` pixels square, top row first, premultiplied BGRA; transparent for a key we do
-// not draw.
-std::vector<uint32_t> IconPixels(std::string_view key, int size);
 // A top-down 32-bit DIB section of the image; the caller deletes it.
 HBITMAP IconBitmap(std::string_view key, int size);
 

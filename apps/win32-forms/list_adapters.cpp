@@ -5,17 +5,10 @@
 #include "adapter_kinds.h"
 #include "look.h"
 #include "ui/controls/list_controls.h"
+#include "ui/list_rendering.h"
 
 namespace winforms {
 namespace {
-
-std::vector<std::string> ItemsOf(const ui::ItemList& list) {
-    std::vector<std::string> items;
-    items.reserve(static_cast<size_t>(list.ListCount()));
-    for (int32_t i = 0; i < list.ListCount(); ++i)
-        items.push_back(list.List(i));
-    return items;
-}
 
 class ComboAdapter : public ControlAdapter {
 public:
@@ -41,7 +34,7 @@ protected:
         if (m_combo.Style() != 1) rect.bottom += PixelsY(2400);
     }
     void SyncOwn() override {
-        std::vector<std::string> items = ItemsOf(m_combo);
+        std::vector<std::string> items = ui::ItemsOf(m_combo);
         if (items != m_items) {
             m_items = std::move(items);
             ::SendMessageW(m_window, CB_RESETCONTENT, 0, 0);
@@ -98,7 +91,7 @@ public:
 
 protected:
     void SyncOwn() override {
-        std::vector<std::string> items = ItemsOf(m_list);
+        std::vector<std::string> items = ui::ItemsOf(m_list);
         if (items != m_items) {
             m_items = std::move(items);
             ::SendMessageW(m_window, LB_RESETCONTENT, 0, 0);

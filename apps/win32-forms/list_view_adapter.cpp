@@ -12,6 +12,7 @@
 #include "look.h"
 #include "ui/controls/form.h"
 #include "ui/controls/list_view.h"
+#include "ui/list_rendering.h"
 
 namespace winforms {
 namespace {
@@ -121,22 +122,7 @@ private:
     }
 
     void ClickRow(int row, bool control, bool shift) {
-        User([this, row, control, shift] {
-            if (row >= m_list.ItemCount()) return;
-            const bool several = m_list.MultiSelect();
-            if (several && shift && m_list.SelectedItem()) {
-                // Shift marks every row from the focus row to this one.
-                const int from = m_list.SelectedItem()->Index() - 1;
-                const int step = row >= from ? 1 : -1;
-                for (int r = from + step;; r += step) {
-                    ui::ListItem& item = m_list.Item(r + 1);
-                    if (!item.Selected()) m_list.ClickItem(item, true);
-                    if (r == row) break;
-                }
-                return;
-            }
-            m_list.ClickItem(m_list.Item(row + 1), several && control);
-        });
+        User([this, row, control, shift] { ui::ClickListRow(m_list, row, control, shift); });
     }
 
     void SyncStyle() {

@@ -4,14 +4,9 @@
 
 #include "platform/wide.h"
 #include "ui/controls/screen.h"
-#include "util/vbstring.h"
 
 namespace winforms {
 namespace {
-
-int ToPixels(int32_t twips, int32_t perPixel) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) / (perPixel > 0 ? perPixel : 15)));
-}
 
 // The face the system's dialogs use: Windows calls it "MS Shell Dlg"; its metrics name it exactly.
 std::wstring DialogFace() {
@@ -24,22 +19,9 @@ std::wstring DialogFace() {
 
 } // namespace
 
-int PixelsX(int32_t twips) {
-    return ToPixels(twips, ui::Screen().TwipsPerPixelX());
-}
-int PixelsY(int32_t twips) {
-    return ToPixels(twips, ui::Screen().TwipsPerPixelY());
-}
-int32_t TwipsX(int pixels) {
-    return pixels * ui::Screen().TwipsPerPixelX();
-}
-int32_t TwipsY(int pixels) {
-    return pixels * ui::Screen().TwipsPerPixelY();
-}
-
 RECT PixelRect(const ui::Control& control) {
-    const int left = PixelsX(control.Left()), top = PixelsY(control.Top());
-    return {left, top, left + PixelsX(control.Width()), top + PixelsY(control.Height())};
+    const ui::PixelBox box = ui::PixelBoxOf(control);
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
 void TakeScreenMetrics() {
@@ -69,14 +51,10 @@ std::string WindowText(HWND window) {
     return Narrow(text);
 }
 
-bool IsSystemColor(int32_t ole) {
-    return (static_cast<uint32_t>(ole) & 0x80000000u) != 0;
-}
-
 COLORREF ColorOf(int32_t ole) {
-    const auto value = static_cast<uint32_t>(ole);
-    if (IsSystemColor(ole)) return ::GetSysColor(static_cast<int>(value & 0xFFu));
-    return static_cast<COLORREF>(value & 0xFFFFFFu);
+    if (ui::IsSystemColor(ole)) return ::GetSysColor(ui::SystemColorIndex(ole));
+    const ui::RgbColor rgb = ui::RgbOf(ole);
+    return RGB(rgb.r, rgb.g, rgb.b);
 }
 
 FontCache::~FontCache() {
@@ -85,7 +63,7 @@ FontCache::~FontCache() {
 }
 
 HFONT FontCache::Get(const ui::Font& font) {
-    const int tenths = static_cast<int>(std::lround((font.size > 0 ? font.size : 8.25) * 10));
+    const int tenths = static_cast<int>(std::lround(ui::PointSizeOf(font) * 10));
     const auto key = std::make_tuple(font.name, tenths, font.bold, font.underline);
     if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
     LOGFONTW log{};
@@ -98,16 +76,19 @@ HFONT FontCache::Get(const ui::Font& font) {
     log.lfCharSet = DEFAULT_CHARSET;
     log.lfQuality = DEFAULT_QUALITY;
     std::wstring face;
-    if (vb::TextEqual(font.name, "Fixedsys") || vb::TextEqual(font.name, "Courier New") ||
-        vb::TextEqual(font.name, "Courier")) {
+    switch (ui::FaceOf(font)) {
+    case ui::FontFace::Fixed:
         log.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
         face = L"Courier New";
-    } else if (vb::TextEqual(font.name, "MS Sans Serif") || vb::TextEqual(font.name, "MS Shell Dlg")) {
+        break;
+    case ui::FontFace::Dialog:
         log.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         face = DialogFace();
-    } else {
+        break;
+    case ui::FontFace::Named:
         log.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
         face = Wide(font.name);
+        break;
     }
     face.copy(log.lfFaceName, LF_FACESIZE - 1);
     HFONT made = ::CreateFontIndirectW(&log);

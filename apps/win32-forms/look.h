@@ -1,7 +1,8 @@
 #pragma once
-// Places, fonts, colours and texts of the model as Win32 draws them. Places
-// are in twips; the screen's twips per pixel come from the system dpi
-// (TakeScreenMetrics), so a window keeps its size in inches at 150 % too.
+// Places, fonts, colours and texts of the model as Win32 draws them, from
+// the renderers' shared look (ui/look.h). The screen's twips per pixel come
+// from the system dpi (TakeScreenMetrics), so a window keeps its size in
+// inches at 150 % too.
 #include "platform/win32_api.h"
 
 #include <cstdint>
@@ -11,13 +12,16 @@
 #include <tuple>
 
 #include "ui/controls/control.h"
+#include "ui/look.h"
 
 namespace winforms {
 
-int PixelsX(int32_t twips);
-int PixelsY(int32_t twips);
-int32_t TwipsX(int pixels);
-int32_t TwipsY(int pixels);
+using ui::IsSystemColor;
+using ui::PixelsX;
+using ui::PixelsY;
+using ui::TwipsX;
+using ui::TwipsY;
+
 RECT PixelRect(const ui::Control& control);
 
 // The system dpi and the work area as the model's screen object.
@@ -29,9 +33,8 @@ std::string Narrow(std::wstring_view text);
 // The text of a window, as the model holds it.
 std::string WindowText(HWND window);
 
-// An OLE colour (0x00BBGGRR, or a system colour with the high bit).
+// An OLE colour, a system colour as the system's colour of that index.
 COLORREF ColorOf(int32_t ole);
-bool IsSystemColor(int32_t ole);
 
 // The fonts of the model, made once per name, size and style and deleted with the cache.
 // "MS Sans Serif" is the system's dialog font; "Fixedsys" a fixed-pitch face.

@@ -1,8 +1,6 @@
 #pragma once
-// Our own small icon set, drawn in code: the status icons of the lists, the
-// toolbar images, the tab images and the add-in's picture. Every image is a
-// filled shape with a dark outline and light marks, so it reads on light and
-// dark themes alike.
+// The add-in's icons (ui/icon_shapes.h) painted with QPainter, at the sizes
+// and pixel ratios the lists, toolbars and tab strips ask for.
 #include <QIcon>
 #include <string_view>
 

@@ -11,18 +11,10 @@
 #include "look.h"
 #include "text.h"
 #include "ui/controls/list_controls.h"
+#include "ui/list_rendering.h"
 
 namespace qzforms {
 namespace {
-
-// The model's items, and whether they differ from the ones shown.
-std::vector<std::string> ItemsOf(const ui::ItemList& list) {
-    std::vector<std::string> items;
-    items.reserve(static_cast<size_t>(list.ListCount()));
-    for (int32_t i = 0; i < list.ListCount(); ++i)
-        items.push_back(list.List(i));
-    return items;
-}
 
 class ComboAdapter : public ControlAdapter {
 public:
@@ -36,7 +28,7 @@ public:
 
 protected:
     void SyncOwn() override {
-        std::vector<std::string> items = ItemsOf(m_combo);
+        std::vector<std::string> items = ui::ItemsOf(m_combo);
         if (items != m_items) {
             m_items = std::move(items);
             m_widget->clear();
@@ -85,7 +77,7 @@ public:
 
 protected:
     void SyncOwn() override {
-        std::vector<std::string> items = ItemsOf(m_list);
+        std::vector<std::string> items = ui::ItemsOf(m_list);
         const bool checks = m_list.Style() == 1;
         if (items != m_items) {
             m_items = std::move(items);

@@ -8,6 +8,7 @@
 #include "look.h"
 #include "text.h"
 #include "ui/controls/form.h"
+#include "ui/list_rendering.h"
 
 namespace qzforms {
 
@@ -146,20 +147,8 @@ ListViewAdapter::ListViewAdapter(FormView& view, ui::ListView& list, QWidget* pa
 
 void ListViewAdapter::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
     User([this, row, modifiers] {
-        if (row >= m_list.ItemCount()) return;
-        const bool several = m_list.MultiSelect();
-        if (several && (modifiers & Qt::ShiftModifier) && m_list.SelectedItem()) {
-            // Shift marks every row from the focus row to this one.
-            const int from = m_list.SelectedItem()->Index() - 1;
-            const int step = row >= from ? 1 : -1;
-            for (int r = from + step;; r += step) {
-                ui::ListItem& item = m_list.Item(r + 1);
-                if (!item.Selected()) m_list.ClickItem(item, true);
-                if (r == row) break;
-            }
-            return;
-        }
-        m_list.ClickItem(m_list.Item(row + 1), several && (modifiers & Qt::ControlModifier));
+        ui::ClickListRow(m_list, row, modifiers.testFlag(Qt::ControlModifier),
+                         modifiers.testFlag(Qt::ShiftModifier));
     });
 }
 

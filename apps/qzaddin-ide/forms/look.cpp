@@ -1,17 +1,9 @@
 #include "look.h"
 
 #include <QFontDatabase>
-#include <cmath>
-
-#include "ui/controls/screen.h"
-#include "util/vbstring.h"
 
 namespace qzforms {
 namespace {
-
-int ToPixels(int32_t twips, int32_t perPixel) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) / (perPixel > 0 ? perPixel : 15)));
-}
 
 // The old toolkit's default face is narrow: the windows are laid out for its
 // widths. A face of the same widths when the platform has one, else its sans.
@@ -31,49 +23,34 @@ QFont DefaultSans() {
 
 } // namespace
 
-int PixelsX(int32_t twips) {
-    return ToPixels(twips, ui::Screen().TwipsPerPixelX());
-}
-int PixelsY(int32_t twips) {
-    return ToPixels(twips, ui::Screen().TwipsPerPixelY());
-}
-int32_t TwipsX(int pixels) {
-    return pixels * ui::Screen().TwipsPerPixelX();
-}
-int32_t TwipsY(int pixels) {
-    return pixels * ui::Screen().TwipsPerPixelY();
-}
-
 QRect PixelRect(const ui::Control& control) {
-    return {PixelsX(control.Left()), PixelsY(control.Top()), PixelsX(control.Width()),
-            PixelsY(control.Height())};
+    const ui::PixelBox box = ui::PixelBoxOf(control);
+    return {box.left, box.top, box.width, box.height};
 }
 
 QFont FontOf(const ui::Font& font) {
     QFont qfont;
-    if (vb::TextEqual(font.name, "Fixedsys") || vb::TextEqual(font.name, "Courier New") ||
-        vb::TextEqual(font.name, "Courier")) {
+    switch (ui::FaceOf(font)) {
+    case ui::FontFace::Fixed:
         qfont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    } else if (vb::TextEqual(font.name, "MS Sans Serif") || vb::TextEqual(font.name, "MS Shell Dlg")) {
+        break;
+    case ui::FontFace::Dialog:
         qfont = DefaultSans();
-    } else {
+        break;
+    case ui::FontFace::Named:
         qfont = QFont(QString::fromStdString(font.name));
         qfont.setStyleHint(QFont::SansSerif);
+        break;
     }
-    qfont.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    qfont.setPointSizeF(ui::PointSizeOf(font));
     qfont.setBold(font.bold);
     qfont.setUnderline(font.underline);
     return qfont;
 }
 
-bool IsSystemColor(int32_t ole) {
-    return (static_cast<uint32_t>(ole) & 0x80000000u) != 0;
-}
-
 QColor ColorOf(int32_t ole, const QPalette& palette) {
-    const auto value = static_cast<uint32_t>(ole);
-    if (IsSystemColor(ole)) {
-        switch (value & 0xFFu) {
+    if (ui::IsSystemColor(ole)) {
+        switch (ui::SystemColorIndex(ole)) {
         case 5:
             return palette.color(QPalette::Base);
         case 8:
@@ -86,8 +63,8 @@ QColor ColorOf(int32_t ole, const QPalette& palette) {
             return palette.color(QPalette::Window);
         }
     }
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
+    const ui::RgbColor rgb = ui::RgbOf(ole);
+    return QColor(rgb.r, rgb.g, rgb.b);
 }
 
 } // namespace qzforms

@@ -37,7 +37,9 @@ inline Common32::List& g_sDeclClosers = g_keywordTables.g_sDeclClosers;
 
 inline std::optional<bool>& m_vOverride = g_connection.m_vOverride;
 
-void ResetGlobals();
+inline void ResetGlobals() {
+    g_connection = AddIn::AddInContext{};
+}
 
 namespace AddIn {
 

@@ -18,8 +18,8 @@ struct Connection {
         context.g_iDebug = debugAssert;
         context.g_VBInst = &ide;
         ide.AddComponent(project, "Module1", vbide::ct::StdModule,
-                         Lines({"Public Sub Main()", "\tx = 1", "End Sub", "", "Public Sub LogIt()", "\tx = 1",
-                                "End Sub"}));
+                         Lines({"Public Sub Main()", "\tx = 1", "End Sub", "", "Public Sub LogIt()",
+                                "\tx = 1", "End Sub"}));
     }
     ~Connection() { ui::UnloadMainWindow(context); }
 

@@ -57,7 +57,7 @@ void LoadAs(std::string_view bytes, const char* extension, bool walk) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     std::string dir = (std::filesystem::temp_directory_path() / "qz-module-fuzz-XXXXXX").string();
     if (!::mkdtemp(dir.data())) qzfuzz::Fail("no temporary folder");
     g_dir = dir;

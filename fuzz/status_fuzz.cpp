@@ -56,7 +56,7 @@ bool DeclarationHasParenthesis(vbide::CodeModule& module, const AddIn::RoutineEn
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include "host/error_handle.h"
 #include "screen_windows.h"
-#include "settings/globals.h"
 #include "settings/registration.h"
 #include "text.h"
 
@@ -28,14 +27,14 @@ ConnectionObject::ConnectionObject()
         return true;
     }();
     (void)started;
-    m_handle = std::make_unique<ErrorHandle>();
+    m_handle = std::make_unique<ErrorHandle>(m_context);
     ++g_alive;
 }
 
 ConnectionObject::~ConnectionObject() {
     m_handle.reset(); // drops the sinks, then the main window
     m_screen.reset();
-    if (m_vbe && g_VBInst == m_vbe.get()) g_VBInst = nullptr;
+    m_context.g_VBInst = nullptr;
     m_vbe.reset();
     --g_alive;
 }

@@ -9,6 +9,7 @@
 #include "extensibility.h"
 #include "ide_services.h"
 #include "late_bound_ide.h"
+#include "settings/context.h"
 
 class ErrorHandle;
 
@@ -54,6 +55,8 @@ private:
 
     ServicesInUse m_services;
     std::unique_ptr<latebound::RootVBE> m_vbe;
+    // This object's own: two editors' connections in one process keep apart.
+    AddIn::AddInContext m_context;
     std::unique_ptr<ErrorHandle> m_handle;
     // The add-in's windows, owned by the IDE's main window, from the connection on.
     std::unique_ptr<winforms::ScreenWindows> m_screen;

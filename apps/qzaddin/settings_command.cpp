@@ -12,6 +12,7 @@
 #include "platform/native.h"
 #include "session.h"
 #include "setting_values.h"
+#include "settings/globals.h"
 #include "settings/registration.h"
 #include "settings/settings.h"
 #include "table.h"
@@ -58,7 +59,7 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
         nlohmann::ordered_json out = JsonDocument();
         nlohmann::ordered_json from = nlohmann::ordered_json::object();
         for (const SettingSpec& s : AddIn::SettingTable()) {
-            const std::string value = AddIn::ValueOf(s);
+            const std::string value = AddIn::ValueOf(s, g_connection);
             if (IsNumeric(s.kind))
                 out[s.key] = std::stoi(value);
             else
@@ -78,7 +79,7 @@ void Print(Session& session, const Options& options, const Terminal& terminal) {
     if (options.quiet) return;
     Table table = sources ? Table({{"Setting"}, {"Value"}, {"From"}}) : Table({{"Setting"}, {"Value"}});
     for (const SettingSpec& s : AddIn::SettingTable()) {
-        const std::string value = AddIn::ValueOf(s);
+        const std::string value = AddIn::ValueOf(s, g_connection);
         std::vector<Cell> row{{s.key}, value.empty() ? Cell{"(empty)", Color::Dim} : Cell{OneLine(value)}};
         if (sources) row.push_back({DisplayText(SourceOf(session, s))});
         table.AddRow(std::move(row));
@@ -209,7 +210,7 @@ int RunSettings(const Options& options, const Terminal& terminal) {
         vb::ResumeNext([] { AddIn::StoreDeleteSection(); });
         vb::Err().Clear();
         AddIn::Main();
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         if (!options.quiet) std::printf("settings reset to their defaults\n");
         return exitcode::Done;
     }
@@ -238,9 +239,10 @@ int RunSettings(const Options& options, const Terminal& terminal) {
     if (options.settingsAction == SettingsAction::Reset) {
         std::printf("settings reset to their defaults\n");
     } else if (unchanged) {
-        std::printf("%s is already %s\n", setting->key, OneLine(AddIn::ValueOf(*setting)).c_str());
+        std::printf("%s is already %s\n", setting->key,
+                    OneLine(AddIn::ValueOf(*setting, g_connection)).c_str());
     } else {
-        std::printf("%s = %s\n", setting->key, OneLine(AddIn::ValueOf(*setting)).c_str());
+        std::printf("%s = %s\n", setting->key, OneLine(AddIn::ValueOf(*setting, g_connection)).c_str());
     }
     return exitcode::Done;
 }

@@ -43,11 +43,13 @@ ErrorHandle::FilterInstallation::~FilterInstallation() {
     modException::RemoveExceptionFilter();
 }
 
-ErrorHandle::ErrorHandle() {
+ErrorHandle::ErrorHandle() : ErrorHandle(g_connection) {}
+
+ErrorHandle::ErrorHandle(AddIn::AddInContext& context) : m_context(context) {
     vb::Frame frame("ErrorHandle.Class_Initialize");
     // The main window fills its options page from the settings, so they come first.
     frame.Step(2);
-    AddIn::GetSettings();
+    AddIn::GetSettings(m_context);
     frame.Step(3);
     m_projectButtons = {
         {"&Check Error Handling", cmd::Check, 1090},
@@ -67,7 +69,7 @@ ErrorHandle::ErrorHandle() {
         {"&Comment", cmd::CodeComment, 938},
     };
     frame.Step(6);
-    ui::LoadMainWindow();
+    ui::LoadMainWindow(m_context);
 }
 
 ErrorHandle::~ErrorHandle() {
@@ -76,7 +78,7 @@ ErrorHandle::~ErrorHandle() {
     Quietly([] {
         if (vb::Err().Number() != 0) Error::ErrorSave();
     });
-    Quietly([] { ui::UnloadMainWindow(); });
+    Quietly([this] { ui::UnloadMainWindow(m_context); });
     Quietly([] { Error::ErrorRestore(); });
     // m_filter goes after this body: the crash filter is removed last.
 }
@@ -85,12 +87,12 @@ void ErrorHandle::OnConnection(vbide::VBE& vbinst, int32_t ConnectMode, const vo
                                const std::vector<std::string>&) {
     vb::Frame frame("ErrorHandle.IDTExtensibility_OnConnection");
     frame.Step(1);
-    g_VBInst = &vbinst;
+    m_context.g_VBInst = &vbinst;
     frame.Step(2);
-    Tidy::ReadInTidy(g_keywordTables);
+    Tidy::ReadInTidy(m_context.g_keywordTables);
     frame.Step(3);
     // Read afresh at each connection and kept for the matching disconnection.
-    m_individualItems = AddIn::GetMySetting("menu", 9) == "1";
+    m_individualItems = AddIn::GetMySetting(m_context, "menu", 9) == "1";
     frame.Step(4);
     if (ConnectMode == kExternalConnection) {
         Show();
@@ -113,7 +115,8 @@ void ErrorHandle::AddComBar(std::string_view barName, const std::vector<ButtonSp
                             int32_t anchorId) {
     vb::Frame frame("ErrorHandle.AddComBar");
     frame.Step(1);
-    vbide::CommandBarControls& controls = vb::Deref(g_VBInst).CommandBars().Item(barName).Controls();
+    vbide::CommandBarControls& controls =
+        vb::Deref(m_context.g_VBInst).CommandBars().Item(barName).Controls();
     frame.Step(2);
     int32_t position = 0;
     if (anchorId != kEndOfBar) {
@@ -157,14 +160,14 @@ void ErrorHandle::AddComBar(std::string_view barName, const std::vector<ButtonSp
 }
 
 void ErrorHandle::AttachSink(vbide::CommandBarControl& control) {
-    m_menuEvents.push_back(std::make_unique<clsVBEEvents>());
-    m_menuEvents.back()->SetcMenu(vb::Deref(g_VBInst).Events().CommandBarEvents(control));
+    m_menuEvents.push_back(std::make_unique<clsVBEEvents>(m_context));
+    m_menuEvents.back()->SetcMenu(vb::Deref(m_context.g_VBInst).Events().CommandBarEvents(control));
     ++m_menuEventCount;
 }
 
 void ErrorHandle::OnDisconnection(int32_t, const std::vector<std::string>&) {
-    auto bar = [](const char* name) -> vbide::CommandBarControls& {
-        return vb::Deref(g_VBInst).CommandBars().Item(name).Controls();
+    auto bar = [this](const char* name) -> vbide::CommandBarControls& {
+        return vb::Deref(m_context.g_VBInst).CommandBars().Item(name).Controls();
     };
     if (m_individualItems) {
         const std::pair<const char*, const std::vector<ButtonSpec>*> pairs[] = {
@@ -207,7 +210,8 @@ void ErrorHandle::OnAddInsUpdate(const std::vector<std::string>&) {
 void ErrorHandle::Show() {
     vb::Frame frame("ErrorHandle.Show");
     frame.Step(1);
-    AddIn::AddErrorHandling(g_connection, vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule());
+    AddIn::AddErrorHandling(m_context,
+                            vb::Deref(vb::Deref(m_context.g_VBInst).ActiveCodePane()).CodeModule());
 }
 
 void ErrorHandle::Hide() {

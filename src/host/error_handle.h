@@ -11,6 +11,10 @@
 #include "host/vbe_events.h"
 #include "vbide/vbide.h"
 
+namespace AddIn {
+struct AddInContext;
+}
+
 struct ButtonSpec {
     std::string Caption;   // "&" marks the access key
     std::string Parameter; // the dispatcher's command word
@@ -25,7 +29,10 @@ public:
     static constexpr const char* kPopupCaption = "&QZ Addin";
 
     // Creation: crash filter, settings, button tables, main window (hidden).
+    // The connection works by `context` (which outlives it); by default the
+    // process's connection context, g_connection.
     ErrorHandle();
+    explicit ErrorHandle(AddIn::AddInContext& context);
     // End: unloads the main window and removes the crash filter; a pending
     // error survives. Never fails.
     ~ErrorHandle();
@@ -47,6 +54,7 @@ public:
     const std::vector<ButtonSpec>& CodeWindowButtons() const { return m_codeWindowButtons; }
     const std::vector<ButtonSpec>& ToolbarButtons() const { return m_toolbarButtons; }
     const std::vector<ButtonSpec>& ProjectButtons() const { return m_projectButtons; }
+    AddIn::AddInContext& Context() const { return m_context; }
     bool IndividualItems() const { return m_individualItems; }
     int16_t MenuEventCount() const { return m_menuEventCount; }
     clsVBEEvents& MenuEvents(int16_t index) { return *m_menuEvents.at(static_cast<size_t>(index)); }
@@ -62,6 +70,8 @@ private:
         FilterInstallation();
         ~FilterInstallation();
     } m_filter;
+
+    AddIn::AddInContext& m_context;
 
     std::vector<ButtonSpec> m_projectButtons;
     std::vector<ButtonSpec> m_toolbarButtons;

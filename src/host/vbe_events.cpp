@@ -5,7 +5,7 @@
 #include "commands/code_window.h"
 #include "errors/vb_error.h"
 #include "host/window_commands.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "ui/main_window.h"
 #include "util/error_log.h"
 #include "vbide/vbide.h"
@@ -13,8 +13,8 @@
 namespace {
 
 // The code module of the IDE's active code pane, at the moment of the click.
-vbide::CodeModule& ActiveCodeModule() {
-    return vb::Deref(vb::Deref(g_VBInst).ActiveCodePane()).CodeModule();
+vbide::CodeModule& ActiveCodeModule(const AddIn::AddInContext& context) {
+    return vb::Deref(vb::Deref(context.g_VBInst).ActiveCodePane()).CodeModule();
 }
 
 } // namespace
@@ -31,19 +31,19 @@ void clsVBEEvents::cMenu_Click(vbide::CommandBarControl& CommandBarControl, bool
     try {
         const std::string parameter = CommandBarControl.Parameter();
         if (parameter == cmd::CodeAdd)
-            AddIn::AddErrorHandling(g_connection, ActiveCodeModule());
+            AddIn::AddErrorHandling(m_context, ActiveCodeModule(m_context));
         else if (parameter == cmd::CodeLine)
-            AddIn::AddLineNos(g_connection, ActiveCodeModule());
+            AddIn::AddLineNos(m_context, ActiveCodeModule(m_context));
         else if (parameter == cmd::CodeTidy)
-            AddIn::TidyUpTheRoutine(g_connection, ActiveCodeModule());
+            AddIn::TidyUpTheRoutine(m_context, ActiveCodeModule(m_context));
         else if (parameter == cmd::CloseWindows)
-            AddIn::DoHide();
+            AddIn::DoHide(m_context);
         else if (parameter == cmd::CodeComment)
-            AddIn::AddComment(g_connection);
+            AddIn::AddComment(m_context);
         else if (parameter == cmd::Check)
-            AddIn::qzlist();
+            AddIn::qzlist(m_context);
         else if (parameter == cmd::Tool)
-            ui::ShowMainWindow(1);
+            ui::ShowMainWindow(m_context, 1);
         handled = true;
     } catch (...) {
         Error::ReportCaught("clsVBEEvents.cMenu_Click");

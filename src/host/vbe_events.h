@@ -4,6 +4,10 @@
 
 #include "vbide/commandbars.h"
 
+namespace AddIn {
+struct AddInContext;
+}
+
 // Parameter words of the add-in's buttons; the dispatcher compares them exactly.
 namespace cmd {
 inline constexpr const char* CodeAdd = "code add";
@@ -17,7 +21,8 @@ inline constexpr const char* Tool = "tool";
 
 class clsVBEEvents {
 public:
-    clsVBEEvents() = default;
+    // The commands work by `context`, which outlives the sink.
+    explicit clsVBEEvents(AddIn::AddInContext& context) : m_context(context) {}
     // The sink receives its source's clicks, so it stays where it was made.
     clsVBEEvents(const clsVBEEvents&) = delete;
     clsVBEEvents& operator=(const clsVBEEvents&) = delete;
@@ -32,5 +37,6 @@ public:
     void cMenu_Click(vbide::CommandBarControl& CommandBarControl, bool& handled, bool& CancelDefault);
 
 private:
+    AddIn::AddInContext& m_context;
     std::shared_ptr<vbide::CommandBarEvents> m_cMenu;
 };

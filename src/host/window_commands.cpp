@@ -1,20 +1,20 @@
 #include "host/window_commands.h"
 
 #include "errors/vb_error.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "ui/main_window.h"
 #include "vbide/vbide.h"
 
 namespace AddIn {
 
-void DoHide() {
+void DoHide(const AddInContext& context) {
     vb::Frame frame("AddIn.DoHide");
     frame.Step(1);
-    vbide::VBProject* project = vb::Deref(g_VBInst).ActiveVBProject();
+    vbide::VBProject* project = vb::Deref(context.g_VBInst).ActiveVBProject();
     if (!project) return;
     frame.Step(2);
     vbide::Windows& windows = project->VBE().Windows();
-    const std::string& mask = g_sForms;
+    const std::string& mask = context.g_sForms;
     for (int32_t i = 1; i <= windows.Count();) {
         frame.Step(3);
         vbide::Window& window = windows.Item(i);
@@ -31,10 +31,10 @@ void DoHide() {
     }
 }
 
-void qzlist() {
+void qzlist(AddInContext& context) {
     vb::Frame frame("AddIn.qzlist");
     frame.Step(1);
-    ui::ShowMainWindow(2);
+    ui::ShowMainWindow(context, 2);
 }
 
 } // namespace AddIn

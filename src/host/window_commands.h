@@ -4,11 +4,13 @@
 
 namespace AddIn {
 
-// Closes every visible IDE window whose type the mask g_sForms selects
-// (character t + 1 stands for type t); nothing without an active project.
-void DoHide();
+struct AddInContext;
 
-// Shows the main window modally in its "check" display mode.
-void qzlist();
+// Closes every visible IDE window whose type the context's mask g_sForms
+// selects (character t + 1 stands for type t); nothing without an active project.
+void DoHide(const AddInContext& context);
+
+// Shows the context's main window modally in its "check" display mode.
+void qzlist(AddInContext& context);
 
 } // namespace AddIn

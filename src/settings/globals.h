@@ -1,8 +1,9 @@
 #pragma once
-// The connection's context as process-wide values, for the host and the
-// code above the passes: each name stands for the member of the same name
-// of g_connection. ResetGlobals() puts every one back to its start value
-// (for tests, and for a fresh connection object).
+// The process's connection context and its values by name, for the host and
+// the programs that connect the add-in (the build refuses them below the
+// host): each name stands for the member of the same name of g_connection.
+// ResetGlobals() puts every one back to its start value (for tests, and for
+// a fresh connection object).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,7 +38,9 @@ inline Common32::List& g_sDeclClosers = g_keywordTables.g_sDeclClosers;
 
 inline std::optional<bool>& m_vOverride = g_connection.m_vOverride;
 
-void ResetGlobals();
+inline void ResetGlobals() {
+    g_connection = AddIn::AddInContext{};
+}
 
 namespace AddIn {
 

@@ -1,7 +1,7 @@
 #include "settings/setting_table.h"
 
 #include "errors/vb_error.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "settings/settings.h"
 #include "util/vbstring.h"
 
@@ -11,32 +11,32 @@ namespace {
 using K = SettingKind;
 
 const SettingSpec kSettings[] = {
-    {"routine", "Routine", 2, K::Text, &g_sRoutine, nullptr, "txtRoutine",
+    {"routine", "Routine", 2, K::Text, &AddInContext::g_sRoutine, nullptr, "txtRoutine",
      "the name of the error-logging routine the handlers call (ErrorLog)"},
-    {"error", "Error", 3, K::Text, &g_sError, nullptr, "txtError",
+    {"error", "Error", 3, K::Text, &AddInContext::g_sError, nullptr, "txtError",
      "its parameters; %r stands for the routine's name (\"%r\")"},
-    {"add", "add", 4, K::MultiLineText, &g_sAdd, nullptr, "txtAdd",
+    {"add", "add", 4, K::MultiLineText, &AddInContext::g_sAdd, nullptr, "txtAdd",
      "standard text written at the top of every handled routine (none)"},
-    {"include", "include", 5, K::YesNo, nullptr, &g_iInclude, "chkInc",
+    {"include", "include", 5, K::YesNo, nullptr, &AddInContext::g_iInclude, "chkInc",
      "put the module's name before a private routine's name (1)"},
-    {"line", "line", 6, K::YesNo, nullptr, &g_iLine, "chkLine",
+    {"line", "line", 6, K::YesNo, nullptr, &AddInContext::g_iLine, "chkLine",
      "pass the line number (Erl) to the error source (1)"},
-    {"debug", "debug", 7, K::YesNo, nullptr, &g_iDebug, "chkDebug",
+    {"debug", "debug", 7, K::YesNo, nullptr, &AddInContext::g_iDebug, "chkDebug",
      "write a Debug.Assert False line into each handler (1)"},
-    {"print", "print", 8, K::YesNo, nullptr, &g_iPrint, "chkPrint",
+    {"print", "print", 8, K::YesNo, nullptr, &AddInContext::g_iPrint, "chkPrint",
      "write a Debug.Print line into each handler (0)"},
-    {"menu", "menu", 9, K::YesNo, nullptr, &g_iMenu, "chkMenu",
+    {"menu", "menu", 9, K::YesNo, nullptr, &AddInContext::g_iMenu, "chkMenu",
      "one menu entry per command in the pop-up menus (1), or all under one menu (0)"},
-    {"select", "select", 10, K::YesNo, nullptr, &g_iSelect, "chkSelect",
+    {"select", "select", 10, K::YesNo, nullptr, &AddInContext::g_iSelect, "chkSelect",
      "indent Case one step more inside Select Case (1)"},
-    {"insert", "insert", 11, K::Text, &g_sInsert, nullptr, "txtComment",
+    {"insert", "insert", 11, K::Text, &AddInContext::g_sInsert, nullptr, "txtComment",
      "the comment stamp's text; %d is the date, %u the user (' %d %u:)"},
-    {"comment", "comment", 12, K::Comment, nullptr, &g_iComment, "optCom",
+    {"comment", "comment", 12, K::Comment, nullptr, &AddInContext::g_iComment, "optCom",
      "how tidy indents comments: 0 leave them, 1 with the code, 2 leave those in column 1, 3 move them to "
      "column 1 (1)"},
-    {"after", "after", 13, K::YesNo, nullptr, &g_iAfter, "chkAfter",
+    {"after", "after", 13, K::YesNo, nullptr, &AddInContext::g_iAfter, "chkAfter",
      "write the standard text after the On Error GoTo line (1), or before it (0)"},
-    {"forms", "forms", 0, K::Forms, &g_sForms, nullptr, "lstWindows",
+    {"forms", "forms", 0, K::Forms, &AddInContext::g_sForms, nullptr, "lstWindows",
      "which window types the IDE's windows menu lists: sixteen 0s and 1s (1111110111111110)"},
 };
 
@@ -68,8 +68,8 @@ bool IsNumeric(SettingKind kind) {
     return kind == SettingKind::YesNo || kind == SettingKind::Comment;
 }
 
-std::string ValueOf(const SettingSpec& setting) {
-    return setting.text ? *setting.text : std::to_string(*setting.number);
+std::string ValueOf(const SettingSpec& setting, const AddInContext& context) {
+    return setting.text ? context.*setting.text : std::to_string(context.*setting.number);
 }
 
 std::string DefaultOf(const SettingSpec& setting) {

@@ -10,6 +10,8 @@
 
 namespace AddIn {
 
+struct AddInContext;
+
 enum class SettingKind { Text, MultiLineText, YesNo, Comment, Forms };
 
 struct SettingSpec {
@@ -17,10 +19,10 @@ struct SettingSpec {
     const char* writtenKey; // as the options page writes it (two differ in capitals)
     int id;                 // the string-table entry of its default; 0 for the mask, which has none
     SettingKind kind;
-    std::string* text;   // the process-wide value it fills, for a text
-    int16_t* number;     // ... for a number
-    const char* control; // the options page's control ("optCom" is the array of four)
-    const char* help;    // the command line's description, the default in brackets
+    std::string AddInContext::*text; // the context's value it fills, for a text
+    int16_t AddInContext::*number;   // ... for a number
+    const char* control;             // the options page's control ("optCom" is the array of four)
+    const char* help;                // the command line's description, the default in brackets
 };
 
 // In the order of their string-table entries, the mask last.
@@ -34,8 +36,8 @@ std::string SettingKeys();
 
 bool IsNumeric(SettingKind kind);
 
-// The value the setting holds now, as text.
-std::string ValueOf(const SettingSpec& setting);
+// The value the setting holds in `context`, as text.
+std::string ValueOf(const SettingSpec& setting, const AddInContext& context);
 // The default: its string-table entry (trimmed), or the mask's default.
 std::string DefaultOf(const SettingSpec& setting);
 

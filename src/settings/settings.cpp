@@ -4,13 +4,9 @@
 
 #include "errors/vb_error.h"
 #include "platform/services.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "settings/setting_table.h"
 #include "util/vbstring.h"
-
-void ResetGlobals() {
-    g_connection = AddIn::AddInContext{};
-}
 
 namespace AddIn {
 namespace {
@@ -74,20 +70,22 @@ void StoreDeleteSection() {
     platform::Settings().DeleteSection(platform::App().exeName, kSettingsSection);
 }
 
-std::string GetMySetting(std::string_view key, int id) {
+std::string GetMySetting(AddInContext& context, std::string_view key, int id) {
     vb::Frame frame("AddIn.GetMySetting");
     frame.Step(1);
-    if (!m_vOverride) m_vOverride = LoadRes(1) == "1";
+    if (!context.m_vOverride) context.m_vOverride = LoadRes(1) == "1";
     frame.Step(2);
-    if (*m_vOverride) return StoreGet(key, LoadRes(id));
+    if (*context.m_vOverride) return StoreGet(key, LoadRes(id));
     return LoadRes(id);
 }
 
-void GetSettings() {
+void GetSettings(AddInContext& context) {
     vb::Frame frame("AddIn.GetSettings");
     frame.Step(1);
     const bool fromStore = vb::UCase(LoadRes(1)) == "1";
-    auto read = [&](std::string_view key, int id) { return fromStore ? GetMySetting(key, id) : LoadRes(id); };
+    auto read = [&](std::string_view key, int id) {
+        return fromStore ? GetMySetting(context, key, id) : LoadRes(id);
+    };
     // Read in this order, each at its own step: a stored number that is none fails there.
     static constexpr const char* kReadOrder[] = {"add",   "after", "error", "routine", "include", "line",
                                                  "debug", "print", "menu",  "select",  "insert",  "comment"};
@@ -97,14 +95,14 @@ void GetSettings() {
         const SettingSpec& s = SettingOf(key);
         std::string value = read(s.key, s.id);
         if (s.text)
-            *s.text = std::move(value);
+            context.*s.text = std::move(value);
         else
-            *s.number = vb::CInt(value);
+            context.*s.number = vb::CInt(value);
     }
     frame.Step(step);
     // The mask is always the user's, whatever the override flag says.
     const SettingSpec& forms = SettingOf("forms");
-    *forms.text = StoreGet(forms.key, DefaultOf(forms));
+    context.*forms.text = StoreGet(forms.key, DefaultOf(forms));
 }
 
 } // namespace AddIn

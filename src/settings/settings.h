@@ -6,6 +6,8 @@
 
 namespace AddIn {
 
+struct AddInContext;
+
 inline constexpr const char* kSettingsSection = "ErrorHandling";
 inline constexpr const char* kDefaultFormsMask = "1111110111111110";
 
@@ -13,11 +15,12 @@ inline constexpr const char* kDefaultFormsMask = "1111110111111110";
 std::string LoadRes(int id);
 
 // One setting: the store's value for `key` (default LoadRes(id)) when the
-// override flag (entry 1) is on; otherwise LoadRes(id) alone.
-std::string GetMySetting(std::string_view key, int id);
+// override flag (entry 1) is on; otherwise LoadRes(id) alone. The flag is
+// read once per context and kept in it.
+std::string GetMySetting(AddInContext& context, std::string_view key, int id);
 
-// Reads every setting into the process-wide values.
-void GetSettings();
+// Reads every setting into `context`.
+void GetSettings(AddInContext& context);
 
 // The store's value in the add-in's section (application = the executable's name).
 std::string StoreGet(std::string_view key, std::string_view defaultValue);

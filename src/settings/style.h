@@ -1,7 +1,6 @@
 #pragma once
-// The settings an engine works by, as values. The engines take these instead
-// of reading the process-wide g_ values; only their callers read those
-// (CurrentHandlerStyle and CurrentFormatStyle, settings/globals.h).
+// The settings an engine works by, as values. The engines take these; a
+// context (settings/context.h) gives them from its settings.
 #include <cstdint>
 #include <string>
 

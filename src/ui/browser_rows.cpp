@@ -4,16 +4,16 @@
 #include "codemodel/routine_rules.h"
 #include "codemodel/status.h"
 #include "errors/vb_error.h"
-#include "settings/globals.h"
 #include "ui/frm_qzaddin.h"
 #include "vbide/vbide.h"
 
-RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType) {
+RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType,
+                            std::string_view errorRoutine) {
     RoutineRecord record{kind, AddIn::StatusOf(status), false};
     if (status == AddIn::status::Missing && AddIn::IsClassTerminate(name, componentType)) {
         record.status = AddIn::RoutineStatus::Ok;
     } else if ((status == AddIn::status::Missing || status == AddIn::status::Some) &&
-               AddIn::IsErrorRoutine(name, kind, g_sRoutine)) {
+               AddIn::IsErrorRoutine(name, kind, errorRoutine)) {
         record.status = AddIn::RoutineStatus::Ok;
         record.leftAlone = true;
     }

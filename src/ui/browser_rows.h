@@ -32,9 +32,11 @@ struct ModuleRecord {
 
 // The record of a routine whose code has `status`, as the routine list shows
 // it: a class's bare Class_Terminate needs no handling of its own, and the
-// routines the handling calls keep what they have (OK, left alone) unless
-// they carry the standard handling.
-RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType);
+// routines the handling calls (the error-logging routine `errorRoutine`
+// among them) keep what they have (OK, left alone) unless they carry the
+// standard handling.
+RoutineRecord ListedRoutine(std::string_view name, int32_t kind, int32_t status, int32_t componentType,
+                            std::string_view errorRoutine);
 // "Get", "Let", "Set"; "" for a Sub, Function or the declarations.
 const char* KindText(int32_t kind);
 

@@ -19,7 +19,7 @@ void SetFont(ui::Control& control, const char* name, double size, bool bold = fa
 
 } // namespace
 
-frmQZAddIn::frmQZAddIn() : ui::Form("frmQZAddIn") {
+frmQZAddIn::frmQZAddIn(AddIn::AddInContext& context) : ui::Form("frmQZAddIn"), m_context(context) {
     BuildWindow();
     WireEvents();
 }

@@ -31,13 +31,18 @@ class VBComponent;
 
 struct ModuleAction; // routine_actions.cpp
 namespace AddIn {
+struct AddInContext;
 struct SettingSpec;
-}
+} // namespace AddIn
 
 class frmQZAddIn : public ui::Form, public ui::StatusReporter {
 public:
-    frmQZAddIn();
+    // The window works by `context` (its IDE root, settings and keyword
+    // tables), which outlives it; the root may be set after the window is made.
+    explicit frmQZAddIn(AddIn::AddInContext& context);
     ~frmQZAddIn() override;
+
+    AddIn::AddInContext& Context() const { return m_context; }
 
     // --- display modes: 0 none, 1 tool, 2 check; run once by the focus sink
     // after the window is shown.
@@ -170,8 +175,8 @@ private:
     void RunModuleAction(const ModuleAction& action);
     // AddLine, DelLine and TidyRoutine: one engine call per marked row.
     void RunRowAction(const char* frameName, bool withDeclarations,
-                      void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
-                                   const RoutineRecord& record, int32_t kind));
+                      void (*work)(const AddIn::AddInContext& context, vbide::CodeModule& module,
+                                   const ui::ListItem& row, const RoutineRecord& record, int32_t kind));
     // A row's record is set as the row is drawn from it, and goes with the row.
     void ShowRoutine(ui::ListItem& row, RoutineRecord record);
     void SetRoutineStatus(ui::ListItem& row, AddIn::RoutineStatus status);
@@ -180,6 +185,8 @@ private:
     void ClearModuleRows();
 
     static const std::string& InformationRtf();
+
+    AddIn::AddInContext& m_context;
 
     // Controls, by page.
     ui::TabStrip* m_tabStrip = nullptr;

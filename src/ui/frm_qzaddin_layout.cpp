@@ -4,7 +4,7 @@
 #include <string>
 
 #include "errors/vb_error.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "settings/settings.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/lv_helpers.h"
@@ -177,7 +177,7 @@ void frmQZAddIn::cmdOK_Click() {
 }
 
 void frmQZAddIn::ChooseActiveProject() {
-    const std::string active = vb::Deref(vb::Deref(g_VBInst).ActiveVBProject()).Name();
+    const std::string active = vb::Deref(vb::Deref(m_context.g_VBInst).ActiveVBProject()).Name();
     for (int32_t i = 0; i < m_cboProjects->ListCount(); ++i) {
         if (m_cboProjects->List(i) == active) {
             m_cboProjects->SetListIndex(i);
@@ -211,7 +211,7 @@ void frmQZAddIn::display_Check() {
     ChooseActiveProject();
     frame.Step(4);
     // Without a selected component nothing can match.
-    vbide::VBComponent* selected = vb::Deref(g_VBInst).SelectedVBComponent();
+    vbide::VBComponent* selected = vb::Deref(m_context.g_VBInst).SelectedVBComponent();
     if (!selected) return;
     const std::string name = selected->Name();
     frame.Step(5);

@@ -10,7 +10,6 @@
 #include "codemodel/routine.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
-#include "settings/globals.h"
 #include "ui/control_names.h"
 #include "ui/form_enable.h"
 #include "ui/list_view_sort.h"
@@ -50,12 +49,13 @@ int32_t SortTypeOf(const ui::ColumnHeader& header) {
 
 } // namespace
 
-void frmStats::ShowFor(ui::Form& mainWindow) {
-    const auto window = std::make_unique<frmStats>(mainWindow);
+void frmStats::ShowFor(ui::Form& mainWindow, vbide::VBE* vbinst) {
+    const auto window = std::make_unique<frmStats>(mainWindow, vbinst);
     window->ShowModal();
 }
 
-frmStats::frmStats(ui::Form& mainWindow) : ui::Form("frmStats"), m_main(mainWindow) {
+frmStats::frmStats(ui::Form& mainWindow, vbide::VBE* vbinst)
+    : ui::Form("frmStats"), m_main(mainWindow), m_vbinst(vbinst) {
     Layout();
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
@@ -193,7 +193,7 @@ void frmStats::DoStats() {
     vb::Frame frame("frmStats.DoStats");
     frame.Step(1);
     auto& mainModules = m_main.Get<ui::ListView>(ui::names::kModules);
-    vbide::VBProject& project = vb::Deref(g_VBInst).VBProjects().Item(ChosenProject());
+    vbide::VBProject& project = vb::Deref(m_vbinst).VBProjects().Item(ChosenProject());
     m_totalRow = nullptr;
     lvModules.ClearItems();
     m_totalRow = &lvModules.AddItem(kTotalRow);
@@ -334,7 +334,7 @@ void frmStats::cmdDetails_Click() {
         m_moduleDetailed = selected->Text();
         lvRoutines.ClearItems();
         const std::string project = ChosenProject();
-        vbide::VBE& vbe = vb::Deref(g_VBInst);
+        vbide::VBE& vbe = vb::Deref(m_vbinst);
         vbide::CodeModule& cm =
             vb::Deref(vbe.VBProjects().Item(project).VBComponents().Item(m_moduleDetailed).CodeModule());
         std::vector<AddIn::RoutineEntry> routines;

@@ -6,8 +6,8 @@
 // only through the IDE object model and changes nothing.
 //
 // Opening it: the main window's "&Details" button calls
-//     frmStats::ShowFor(mainWindow);
-// with the main window's form. The window reads the main window's
+//     frmStats::ShowFor(mainWindow, vbinst);
+// with the main window's form and the IDE root it works in. The window reads the main window's
 // "cboProjects" text (the project) and the rows of its "lvModules" (the
 // modules, in their present order). Each call makes a fresh window, shows it
 // modally (it counts at its first focus, as soon as it is shown), and drops it
@@ -21,15 +21,17 @@
 
 namespace vbide {
 class CodeModule;
-}
+class VBE;
+} // namespace vbide
 
 class frmStats : public ui::Form {
 public:
     static constexpr const char* kTotalRow = " <Total>";
 
-    static void ShowFor(ui::Form& mainWindow);
+    static void ShowFor(ui::Form& mainWindow, vbide::VBE* vbinst);
 
-    explicit frmStats(ui::Form& mainWindow);
+    // `vbinst` may be null: the count then fails as a missing object does (error 91).
+    frmStats(ui::Form& mainWindow, vbide::VBE* vbinst);
 
     // The progress bar: its maximum, and the drawing of a value.
     void Progress1Max(int32_t value);
@@ -66,6 +68,7 @@ private:
     std::string ChosenProject() const;
 
     ui::Form& m_main;
+    vbide::VBE* m_vbinst;
     int32_t m_progressMax = 0;
     bool m_counted = false;
     std::string m_moduleClicked;

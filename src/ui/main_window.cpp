@@ -1,6 +1,7 @@
-// The main window's default instance, as the host loads, shows and unloads it.
+// The main window's default instances, as the host loads, shows and unloads them.
 #include "ui/main_window.h"
 
+#include <map>
 #include <memory>
 
 #include "errors/vb_error.h"
@@ -9,31 +10,32 @@
 namespace ui {
 namespace {
 
-std::unique_ptr<frmQZAddIn>& DefaultInstance() {
-    static std::unique_ptr<frmQZAddIn> instance;
-    return instance;
+// A context's window lives until it is unloaded, which the context outlives.
+std::map<const AddIn::AddInContext*, std::unique_ptr<frmQZAddIn>>& Instances() {
+    static std::map<const AddIn::AddInContext*, std::unique_ptr<frmQZAddIn>> instances;
+    return instances;
 }
 
 } // namespace
 
-frmQZAddIn& LoadMainWindow() {
-    auto& instance = DefaultInstance();
+frmQZAddIn& LoadMainWindow(AddIn::AddInContext& context) {
+    auto& instance = Instances()[&context];
     // An unloaded window has dropped its state; the next use gets a fresh one.
     if (instance && instance->Released()) instance.reset();
-    if (!instance) instance = std::make_unique<frmQZAddIn>();
+    if (!instance) instance = std::make_unique<frmQZAddIn>(context);
     instance->Load();
     return *instance;
 }
 
-void UnloadMainWindow() {
-    auto& instance = DefaultInstance();
-    if (!instance) return;
-    if (!vb::ResumeNext([&] { instance->Unload(); })) vb::Err().Clear();
-    instance.reset();
+void UnloadMainWindow(AddIn::AddInContext& context) {
+    const auto found = Instances().find(&context);
+    if (found == Instances().end()) return;
+    if (found->second && !vb::ResumeNext([&] { found->second->Unload(); })) vb::Err().Clear();
+    Instances().erase(&context);
 }
 
-void ShowMainWindow(int32_t displayType) {
-    frmQZAddIn& window = LoadMainWindow();
+void ShowMainWindow(AddIn::AddInContext& context, int32_t displayType) {
+    frmQZAddIn& window = LoadMainWindow(context);
     window.TheDisplayType = displayType;
     window.ShowModal();
 }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "errors/vb_error.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "settings/registration.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
@@ -174,15 +174,15 @@ void frmQZAddIn::GetFormSettings() {
         frame.Step(step);
         const AddIn::SettingSpec& s = AddIn::SettingOf(key);
         if (s.text)
-            Get<ui::TextBox>(s.control).SetText(*s.text);
+            Get<ui::TextBox>(s.control).SetText(m_context.*s.text);
         else
-            Get<ui::CheckBox>(s.control).SetValue(*s.number);
+            Get<ui::CheckBox>(s.control).SetValue(m_context.*s.number);
     }
     frame.Step(11);
-    if (g_iComment <= 3) {
-        if (g_iComment < 0)
-            vb::Raise(340, "Control array element '" + std::to_string(g_iComment) + "' doesn't exist");
-        m_optCom[g_iComment]->SetValue(true);
+    if (const int16_t comment = m_context.g_iComment; comment <= 3) {
+        if (comment < 0)
+            vb::Raise(340, "Control array element '" + std::to_string(comment) + "' doesn't exist");
+        m_optCom[comment]->SetValue(true);
     }
     frame.Step(12);
     // The mask comes from the store itself: the window list is the user's even when the table fixes the rest.
@@ -198,11 +198,12 @@ bool frmQZAddIn::DiffersFromStore(const AddIn::SettingSpec& s) const {
     switch (s.kind) {
     case AddIn::SettingKind::Text:
     case AddIn::SettingKind::MultiLineText:
-        return Get<ui::TextBox>(s.control).Text() != AddIn::GetMySetting(s.key, s.id);
+        return Get<ui::TextBox>(s.control).Text() != AddIn::GetMySetting(m_context, s.key, s.id);
     case AddIn::SettingKind::YesNo:
-        return Get<ui::CheckBox>(s.control).Value() != StoredNumber(AddIn::GetMySetting(s.key, s.id));
+        return Get<ui::CheckBox>(s.control).Value() !=
+               StoredNumber(AddIn::GetMySetting(m_context, s.key, s.id));
     case AddIn::SettingKind::Comment:
-        return ChosenComment() != vb::Val(AddIn::GetMySetting(s.key, s.id));
+        return ChosenComment() != vb::Val(AddIn::GetMySetting(m_context, s.key, s.id));
     case AddIn::SettingKind::Forms:
         return Get<ui::ListBox>(s.control).Tag() != AddIn::StoreGet(s.key, AddIn::DefaultOf(s));
     }
@@ -292,7 +293,7 @@ void frmQZAddIn::cmdSaveError_Click() {
                                                  "comment", "forms",  "select"};
         for (const char* key : kSaved)
             SaveToStore(AddIn::SettingOf(key));
-        AddIn::GetSettings();
+        AddIn::GetSettings(m_context);
         m_cmdSaveError->SetEnabled(false);
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.cmdSaveError_Click");
@@ -304,7 +305,7 @@ void frmQZAddIn::cmdDefaults_Click() {
         // A store that has no section yet is already at its defaults.
         if (!vb::ResumeNext([] { AddIn::StoreDeleteSection(); })) vb::Err().Clear();
         AddIn::Main();
-        AddIn::GetSettings();
+        AddIn::GetSettings(m_context);
         GetFormSettings();
         m_cmdSaveError->SetEnabled(false);
     } catch (...) {

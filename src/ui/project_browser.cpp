@@ -10,7 +10,7 @@
 #include "commands/code_window.h"
 #include "errors/vb_error.h"
 #include "platform/services.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
 #include "ui/frm_stats.h"
@@ -235,7 +235,7 @@ void frmQZAddIn::ListProjects() {
     ++m_moduleListing;
     m_cboProjects->Clear();
     frame.Step(2);
-    vbide::VBProjects& projects = vb::Deref(g_VBInst).VBProjects();
+    vbide::VBProjects& projects = vb::Deref(m_context.g_VBInst).VBProjects();
     const int32_t count = projects.Count();
     for (int32_t i = 1; i <= count; ++i) {
         frame.Step(3);
@@ -249,7 +249,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
     frame.Step(1);
     iOK = iError = iSome = iMissing = 0;
     frame.Step(2);
-    vbide::VBE& vbe = vb::Deref(g_VBInst);
+    vbide::VBE& vbe = vb::Deref(m_context.g_VBInst);
     vbide::VBComponent& component = vbe.VBProjects().Item(project).VBComponents().Item(module);
     vbide::CodeModule* code = component.CodeModule();
     if (!code) return;
@@ -277,9 +277,9 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             frame.Step(6);
             const AddIn::RoutineCode routineCode(*code, entry.Name, entry.Kind);
             frame.Step(7);
-            const int32_t status = AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode,
-                                                           AddIn::CurrentHandlerStyle());
-            record = ListedRoutine(entry.Name, entry.Kind, status, componentType);
+            const int32_t status =
+                AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode, m_context.Handler());
+            record = ListedRoutine(entry.Name, entry.Kind, status, componentType, m_context.g_sRoutine);
             switch (record.status) {
             case AddIn::RoutineStatus::Ok:
                 ++iOK;
@@ -312,8 +312,8 @@ void frmQZAddIn::GetRoutine(const std::string& project, const std::string& modul
                             int32_t t) {
     vb::Frame frame("frmQZAddIn.GetRoutine");
     frame.Step(1);
-    vbide::CodeModule& code =
-        vb::Deref(vb::Deref(g_VBInst).VBProjects().Item(project).VBComponents().Item(module).CodeModule());
+    vbide::CodeModule& code = vb::Deref(
+        vb::Deref(m_context.g_VBInst).VBProjects().Item(project).VBComponents().Item(module).CodeModule());
     frame.Step(2);
     if (routine == AddIn::kDeclarationsEntry) {
         m_text1->SetText(code.Lines(1, code.CountOfDeclarationLines()));
@@ -399,7 +399,7 @@ void frmQZAddIn::cboProjects_Click() {
         m_text1->SetText("");
         m_text1->Refresh();
 
-        vbide::VBProjects& projects = vb::Deref(g_VBInst).VBProjects();
+        vbide::VBProjects& projects = vb::Deref(m_context.g_VBInst).VBProjects();
         if (projects.Count() == 0) return;
         const std::string projectName = m_cboProjects->Text();
         vbide::VBComponents& components = projects.Item(projectName).VBComponents();
@@ -441,7 +441,7 @@ void frmQZAddIn::lvModules_ItemClick(ui::ListItem& item) {
         const std::string projectName = m_cboProjects->Text();
         const std::string moduleName = row.Text();
         vbide::VBComponent& component =
-            vb::Deref(g_VBInst).VBProjects().Item(projectName).VBComponents().Item(moduleName);
+            vb::Deref(m_context.g_VBInst).VBProjects().Item(projectName).VBComponents().Item(moduleName);
         DoStatus(-1, -1, 0, -1);
         int16_t iOK, iError, iSome, iMissing;
         ListRoutines(projectName, moduleName, false, iOK, iError, iSome, iMissing);
@@ -477,7 +477,7 @@ void frmQZAddIn::cmdStats_Click() {
             AddIn::MyMsgBox(AddIn::msg::SelectProject, platform::mb::Exclamation);
             return;
         }
-        frmStats::ShowFor(*this);
+        frmStats::ShowFor(*this, m_context.g_VBInst);
     } catch (...) {
         Error::ReportCaught("frmQZAddIn.cmdStats_Click");
     }

@@ -12,7 +12,7 @@
 #include "generator/insertion.h"
 #include "generator/removal.h"
 #include "platform/services.h"
-#include "settings/globals.h"
+#include "settings/context.h"
 #include "tidy/routine_tidy.h"
 #include "ui/control_names.h"
 #include "ui/frm_qzaddin.h"
@@ -61,7 +61,7 @@ void frmQZAddIn::BuildToolbars() {
 
 vbide::VBComponent& frmQZAddIn::SelectedComponent() {
     const std::string module = vb::Deref(m_lvModules->SelectedItem()).Text();
-    return vb::Deref(g_VBInst).VBProjects().Item(m_cboProjects->Text()).VBComponents().Item(module);
+    return vb::Deref(m_context.g_VBInst).VBProjects().Item(m_cboProjects->Text()).VBComponents().Item(module);
 }
 
 // The frame the routine actions share: the rows in list order, each reported
@@ -87,10 +87,10 @@ void frmQZAddIn::InsertEH() {
         if (record.status != AddIn::RoutineStatus::Missing && !record.leftAlone) return;
         std::string message;
         if (AddIn::AddRoutineErrorHandling(module.Members().Item(row.Text()), record.kind,
-                                           AddIn::CurrentHandlerStyle(), message)) {
+                                           m_context.Handler(), message)) {
             SetRoutineStatus(row, AddIn::RoutineStatus::Ok);
             added = true;
-        } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, g_sRoutine)) {
+        } else if (AddIn::IsErrorRoutine(row.Text(), record.kind, m_context.g_sRoutine)) {
             // Only this refusal is shown: the routine was asked for by name, or lost an
             // old block by a replace, and the user is to know why it stays without.
             using namespace platform::mb;
@@ -143,13 +143,14 @@ void frmQZAddIn::ReplaceEH() {
 }
 
 void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
-                              void (*work)(vbide::CodeModule& module, const ui::ListItem& row,
-                                           const RoutineRecord& record, int32_t kind)) {
+                              void (*work)(const AddIn::AddInContext& context, vbide::CodeModule& module,
+                                           const ui::ListItem& row, const RoutineRecord& record,
+                                           int32_t kind)) {
     vb::Frame frame(frameName);
     frame.Step(1);
     ForMarkedRows(true, withDeclarations, [&](ui::ListItem& row, vbide::CodeModule& module) {
         const RoutineRecord& record = RoutineRecordOf(row);
-        work(module, row, record, record.declarations ? 0 : ProcKind(row));
+        work(m_context, module, row, record, record.declarations ? 0 : ProcKind(row));
     });
     frame.Step(2);
     lvRoutines_ItemClick(m_lvRoutines->SelectedItem());
@@ -157,29 +158,31 @@ void frmQZAddIn::RunRowAction(const char* frameName, bool withDeclarations,
 
 void frmQZAddIn::AddLine() {
     RunRowAction("frmQZAddIn.AddLine", false,
-                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
-                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind, g_keywordTables,
-                                               AddIn::CurrentFormatStyle());
+                 [](const AddIn::AddInContext& context, vbide::CodeModule& module, const ui::ListItem& row,
+                    const RoutineRecord&, int32_t kind) {
+                     AddIn::AddLineNumbers_Mem(module.Members().Item(row.Text()), kind,
+                                               context.g_keywordTables, context.Format());
                  });
 }
 
 void frmQZAddIn::DelLine() {
     RunRowAction("frmQZAddIn.DelLine", false,
-                 [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord&, int32_t kind) {
+                 [](const AddIn::AddInContext&, vbide::CodeModule& module, const ui::ListItem& row,
+                    const RoutineRecord&, int32_t kind) {
                      AddIn::RemoveLineNumbers_Member(module.Members().Item(row.Text()), kind);
                  });
 }
 
 void frmQZAddIn::TidyRoutine() {
-    RunRowAction(
-        "frmQZAddIn.TidyRoutine", true,
-        [](vbide::CodeModule& module, const ui::ListItem& row, const RoutineRecord& record, int32_t kind) {
-            if (record.declarations)
-                Tidy::Tidy_Declarations(module, g_keywordTables, AddIn::CurrentFormatStyle());
-            else
-                Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind, g_keywordTables,
-                                   AddIn::CurrentFormatStyle());
-        });
+    RunRowAction("frmQZAddIn.TidyRoutine", true,
+                 [](const AddIn::AddInContext& context, vbide::CodeModule& module, const ui::ListItem& row,
+                    const RoutineRecord& record, int32_t kind) {
+                     if (record.declarations)
+                         Tidy::Tidy_Declarations(module, context.g_keywordTables, context.Format());
+                     else
+                         Tidy::Tidy_Routine(module.Members().Item(row.Text()), kind, context.g_keywordTables,
+                                            context.Format());
+                 });
 }
 
 void frmQZAddIn::DeleteRoutine() {

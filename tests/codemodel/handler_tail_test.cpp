@@ -295,7 +295,7 @@ TEST_F(HandlerTailTest, TailText) {
              assertLine + "\tErrorLog \"modMain.Main\", \"*\", \"*\", \"*\"\r\n\tResume Exit_Routine"},
     };
     for (const auto& c : cases) {
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         if (c.settings) c.settings();
         auto& module = Build({c.componentType, c.componentName, c.code, c.controls});
         bool entry = false;

@@ -27,7 +27,7 @@ inline std::string Code(std::initializer_list<std::string_view> lines) {
 
 class IdeTest : public AddInTest {
 protected:
-    IdeTest() { AddIn::GetSettings(); }
+    IdeTest() { AddIn::GetSettings(g_connection); }
 
     vbide::CodeModule& Module(std::string name, int32_t type, std::string_view code) {
         return *ide.AddComponent(project, std::move(name), type, code).CodeModule();

@@ -22,7 +22,7 @@ class CodeWindowTest : public AddInTest {
 protected:
     CodeWindowTest() : project(ide.AddProject("Project1")) {
         g_VBInst = &ide;
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         Tidy::ReadInTidy(g_keywordTables);
     }
     ~CodeWindowTest() override {

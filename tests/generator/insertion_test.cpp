@@ -169,7 +169,7 @@ TEST_F(InsertionTest, Placement) {
                "Sub Other()", kStart, "End Sub"})},
     };
     for (const auto& c : cases) {
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         if (c.settings) c.settings();
         auto& p = ide.AddProject("P" + std::to_string(&c - cases));
         auto& module = *ide.AddComponent(p, "Module1", c.componentType, c.code).CodeModule();

@@ -67,7 +67,7 @@ TEST_F(RemovalTest, WrittenBlocksComeOutAgain) {
          plain, "DoWork", plain},
     };
     for (const auto& c : cases) {
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         if (c.settings) c.settings();
         auto& module = Fresh(c.code);
         std::string message;

@@ -24,7 +24,7 @@ namespace {
 
 class RoundTripTest : public qztest::AddInTest {
 protected:
-    RoundTripTest() { AddIn::GetSettings(); }
+    RoundTripTest() { AddIn::GetSettings(g_connection); }
 };
 
 std::filesystem::path ProjectFile(const std::filesystem::path& dir) {

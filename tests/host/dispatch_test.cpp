@@ -133,7 +133,7 @@ TEST_F(DispatchTest, AFailingCommandIsReportedAndTheClickEndsNormally) {
 }
 
 TEST_F(DispatchTest, ParameterWordsAreComparedExactly) {
-    clsVBEEvents sink;
+    clsVBEEvents sink(g_connection);
     auto& module = Module("modMain", {"Option Explicit", "Sub Foo()", "a = 1", "End Sub"});
     Cursor(module, 3);
     g_VBInst = &ide;
@@ -178,7 +178,7 @@ TEST_F(DispatchTest, DoHideClosesTheVisibleWindowsTheMaskSelects) {
         }
         hidden.SetVisible(false);
 
-        AddIn::DoHide();
+        AddIn::DoHide(g_connection);
         for (vbide::Window* w : all) {
             if (w == &hidden) continue;
             const bool expectClosed =
@@ -196,7 +196,7 @@ TEST_F(DispatchTest, DoHideClosesTheVisibleWindowsTheMaskSelects) {
     ide::Ide empty;
     g_VBInst = &empty;
     g_sForms = "1111111111111111";
-    AddIn::DoHide();
+    AddIn::DoHide(g_connection);
     for (int32_t i = 1; i <= empty.Windows().Count(); ++i)
         EXPECT_TRUE(empty.Windows().Item(i).Visible()) << empty.Windows().Item(i).Caption();
 }

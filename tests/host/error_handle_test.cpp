@@ -93,8 +93,8 @@ TEST_F(ErrorHandleTest, CreationBuildsTheTablesAndEndRemovesTheFilter) {
     EXPECT_EQ(Buttons(handle->ProjectButtons()),
               (std::vector<ControlView>{{1, 1, "&Check Error Handling", "check", 1090, {}},
                                         {1, 1, "Close &Windows", "close windows", 1670, {}}}));
-    EXPECT_TRUE(ui::LoadMainWindow().Loaded()); // loaded, not shown
-    EXPECT_FALSE(ui::LoadMainWindow().Visible());
+    EXPECT_TRUE(ui::LoadMainWindow(g_connection).Loaded()); // loaded, not shown
+    EXPECT_FALSE(ui::LoadMainWindow(g_connection).Visible());
 
     // A pending error survives the end.
     vb::Err().Set({91, "Object variable or With block variable not set", "Somewhere(3):", 0});

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(SettingsTest, EmptyStoreGivesTheEffectiveDefaults) {
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     EXPECT_EQ(g_sRoutine, "ErrorLog");
     EXPECT_EQ(g_sError, "\"%r\"");
     EXPECT_EQ(g_sAdd, "");
@@ -39,7 +39,7 @@ TEST_F(SettingsTest, StoredValuesOverrideAndKeysIgnoreCase) {
     Store("insert", "");
     Store("print", "1");
     Store("forms", "0000000000000000");
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     EXPECT_EQ(g_sRoutine, "LogIt");
     EXPECT_EQ(g_sInsert, ""); // an empty text is a value, not a missing key
     EXPECT_EQ(g_iPrint, 1);
@@ -50,8 +50,8 @@ TEST_F(SettingsTest, OverrideFlagIsCachedOnFirstUse) {
     m_vOverride = false; // as if entry 1 were not "1"
     Store("routine", "LogIt");
     Store("forms", "1");
-    EXPECT_EQ(AddIn::GetMySetting("routine", 2), "ErrorLog");
-    AddIn::GetSettings();
+    EXPECT_EQ(AddIn::GetMySetting(g_connection, "routine", 2), "ErrorLog");
+    AddIn::GetSettings(g_connection);
     EXPECT_EQ(g_sRoutine, "ErrorLog");
     EXPECT_EQ(g_sForms, "1"); // the mask is always the user's
 }
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, NonNumericIntegerSettingFailsWithTheChain) {
                                       {"after", "AddIn.GetSettings(3):"},
                                       {"comment", "AddIn.GetSettings(13):"}}) {
         Store(key, "yes");
-        auto err = qztest::ErrorOf([] { AddIn::GetSettings(); });
+        auto err = qztest::ErrorOf([] { AddIn::GetSettings(g_connection); });
         EXPECT_EQ(err.number, 13) << key;
         EXPECT_EQ(err.source, source) << key;
         platform.settings.DeleteKey("qzAddIn2", "ErrorHandling", key);
@@ -79,9 +79,9 @@ TEST_F(SettingsTest, EveryKeyFillsItsOwnValue) {
         Store(s.writtenKey, value.c_str());
         stored[s.key] = value;
     }
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     for (const AddIn::SettingSpec& s : AddIn::SettingTable())
-        EXPECT_EQ(AddIn::ValueOf(s), stored[s.key]) << s.key;
+        EXPECT_EQ(AddIn::ValueOf(s, g_connection), stored[s.key]) << s.key;
     // ... and each row fills the value the add-in reads for that key.
     using std::to_string;
     const std::pair<const char*, std::string> named[] = {{"routine", g_sRoutine},

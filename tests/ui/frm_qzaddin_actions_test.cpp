@@ -88,7 +88,7 @@ TEST_F(ActionsTest, ModuleReplaceAsksBeforeTouchingExtraCode) {
             << c.answer;
         EXPECT_EQ(Routine(module, "Partial"), partial);
         EXPECT_EQ(RelistedStatuses(module.Name()), Statuses());
-        ui::UnloadMainWindow();
+        ui::UnloadMainWindow(g_connection);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(ActionsTest, RefusalsOfBothToolbars) {
     PressModuleButton(AddEH);
     ASSERT_EQ(Boxes(), (std::vector<std::string>{"Select a module first."}));
     // The routine toolbar does not ask: without any module row its lookup fails and is reported.
-    ui::UnloadMainWindow();
+    ui::UnloadMainWindow(g_connection);
     Open(0);
     ASSERT_TRUE(Get<ui::TabStrip>("TabStrip1").ClickTab(3));
     PressRoutineButton(AddEH);
@@ -266,7 +266,7 @@ TEST_F(ActionsTest, RefusalsOfBothToolbars) {
     vbide::VBProject& loaded =
         LoadedProject({{"modLocked", Lines({"Public Sub Bare()", "\tx = 1", "End Sub"}), true}});
     ide.SetActiveProject(&loaded);
-    ui::UnloadMainWindow();
+    ui::UnloadMainWindow(g_connection);
     OpenOn("modLocked");
     vbide::VBComponent& locked = loaded.VBComponents().Item("modLocked");
     const std::string before = Text(locked);

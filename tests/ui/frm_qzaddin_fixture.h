@@ -106,12 +106,12 @@ class MainWindowTest : public AddInTest {
 protected:
     MainWindowTest() {
         ui::ResetScreen();
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         Tidy::ReadInTidy(g_keywordTables);
         g_VBInst = &ide;
     }
     ~MainWindowTest() override {
-        ui::UnloadMainWindow();
+        ui::UnloadMainWindow(g_connection);
         ui::ResetScreen();
     }
 
@@ -150,12 +150,12 @@ protected:
 
     // The window as the host shows it: loaded, display mode set, shown (modelessly, so the test acts next).
     frmQZAddIn& Open(int32_t displayType = 1) {
-        frmQZAddIn& window = ui::LoadMainWindow();
+        frmQZAddIn& window = ui::LoadMainWindow(g_connection);
         window.TheDisplayType = displayType;
         window.Show();
         return window;
     }
-    frmQZAddIn& Window() { return ui::LoadMainWindow(); }
+    frmQZAddIn& Window() { return ui::LoadMainWindow(g_connection); }
     template <class T> T& Get(std::string_view name) { return Window().Get<T>(name); }
     ui::ListView& Modules() { return Get<ui::ListView>("lvModules"); }
     ui::ListView& Routines() { return Get<ui::ListView>("lvRoutines"); }

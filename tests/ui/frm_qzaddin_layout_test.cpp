@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(LayoutTest, LoadingPreparesTheHiddenWindow) {
-    frmQZAddIn& window = ui::LoadMainWindow();
+    frmQZAddIn& window = ui::LoadMainWindow(g_connection);
     EXPECT_FALSE(window.Visible());
     EXPECT_EQ(window.Caption(), "qzAddIn2 Version 3.6");
     EXPECT_EQ(window.Width(), ui::Screen().Width());
@@ -62,7 +62,7 @@ TEST_F(LayoutTest, LoadingPreparesTheHiddenWindow) {
     EXPECT_FALSE(Get<ui::TextBox>("Text2").Visible());
     // Listing reports to the window while it is loaded.
     EXPECT_NE(AddIn::CurrentProgressSink(), nullptr);
-    ui::UnloadMainWindow();
+    ui::UnloadMainWindow(g_connection);
     EXPECT_EQ(AddIn::CurrentProgressSink(), nullptr);
 }
 
@@ -195,11 +195,11 @@ TEST_F(LayoutTest, EachShowingRunsItsDisplayModeOnce) {
         window.Show();
         ASSERT_TRUE(Modules().ClickItem(Modules().Item(2)));
     });
-    ui::ShowMainWindow(2);
+    ui::ShowMainWindow(g_connection, 2);
     EXPECT_FALSE(Window().Visible()); // Esc pressed "Close"
     EXPECT_TRUE(Get<ui::PictureBox>("Picture1").Visible());
     EXPECT_EQ(Modules().SelectedItem()->Text(), "Class1");
-    ui::ShowMainWindow(1);
+    ui::ShowMainWindow(g_connection, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"0:2:Module1", "0:2:-"}));
 }
 
@@ -240,7 +240,7 @@ TEST_F(LayoutTest, UnloadingDropsTheWindowState) {
     ASSERT_TRUE(Get<ui::TabStrip>("TabStrip1").ClickTab(4));
     frmQZAddIn* first = &Window();
     first->Unload(); // as the toolkit unloads it
-    frmQZAddIn& fresh = ui::LoadMainWindow();
+    frmQZAddIn& fresh = ui::LoadMainWindow(g_connection);
     EXPECT_EQ(fresh.TheDisplayType, 0);
     EXPECT_EQ(VisiblePage(), 0);
     EXPECT_EQ(Get<ui::ComboBox>("cboProjects").ListCount(), 0);

@@ -81,7 +81,7 @@ TEST_F(OptionsTest, SaveWritesEveryKeyAndTheSettingsApplyAtOnce) {
 
 TEST_F(OptionsTest, AListNeverTouchedLeavesTheMaskToItsDefault) {
     Store("forms", "0000000000000000"); // loading ticks nothing, so the list's mask stays empty
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     OpenOptions();
     Check("chkLine").Click();
     ASSERT_TRUE(Get<ui::CommandButton>("cmdSaveError").Click());
@@ -91,7 +91,7 @@ TEST_F(OptionsTest, AListNeverTouchedLeavesTheMaskToItsDefault) {
 
 TEST_F(OptionsTest, AStoredCommentBeyondTheOptionsChoosesNoneAndSaveKeepsIt) {
     Store("comment", "7");
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     OpenOptions();
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_FALSE(Get<ui::OptionButton>("optCom(" + std::to_string(i) + ")").Value()) << i;
@@ -106,7 +106,7 @@ TEST_F(OptionsTest, DefaultsLeaveOnlyTheVersionStampAndRefillThePage) {
     Store("routine", "LogIt");
     Store("print", "1");
     Store("forms", "0000000000000001");
-    AddIn::GetSettings();
+    AddIn::GetSettings(g_connection);
     OpenOptions();
     ASSERT_EQ(Get<ui::TextBox>("txtRoutine").Text(), "LogIt");
     ASSERT_TRUE(Windows().Checked(15));

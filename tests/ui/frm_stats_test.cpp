@@ -74,7 +74,7 @@ protected:
     // Opens the window as "&Details" does and lets `user` act while it is shown.
     void Open(const std::function<void(frmStats&)>& user) {
         ui::ScopedModalDriver driver([&](ui::Form& shown) { user(dynamic_cast<frmStats&>(shown)); });
-        frmStats::ShowFor(main);
+        frmStats::ShowFor(main, &ide);
     }
 
     static ui::ListItem& RowNamed(ui::ListView& list, const std::string& text) {
@@ -269,7 +269,7 @@ TEST_F(FrmStatsTest, LineClasses) {
         {"comment after code", Join({"x = 1 ' note"}), 0, 0},
         {"underscore without a space", Join({"' a_", "b"}), 1, 0},
     };
-    frmStats stats(main);
+    frmStats stats(main, &ide);
     int n = 0;
     for (const auto& c : cases) {
         vbide::CodeModule& cm = *Module("mod" + std::to_string(++n), c.code).CodeModule();
@@ -306,7 +306,7 @@ TEST_F(FrmStatsTest, AModuleTheIdeCannotFindStopsTheCountWhereItIs) {
 }
 
 TEST_F(FrmStatsTest, TheBarShowsTheShareDone) {
-    frmStats stats(main);
+    frmStats stats(main, &ide);
     const struct {
         int32_t max, value;
         const char* text;

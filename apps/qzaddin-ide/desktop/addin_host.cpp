@@ -69,7 +69,7 @@ std::string AddInHost::Load(int32_t connectMode) {
     if (m_connected) return {};
     AddIn::Main();
     try {
-        m_handle.emplace();
+        m_handle.emplace(m_context);
     } catch (const vb::Error& e) {
         return "The add-in cannot start: " + apptext::DisplayText(e.Description()) + " (" +
                apptext::DisplayText(e.Source()) + "). Check its settings in " +

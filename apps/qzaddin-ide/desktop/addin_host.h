@@ -11,6 +11,7 @@
 
 #include "host/error_handle.h"
 #include "ide/ide.h"
+#include "settings/context.h"
 
 namespace desktop {
 
@@ -64,6 +65,7 @@ public:
 
 private:
     ide::Ide& m_ide;
+    AddIn::AddInContext m_context; // the connection's, kept across loads
     std::optional<ErrorHandle> m_handle;
     bool m_connected = false;
 };

@@ -43,10 +43,10 @@ protected:
         ui::ResetScreen();
         ide::Ide ide;
         ide.Load(vbp);
-        AddIn::GetSettings();
+        AddIn::GetSettings(g_connection);
         Tidy::ReadInTidy(g_keywordTables);
         g_VBInst = &ide;
-        frmQZAddIn& window = ui::LoadMainWindow();
+        frmQZAddIn& window = ui::LoadMainWindow(g_connection);
         window.TheDisplayType = 1;
         window.Show();
         auto& modules = window.Get<ui::ListView>("lvModules");
@@ -74,7 +74,7 @@ protected:
         for (const auto& shown : platform.box.shown)
             EXPECT_EQ(shown.style & 0x0F, platform::mb::YesNo) << "only questions: " << shown.text;
         EXPECT_TRUE(ide.SaveAll().empty());
-        ui::UnloadMainWindow();
+        ui::UnloadMainWindow(g_connection);
         g_VBInst = nullptr;
         ResetGlobals();
     }

@@ -182,16 +182,19 @@ constexpr size_t kChunk = 1 << 20;
 
 } // namespace
 
-int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
-    // Questions asked at a terminal wait for their answer in turn.
-    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+int JobsWanted(const Options& options) {
     int jobs = options.jobs;
     if (jobs <= 0) {
         const char* given = std::getenv("QZADDIN_JOBS");
         jobs = given && *given ? std::atoi(given) : 0;
     }
-    if (jobs <= 0) jobs = ProcessorCount();
-    return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), modules));
+    return jobs > 0 ? jobs : ProcessorCount();
+}
+
+int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
+    // Questions asked at a terminal wait for their answer in turn.
+    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(JobsWanted(options)), modules));
 }
 
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
@@ -378,6 +381,10 @@ void ModuleShares::EndOfWork() {
 }
 
 #else
+
+int JobsWanted(const Options&) {
+    return 1;
+}
 
 int JobsFor(const Options&, const CliMessageBox::Options&, size_t) {
     return 1;

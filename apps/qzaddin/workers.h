@@ -31,6 +31,9 @@ class Session;
 // QZADDIN_JOBS, else the processors; 1 when it must work alone (questions
 // asked at a terminal, a single module, a platform without fork).
 int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules);
+// -j, else QZADDIN_JOBS, else the processors (1 where the run works alone): also
+// the threads that read a project's module files while it loads.
+int JobsWanted(const Options& options);
 
 // What a worker made of one module: what the run's end reads of a module once worked on.
 struct WorkedModule {

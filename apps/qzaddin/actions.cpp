@@ -367,6 +367,7 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
         if (options.verbose) session.TellSettingsInForce();
         if (options.WritesNothing() || options.FromStdin()) session.KeepSettingsInMemory();
         if (options.allowOutside) session.AllowWritesOutside();
+        session.Ide().ReadWith(JobsWanted(options));
         session.Load(options.paths, options.strict);
         const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
         // A module outside the folders named may have been written by another run before we held its folder.

@@ -16,6 +16,7 @@
 #include "ui/frm_stats.h"
 #include "util/vbstring.h"
 #include "window_driver.h"
+#include "workers.h"
 
 namespace cli {
 namespace {
@@ -176,6 +177,7 @@ int RunStats(const Options& options, const Terminal& terminal) {
     session.UseProjectSettings(options.paths, options.settingsFile);
     if (options.verbose) session.TellSettingsInForce();
     session.KeepSettingsInMemory();
+    session.Ide().ReadWith(JobsWanted(options));
     session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> chosen = ChooseModules(session, options.modules);
     session.Connect();

@@ -225,6 +225,7 @@ int RunStatus(const Options& options, const Terminal& terminal) {
     session.UseProjectSettings(options.paths, options.settingsFile);
     if (options.verbose) session.TellSettingsInForce();
     session.KeepSettingsInMemory();
+    session.Ide().ReadWith(JobsWanted(options));
     session.Load(options.paths, options.strict);
     const std::vector<ide::ComponentImpl*> modules = ChooseModules(session, options.modules);
     session.Connect();

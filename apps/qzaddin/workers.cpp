@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -177,21 +178,26 @@ std::string TakeCaptured(int capture) {
 
 // Exit code of a worker unwound by an error: the run works on the module itself.
 constexpr int kWorkerFailed = 70;
+// Modules whose lines the run lets go between two returns of free pages to the system.
+constexpr size_t kLetGoGroup = 64;
 // Read from a worker at a time; its pipe is made as large, so that it seldom waits for the run.
 constexpr size_t kChunk = 1 << 20;
 
 } // namespace
 
-int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
-    // Questions asked at a terminal wait for their answer in turn.
-    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+int JobsWanted(const Options& options) {
     int jobs = options.jobs;
     if (jobs <= 0) {
         const char* given = std::getenv("QZADDIN_JOBS");
         jobs = given && *given ? std::atoi(given) : 0;
     }
-    if (jobs <= 0) jobs = ProcessorCount();
-    return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), modules));
+    return jobs > 0 ? jobs : ProcessorCount();
+}
+
+int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules) {
+    // Questions asked at a terminal wait for their answer in turn.
+    if (box.askOnTerminal && !box.assumeYes && !box.dryRun) return 1;
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(JobsWanted(options)), modules));
 }
 
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int jobs,
@@ -274,7 +280,7 @@ void ModuleShares::Stop(Worker& worker) {
     }
 }
 
-bool ModuleShares::Elsewhere(const ide::ComponentImpl& component, CliMessageBox::Outcome& outcome) {
+bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outcome& outcome) {
     if (m_owner.empty()) return false;
     const size_t index =
         static_cast<size_t>(std::find(m_modules.begin(), m_modules.end(), &component) - m_modules.begin());
@@ -296,6 +302,15 @@ bool ModuleShares::Elsewhere(const ide::ComponentImpl& component, CliMessageBox:
     outcome = result.outcome;
     if (component.Code()) Uses()[component.Code()] = result.use;
     Results()[&component] = std::move(result);
+    // The end of the command reads the module by its result alone: its lines need not be held beside it.
+    if (component.Code()) {
+        component.Code()->Load({});
+#if defined(__GLIBC__)
+        // Lines read by the loading threads were taken from their own heaps, which the new texts coming
+        // in are not: the pages let go are given back now and then, so that the run's memory does not grow.
+        if (++m_letGo % kLetGoGroup == 0) ::malloc_trim(0);
+#endif
+    }
     return true;
 }
 
@@ -379,6 +394,10 @@ void ModuleShares::EndOfWork() {
 
 #else
 
+int JobsWanted(const Options&) {
+    return 1;
+}
+
 int JobsFor(const Options&, const CliMessageBox::Options&, size_t) {
     return 1;
 }
@@ -386,7 +405,7 @@ int JobsFor(const Options&, const CliMessageBox::Options&, size_t) {
 ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImpl*>& modules, int, Wants)
     : m_session(session), m_modules(modules) {}
 ModuleShares::~ModuleShares() = default;
-bool ModuleShares::Elsewhere(const ide::ComponentImpl&, CliMessageBox::Outcome&) {
+bool ModuleShares::Elsewhere(ide::ComponentImpl&, CliMessageBox::Outcome&) {
     return false;
 }
 void ModuleShares::Worked(ide::ComponentImpl&, const CliMessageBox::Outcome&, std::string) {}

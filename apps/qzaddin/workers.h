@@ -31,6 +31,9 @@ class Session;
 // QZADDIN_JOBS, else the processors; 1 when it must work alone (questions
 // asked at a terminal, a single module, a platform without fork).
 int JobsFor(const Options& options, const CliMessageBox::Options& box, size_t modules);
+// -j, else QZADDIN_JOBS, else the processors (1 where the run works alone): also
+// the threads that read a project's module files while it loads.
+int JobsWanted(const Options& options);
 
 // What a worker made of one module: what the run's end reads of a module once worked on.
 struct WorkedModule {
@@ -80,8 +83,9 @@ public:
 
     // Before a module is worked on: true when this process does not work on it.
     // In a worker, a module of another share; in the run, one whose worker sent
-    // its result, which is now told (its messages) and taken (`outcome`).
-    bool Elsewhere(const ide::ComponentImpl& component, CliMessageBox::Outcome& outcome);
+    // its result, which is now told (its messages) and taken (`outcome`), and
+    // the module's lines are let go.
+    bool Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outcome& outcome);
     // After this process worked on a module: a worker sends its result, with `extra`.
     void Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome, std::string extra = {});
     // After the last module: a worker ends here.
@@ -107,6 +111,7 @@ private:
     Wants m_wants;
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
+    size_t m_letGo = 0; // the run: modules whose lines it let go
 };
 
 } // namespace cli

@@ -96,7 +96,7 @@ void Ide::Adopt(std::vector<std::unique_ptr<ProjectImpl>> projects) {
 }
 
 void Ide::Load(const std::filesystem::path& path) {
-    LoadedProjects loaded = LoadProjectFile(Context(), path);
+    LoadedProjects loaded = LoadProjectFile(Context(), path, m_readers);
     ProjectImpl* startup = loaded.projects.empty() ? nullptr : loaded.projects[loaded.startup].get();
     const bool hadActive = m_activeProject != nullptr;
     Adopt(std::move(loaded.projects));

@@ -79,6 +79,8 @@ public:
     // loaded becomes the active one when there is none. Nothing is kept of a
     // load that fails.
     void Load(const std::filesystem::path& path);
+    // Threads that read a project's module files at once in the loads that follow; 1 by default.
+    void ReadWith(int readers) { m_readers = readers; }
     // Loose module files form one Standard EXE project named "Project1".
     vbide::VBProject& LoadFiles(const std::vector<std::filesystem::path>& paths);
     // The modules (and a group's projects) that loaded project files name but
@@ -106,6 +108,7 @@ private:
     int m_tabWidth = 4;
     std::vector<LeftOutFile> m_leftOut;
     std::vector<std::string> m_warnings;
+    int m_readers = 1;
     ProjectList m_projects;
     WindowList m_windows;
     CommandBarsImpl m_bars;

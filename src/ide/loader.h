@@ -36,8 +36,9 @@ struct LoadedProjects {
     std::vector<std::string> warnings;
 };
 
-// A .vbp project file, or a .vbg group of them.
-LoadedProjects LoadProjectFile(IdeContext& context, const std::filesystem::path& path);
+// A .vbp project file, or a .vbg group of them; `readers` threads read its
+// module files at once (read_ahead.h), 1 reading one after another.
+LoadedProjects LoadProjectFile(IdeContext& context, const std::filesystem::path& path, int readers = 1);
 // Loose module files: one Standard EXE project named "Project1". Two files of
 // one module name fail: each was named, and only one could be worked on.
 std::unique_ptr<ProjectImpl> LoadModuleFiles(IdeContext& context,

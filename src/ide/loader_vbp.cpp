@@ -2,6 +2,7 @@
 #include "ide/file_access.h"
 #include "ide/loader.h"
 #include "ide/module_file.h"
+#include "ide/read_ahead.h"
 #include "ide/text_lines.h"
 #include "util/vbstring.h"
 
@@ -51,7 +52,8 @@ struct Entry {
     std::string written; // the path as the line writes it
 };
 
-std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, LoadedProjects& loaded) {
+std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, LoadedProjects& loaded,
+                                     int readers) {
     std::vector<LeftOutFile>& leftOut = loaded.leftOut;
     const std::string bytes = ReadProjectText(path, "project file");
     const fs::path base = path.parent_path();
@@ -104,12 +106,16 @@ std::unique_ptr<ProjectImpl> LoadVbp(IdeContext& context, const fs::path& path, 
     auto project = std::make_unique<ProjectImpl>(context, name, type);
     project->SetFilePath(path);
     FolderListings listings;
+    std::vector<ReadAhead::Wanted> files;
+    for (const Entry& e : entries)
+        if (e.type == 0) files.push_back({e.path, {e.name, path.string() + ":" + std::to_string(e.line)}});
+    ReadAhead ahead(std::move(files), context.TabWidth(), readers);
+    size_t read = 0;
     for (const Entry& e : entries) {
         if (e.type == 0) {
             ParsedModule parsed;
             try {
-                parsed = ReadModuleFile(e.path, {e.name, path.string() + ":" + std::to_string(e.line)},
-                                        loaded.warnings);
+                parsed = ahead.Take(read++, loaded.warnings);
             } catch (const vb::Error& error) {
                 // Say which project line named the file.
                 Bad(path, e.line, error.Description());
@@ -142,10 +148,10 @@ std::string LeftOutFile::Message() const {
     return why.empty() ? at + " not found: " + written : at + " " + written + ": " + why;
 }
 
-LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
+LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path, int readers) {
     LoadedProjects loaded;
     if (!vb::TextEqual(path.extension().string(), ".vbg")) {
-        loaded.projects.push_back(LoadVbp(context, path, loaded));
+        loaded.projects.push_back(LoadVbp(context, path, loaded, readers));
         return loaded;
     }
     const std::string bytes = ReadProjectText(path, "project group");
@@ -174,7 +180,7 @@ LoadedProjects LoadProjectFile(IdeContext& context, const fs::path& path) {
                 "a project group holds projects (.vbp), and cannot hold a group: " +
                     Shown(text.substr(equals + 1)));
         if (startup) loaded.startup = loaded.projects.size();
-        loaded.projects.push_back(LoadVbp(context, *project, loaded));
+        loaded.projects.push_back(LoadVbp(context, *project, loaded, readers));
     }
     return loaded;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ struct ParsedModule {
     std::string topName;  // and its name ("frmMain")
     std::vector<FileLine> lines;
     std::vector<DesignerControl> controls;
+    // The lines as the editor shows them (ShownLines), when they were made ahead of adding the module.
+    std::optional<std::vector<CodeLine>> shown;
 };
 
 // Fails with a vb::Error naming the file and the line: not a VB6 module,

@@ -64,7 +64,9 @@ ComponentImpl& AddModuleFile(ProjectImpl& project, ParsedModule&& parsed, Folder
         type = vbide::ct::VBMDIForm;
 
     auto component = std::make_unique<ComponentImpl>(project, project.Context(), parsed.name, type);
-    component->Code()->Load(ShownLines(std::move(parsed.lines), component->Code()->TabWidth()));
+    component->Code()->Load(parsed.shown
+                                ? std::move(*parsed.shown)
+                                : ShownLines(std::move(parsed.lines), component->Code()->TabWidth()));
     if (DesignerControls* controls = component->Controls()) {
         for (auto& control : parsed.controls) {
             ControlInfo& info = controls->Add(control.className, control.name, control.index);

@@ -265,7 +265,11 @@ bool Journalled(dev_t device) {
 // of the disk's cache; so is the XFS log, forced up to the flushed file's
 // change, which follows every earlier one. Memory file systems have no disk.
 // Elsewhere (btrfs logs only the file flushed; ext4 without a journal writes
-// only that file's inode) each file needs its own flush.
+// only that file's inode) each file needs its own flush. syncfs(2) is no
+// cheaper way there: it writes every dirty page of the file system, other
+// programs' too, and on ext4 without a journal it flushes the disk's cache
+// before its last writes of metadata, so a flush would still have to follow;
+// the files' own flushes, many at once, overlap at the disk instead.
 bool OneFlushCoversGroup(const struct statfs& fs, dev_t device) {
     constexpr unsigned long kExt = 0xEF53, kXfs = 0x58465342, kTmpfs = 0x01021994, kRamfs = 0x858458F6;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -455,7 +459,14 @@ void AtomicWrites::Commit(size_t index) {
     if (!staged.durable) MakeDurable();
     staged.committed = true;
     int error = staged.flushError;
+    // The file replaced, held open across the rename: freeing its blocks (on some file systems a wait
+    // for the disk to discard them) then comes with the last close, which the helpers make, many at once.
+    const int replaced =
+        error == 0 && m_helpers
+            ? ::open(staged.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+            : -1;
     if (error == 0 && ::rename(staged.temp.c_str(), staged.target.c_str()) != 0) error = errno;
+    if (replaced >= 0) m_helpers->Post<HelperThreadsIgnoreInterruptions>([replaced] { ::close(replaced); });
     if (error != 0) {
         ::unlink(staged.temp.c_str());
         errno = error;

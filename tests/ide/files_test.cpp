@@ -517,24 +517,27 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
          "p.vbp:4: "},
         {"missing project", {}, "none.vbp", "none.vbp: file not found"},
     };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        for (const auto& [name, bytes] : c.files)
-            folder.Write(name, bytes);
-        ide::Ide ide;
-        const fs::path path = folder.Path() / c.load;
-        const auto error = ErrorOf([&] {
-            if (path.extension() == ".vbp")
-                ide.Load(path);
-            else
-                ide.LoadFiles({path});
-        });
-        EXPECT_NE(error.number, 0) << c.name;
-        EXPECT_NE(error.description.find(c.mentions), std::string::npos)
-            << c.name << ": " << error.description;
-        EXPECT_EQ(ide.VBProjects().Count(), 0) << c.name;
-        EXPECT_EQ(ide.ActiveVBProject(), nullptr) << c.name;
-    }
+    // Read one after another, and by several threads at once.
+    for (const int readers : {1, 4})
+        for (const auto& c : cases) {
+            TempFolder folder;
+            for (const auto& [name, bytes] : c.files)
+                folder.Write(name, bytes);
+            ide::Ide ide;
+            ide.ReadWith(readers);
+            const fs::path path = folder.Path() / c.load;
+            const auto error = ErrorOf([&] {
+                if (path.extension() == ".vbp")
+                    ide.Load(path);
+                else
+                    ide.LoadFiles({path});
+            });
+            EXPECT_NE(error.number, 0) << c.name;
+            EXPECT_NE(error.description.find(c.mentions), std::string::npos)
+                << c.name << ": " << error.description;
+            EXPECT_EQ(ide.VBProjects().Count(), 0) << c.name;
+            EXPECT_EQ(ide.ActiveVBProject(), nullptr) << c.name;
+        }
     if (::geteuid() != 0) {
         TempFolder folder;
         const fs::path path = folder.Write("m.bas", ok);
@@ -544,6 +547,43 @@ TEST(IdeFiles, BadInputFailsClearlyAndLoadsNothing) {
         EXPECT_EQ(error.number, 75);
         EXPECT_NE(error.description.find(path.string()), std::string::npos);
     }
+}
+
+// Module files read by several threads at once load as read one after another:
+// the same modules in the same order with the same code, and the same warnings
+// and files left out, in the order the project names them.
+TEST(IdeFiles, ModulesReadAtOnceLoadAsReadOneAfterAnother) {
+    TempFolder folder;
+    std::string vbp = "Type=Exe\r\n";
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        // Every third has no name line (a warning), every fourth a tab to expand; m5 is named twice.
+        const std::string nameLine = i % 3 == 0 ? "" : "Attribute VB_Name = \"" + name + "\"\r\n";
+        const std::string body =
+            i % 4 == 0 ? "Sub A()\r\n\tA = " + name + "\r\nEnd Sub\r\n" : "Sub B()\r\nEnd Sub\r\n";
+        folder.Write(name + ".bas", nameLine + body);
+        vbp += "Module=" + name + "; " + name + ".bas\r\n";
+        if (i == 5) vbp += "Module=m5; m5.bas\r\n";
+    }
+    const fs::path project = folder.Write("p.vbp", vbp);
+    auto load = [&](int readers) {
+        ide::Ide ide;
+        ide.ReadWith(readers);
+        ide.Load(project);
+        std::vector<std::string> seen = ide.LoadWarnings();
+        for (const ide::LeftOutFile& left : ide.LeftOutFiles())
+            seen.push_back(left.Message());
+        vbide::VBComponents& components = ide.ActiveVBProject()->VBComponents();
+        for (int32_t i = 1; i <= components.Count(); ++i) {
+            vbide::CodeModule& code = *components.Item(i).CodeModule();
+            seen.push_back(components.Item(i).Name() + ": " + code.Lines(1, code.CountOfLines()));
+        }
+        return seen;
+    };
+    const std::vector<std::string> alone = load(1);
+    EXPECT_EQ(alone.size(), 4u + 1u + 12u);
+    EXPECT_EQ(load(4), alone);
+    EXPECT_EQ(load(32), alone);
 }
 
 // Shared projects often name files that are not there. A missing module is left

@@ -93,12 +93,18 @@ protected:
         SyncStyle();
         SyncColumns();
         const int32_t rows = m_list.ItemCount();
-        if (rows != m_rows) {
+        if (rows != m_rows && !CountCanWait(rows)) {
+            // A list filled while it is shown grows at every tick: the rows in view are
+            // repainted below when they change, not the whole list at every count.
+            const bool grows = rows > m_rows;
             m_rows = rows;
-            ListView_SetItemCountEx(m_window, rows, 0);
-        } else if (const size_t shown = ShownRows(); shown != m_shown) {
-            // The rows are read as they are painted: repainting what is in view is enough,
-            // and only when what it shows changed.
+            m_counted = ::GetTickCount64();
+            ListView_SetItemCountEx(m_window, rows, grows ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0);
+            m_marks.assign(1, -1); // rows marked while they were not counted yet
+        }
+        // The rows are read as they are painted: repainting what is in view is enough,
+        // and only when what it shows changed.
+        if (const size_t shown = ShownRows(); shown != m_shown) {
             m_shown = shown;
             ::InvalidateRect(m_window, nullptr, FALSE);
         }
@@ -123,6 +129,15 @@ private:
         }
         if (item.mask & LVIF_IMAGE)
             item.iImage = item.iSubItem == 0 && row.SmallIcon() > 0 ? row.SmallIcon() - 1 : -1;
+    }
+
+    // A new count costs the list its scroll bars' redraw. While the window is busy
+    // (disabled) and the list only grows past the rows in view, the scroll bar may
+    // lag a quarter of a second; the sync after the work gives the count.
+    bool CountCanWait(int32_t rows) const {
+        if (m_rows < 0 || rows < m_rows || m_view.Model().Enabled()) return false;
+        const int inView = ListView_GetTopIndex(m_window) + ListView_GetCountPerPage(m_window) + 1;
+        return m_rows >= inView && ::GetTickCount64() - m_counted < kCountInterval;
     }
 
     // A digest of what the rows in view show.
@@ -291,7 +306,9 @@ private:
     std::vector<std::string> m_columns;
     std::vector<int> m_widths;
     std::vector<int> m_marks{-1};
+    static constexpr ULONGLONG kCountInterval = 250;
     int32_t m_rows = -1;
+    ULONGLONG m_counted = 0;
     size_t m_shown = 0;
     int m_focus = -2;
     int32_t m_topIndex = -1;

@@ -7,6 +7,7 @@
 #include "settings/globals.h"
 #include "settings/registration.h"
 #include "text.h"
+#include "undrawn_windows.h"
 
 namespace dll {
 namespace {
@@ -35,6 +36,7 @@ ConnectionObject::ConnectionObject()
 ConnectionObject::~ConnectionObject() {
     m_handle.reset(); // drops the sinks, then the main window
     m_screen.reset();
+    m_undrawn.reset();
     if (m_vbe && g_VBInst == m_vbe.get()) g_VBInst = nullptr;
     m_vbe.reset();
     --g_alive;
@@ -76,7 +78,11 @@ HRESULT ConnectionObject::OnConnection(IDispatch* Application, int ConnectMode, 
         vb::Err().Clear();
         SetBoxOwner(owner);
         m_screen.reset();
-        m_screen = std::make_unique<winforms::ScreenWindows>(owner);
+        m_undrawn.reset();
+        if (auto buttons = UndrawnWindows::Requested())
+            m_undrawn.emplace(std::move(*buttons));
+        else
+            m_screen = std::make_unique<winforms::ScreenWindows>(owner);
         m_handle->OnConnection(*m_vbe, ConnectMode);
     });
 }

@@ -7,7 +7,6 @@
 #include "settings/globals.h"
 #include "settings/registration.h"
 #include "text.h"
-#include "undrawn_windows.h"
 
 namespace dll {
 namespace {

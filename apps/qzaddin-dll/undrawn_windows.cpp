@@ -22,8 +22,8 @@ std::optional<std::vector<std::string>> UndrawnWindows::Requested() {
 UndrawnWindows::UndrawnWindows(std::vector<std::string> buttons)
     : m_buttons(std::move(buttons)), m_driver([this](ui::Form& form) {
           for (const std::string& name : m_buttons) {
+              if (!form.Visible()) break; // a click closed it
               auto* button = dynamic_cast<ui::CommandButton*>(form.FindControl(name));
-              if (!form.Visible()) break;
               if (button && button->CanInteract()) button->Click();
           }
       }) {}

@@ -16,14 +16,20 @@ bool DispidCache::NoCase::operator()(const std::string& a, const std::string& b)
 }
 
 DISPID DispidCache::Lookup(IDispatch& object, std::string_view member) {
+    for (const auto& [spelled, id] : m_spelled)
+        if (spelled == member) return id;
     const std::string name(member);
-    if (const auto found = m_ids.find(name); found != m_ids.end()) return found->second;
+    if (const auto found = m_ids.find(name); found != m_ids.end()) {
+        m_spelled.emplace_back(name, found->second);
+        return found->second;
+    }
     std::wstring wide = Wide(name);
     LPOLESTR names[] = {wide.data()};
     DISPID id = DISPID_UNKNOWN;
     const HRESULT hr = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr)) RaiseFailure(hr, nullptr, member);
     m_ids.emplace(name, id);
+    m_spelled.emplace_back(name, id);
     return id;
 }
 

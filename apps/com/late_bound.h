@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "com_ptr.h"
 #include "variant.h"
@@ -24,6 +26,9 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
     std::map<std::string, DISPID, NoCase> m_ids;
+    // The names as callers spell them: a call asks by the same name every time, and a
+    // kind has a few members, so a look along these beats the map's letter-case compare.
+    std::vector<std::pair<std::string, DISPID>> m_spelled;
 };
 
 class LateBound {

@@ -6,9 +6,12 @@
 
 namespace com {
 
+// Converted straight into the BSTR: a module's text crosses here line by line.
 Bstr::Bstr(std::string_view text) {
-    const std::wstring wide = Wide(text);
-    m_value = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    const int size = static_cast<int>(text.size());
+    const int length = size == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    m_value = ::SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    if (m_value && length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, m_value, length);
 }
 
 Bstr& Bstr::operator=(Bstr&& other) noexcept {

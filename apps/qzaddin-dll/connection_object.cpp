@@ -34,6 +34,7 @@ ConnectionObject::ConnectionObject()
 ConnectionObject::~ConnectionObject() {
     m_handle.reset(); // drops the sinks, then the main window
     m_screen.reset();
+    m_undrawn.reset();
     m_context.g_VBInst = nullptr;
     m_vbe.reset();
     --g_alive;
@@ -75,7 +76,11 @@ HRESULT ConnectionObject::OnConnection(IDispatch* Application, int ConnectMode, 
         vb::Err().Clear();
         SetBoxOwner(owner);
         m_screen.reset();
-        m_screen = std::make_unique<winforms::ScreenWindows>(owner);
+        m_undrawn.reset();
+        if (auto buttons = UndrawnWindows::Requested())
+            m_undrawn.emplace(std::move(*buttons));
+        else
+            m_screen = std::make_unique<winforms::ScreenWindows>(owner);
         m_handle->OnConnection(*m_vbe, ConnectMode);
     });
 }

@@ -4,12 +4,14 @@
 // Show and Hide reach the add-in's ErrorHandle; nothing but an HRESULT ever
 // leaves one of them.
 #include <memory>
+#include <optional>
 
 #include "dispatch_object.h"
 #include "extensibility.h"
 #include "ide_services.h"
 #include "late_bound_ide.h"
 #include "settings/context.h"
+#include "undrawn_windows.h"
 
 class ErrorHandle;
 
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<ErrorHandle> m_handle;
     // The add-in's windows, owned by the IDE's main window, from the connection on.
     std::unique_ptr<winforms::ScreenWindows> m_screen;
+    // Instead of them, for measuring: the forms' models driven undrawn.
+    std::optional<UndrawnWindows> m_undrawn;
 };
 
 } // namespace dll

@@ -21,11 +21,16 @@ public:
     }
 };
 
-// DoEvents: the messages waiting for this thread's windows run now.
+// DoEvents: the messages waiting for this thread's windows run now, at most
+// every 50 ms as the add-in's drawn windows pump them: a look at the queue is
+// a round trip to the window system, and a long command asks after every step.
 class IdeSystem final : public platform::WindowsSystem {
 public:
     using WindowsSystem::WindowsSystem;
     void DoEvents() override {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now - m_last < kInterval) return;
+        m_last = now;
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -36,6 +41,10 @@ public:
             ::DispatchMessageW(&message);
         }
     }
+
+private:
+    static constexpr ULONGLONG kInterval = 50;
+    ULONGLONG m_last = 0;
 };
 
 // A profile file named without a folder goes to the Windows folder, as the

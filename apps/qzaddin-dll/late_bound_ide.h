@@ -11,7 +11,6 @@
 
 #include <map>
 #include <memory>
-#include <typeindex>
 #include <utility>
 
 #include "com_ptr.h"
@@ -50,7 +49,7 @@ public:
     }
     template <class T> T* WrapOrNothing(const com::Ref<IDispatch>& object) {
         if (!object) return nullptr;
-        const Key key{com::IdentityOf(*object.Get()), std::type_index(typeid(T))};
+        const Key key{com::IdentityOf(*object.Get()), KindTag<T>()};
         auto& slot = m_objects[key];
         if (!slot) slot = std::make_unique<T>(object, m_root);
         return static_cast<T*>(slot.get());
@@ -60,7 +59,13 @@ public:
     size_t Size() const { return m_objects.size(); }
 
 private:
-    using Key = std::pair<IUnknown*, std::type_index>;
+    // One address per wrapper kind: cheaper to compare than a type's name, which is
+    // what type_index compares across modules.
+    template <class T> static const void* KindTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+    using Key = std::pair<IUnknown*, const void*>;
     RootVBE& m_root;
     std::map<Key, std::unique_ptr<Object>> m_objects;
 };

@@ -1,11 +1,16 @@
 #include "ide_objects.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dispatch_object.h"
 #include "extensibility.h"
+#include "platform/wide.h"
 #include "text.h"
 
 namespace host {
@@ -32,11 +37,64 @@ HostState g_host;
 constexpr int32_t kPropertyNotFound = 438;
 constexpr int32_t kInvalidCall = 5;
 
+// The documented name of an IDE object's kind.
+template <class T> constexpr const char* KindOf() {
+    if constexpr (std::is_same_v<T, vbide::VBE>) return "VBE";
+    if constexpr (std::is_same_v<T, vbide::VBProjects>) return "VBProjects";
+    if constexpr (std::is_same_v<T, vbide::VBProject>) return "VBProject";
+    if constexpr (std::is_same_v<T, vbide::VBComponents>) return "VBComponents";
+    if constexpr (std::is_same_v<T, vbide::VBComponent>) return "VBComponent";
+    if constexpr (std::is_same_v<T, vbide::VBControls>) return "VBControls";
+    if constexpr (std::is_same_v<T, vbide::VBControl>) return "VBControl";
+    if constexpr (std::is_same_v<T, vbide::CodeModule>) return "CodeModule";
+    if constexpr (std::is_same_v<T, vbide::CodePane>) return "CodePane";
+    if constexpr (std::is_same_v<T, vbide::Members>) return "Members";
+    if constexpr (std::is_same_v<T, vbide::Member>) return "Member";
+    if constexpr (std::is_same_v<T, vbide::Windows>) return "Windows";
+    if constexpr (std::is_same_v<T, vbide::Window>) return "Window";
+    if constexpr (std::is_same_v<T, vbide::CommandBars>) return "CommandBars";
+    if constexpr (std::is_same_v<T, vbide::CommandBar>) return "CommandBar";
+    if constexpr (std::is_same_v<T, vbide::CommandBarControls>) return "CommandBarControls";
+    if constexpr (std::is_same_v<T, vbide::CommandBarControl>) return "CommandBarControl";
+    if constexpr (std::is_same_v<T, vbide::Events>) return "Events";
+    return "Object";
+}
+
+// Calls by member, and the time spent answering them, while counted.
+struct CallTally {
+    bool on = false;
+    std::map<std::string, std::pair<long, LONGLONG>> byMember;
+};
+CallTally g_calls;
+
+LONGLONG Ticks() {
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 // A COM object standing for one IDE object of type T.
 template <class T> class HostObject : public com::DispatchObject<> {
+public:
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* info, UINT* argError) override {
+        if (!g_calls.on) return DispatchObject::Invoke(id, iid, lcid, flags, params, result, info, argError);
+        const LONGLONG start = Ticks();
+        const HRESULT hr = DispatchObject::Invoke(id, iid, lcid, flags, params, result, info, argError);
+        const LONGLONG spent = Ticks() - start;
+        const std::string member =
+            id >= 1 && static_cast<size_t>(id) <= m_members.size()
+                ? platform::Narrow(std::wstring(m_members[static_cast<size_t>(id) - 1]))
+                : std::to_string(id);
+        auto& [count, ticks] = g_calls.byMember[std::string(m_kind) + "." + member];
+        ++count;
+        ticks += spent;
+        return hr;
+    }
+
 protected:
     HostObject(T& object, std::vector<std::wstring_view> names)
-        : DispatchObject(std::move(names)), m_object(object) {
+        : DispatchObject(names), m_object(object), m_members(std::move(names)), m_kind(KindOf<T>()) {
         ++g_live;
         Exposed()[&object] = this;
     }
@@ -46,6 +104,10 @@ protected:
     }
     [[noreturn]] static void NotAProperty() { vb::Raise(kPropertyNotFound); }
     T& m_object;
+
+private:
+    std::vector<std::wstring_view> m_members;
+    const char* m_kind;
 };
 
 // A new reference to the COM object of `object` (made on first use); Nothing for null.
@@ -763,6 +825,36 @@ IDispatch* ExposeVBE(vbide::VBE& vbe, HWND mainWindow) {
     g_host.mainWindow = mainWindow;
     Variant root = Expose<VBEObject>(vbe);
     return root.AsObject().Detach();
+}
+
+void CountCalls() {
+    g_calls.on = true;
+}
+
+std::vector<std::string> CallCounts() {
+    LARGE_INTEGER frequency{};
+    ::QueryPerformanceFrequency(&frequency);
+    std::vector<std::pair<std::string, std::pair<long, LONGLONG>>> members(g_calls.byMember.begin(),
+                                                                           g_calls.byMember.end());
+    std::sort(members.begin(), members.end(),
+              [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    long calls = 0;
+    LONGLONG ticks = 0;
+    for (const auto& [member, tally] : members) {
+        calls += tally.first;
+        ticks += tally.second;
+    }
+    const auto seconds = [&](LONGLONG t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f s",
+                      static_cast<double>(t) / static_cast<double>(frequency.QuadPart));
+        return std::string(text);
+    };
+    std::vector<std::string> lines{"calls: " + std::to_string(calls) + " in " + seconds(ticks)};
+    for (const auto& [member, tally] : members)
+        lines.push_back("calls " + member + ": " + std::to_string(tally.first) + " in " +
+                        seconds(tally.second));
+    return lines;
 }
 
 long LiveHostObjects() {

@@ -5,7 +5,8 @@
 //   vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default]
 //            [--drop-bar BAR]... [--bars] [--pane MODULE:LINE]
 //            [--click PARAMETER[@BAR]]... [--each-routine PARAMETER@MODULE]...
-//            [--show] [--reload] [--gui] [--window SCRIPT] [--save] PATH...
+//            [--show] [--reload] [--gui] [--window SCRIPT] [--undrawn BUTTONS] [--calls] [--clock]
+//            [--save] PATH...
 //
 // --mode: the connect mode (0 after startup, 1 startup, 2 external, 3 command line);
 // --setting: written to the add-in's settings before it loads; --answer: how
@@ -19,13 +20,19 @@
 // add-in's Show, late bound; --reload: unload the add-in and load it again;
 // --gui: the process's window and GDI object counts; --window: a script of a
 // person's clicks and keys on the add-in's windows, run beside the steps
-// (window_script.h); --save: write the changed modules. The --pane options
-// before every other step take effect before the connection (for --mode 2).
-// After the end of the connection it says whether the bars are as they were
-// before it. Exit 0 when every step succeeded, 1 when a step of the add-in
-// failed or the bars were left changed, 2 for wrong usage or files that cannot
-// be opened.
+// (window_script.h); --undrawn: the add-in draws no window, and clicks the
+// named buttons (";" between them) on each window's model when it opens,
+// then closes it (undrawn_windows.h of the DLL; for measuring); --calls: at
+// the end, the calls the add-in made on the IDE's objects and the time the
+// host took to answer them, by member (for measuring); --clock: each line
+// printed starts with the seconds since the host started; --save: write the
+// changed modules. The --pane options before every other step take effect
+// before the connection (for --mode 2). After the end of the connection it
+// says whether the bars are as they were before it. Exit 0 when every step
+// succeeded, 1 when a step of the add-in failed or the bars were left
+// changed, 2 for wrong usage or files that cannot be opened.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -47,9 +54,17 @@
 namespace {
 
 std::mutex g_printing;
+bool g_clock = false;
+const auto g_start = std::chrono::steady_clock::now();
 
 void Print(const std::string& line) {
     const std::lock_guard lock(g_printing);
+    if (g_clock) {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - g_start;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", since.count());
+        std::cout << stamp;
+    }
     std::cout << line << '\n' << std::flush;
 }
 
@@ -62,11 +77,13 @@ struct Options {
     int mode = 0;
     std::string answer = "default";
     std::string window;
+    std::optional<std::string> undrawn;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> droppedBars;
     std::vector<std::string> panesBefore; // --pane before every other step
     std::vector<Step> steps;
     bool save = false;
+    bool calls = false;
     std::vector<std::string> paths;
 };
 
@@ -79,7 +96,8 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             return platform::Narrow(argv[++i]);
         };
         if (arg == "--mode" || arg == "--answer" || arg == "--setting" || arg == "--pane" ||
-            arg == "--click" || arg == "--each-routine" || arg == "--drop-bar" || arg == "--window") {
+            arg == "--click" || arg == "--each-routine" || arg == "--drop-bar" || arg == "--window" ||
+            arg == "--undrawn") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--mode")
@@ -92,6 +110,8 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
                 o.panesBefore.push_back(*v);
             else if (arg == "--window")
                 o.window = *v;
+            else if (arg == "--undrawn")
+                o.undrawn = *v;
             else if (arg == "--setting") {
                 const size_t equals = v->find('=');
                 if (equals == std::string::npos) return std::nullopt;
@@ -102,6 +122,10 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             o.steps.push_back({arg, {}});
         } else if (arg == "--save") {
             o.save = true;
+        } else if (arg == "--calls") {
+            o.calls = true;
+        } else if (arg == "--clock") {
+            g_clock = true;
         } else if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -291,7 +315,9 @@ int Run(const Options& o) {
     if (!o.window.empty())
         script.emplace(::GetCurrentThreadId(), o.window, answerer,
                        [](const std::string& line) { Print(line); });
+    if (o.undrawn) ::SetEnvironmentVariableW(L"QZADDIN_UNDRAWN", platform::Widen(*o.undrawn).c_str());
     IDispatch* vbe = host::ExposeVBE(ide, mainWindow);
+    if (o.calls) host::CountCalls();
     bool ok = true;
     {
         auto addIn = std::make_unique<host::LoadedAddIn>(L"qzAddIn2.ErrorHandle");
@@ -303,6 +329,9 @@ int Run(const Options& o) {
         addIn.reset();
     }
     script.reset();
+    if (o.calls)
+        for (const std::string& line : host::CallCounts())
+            Print(line);
     vbe->Release();
     ::CoFreeUnusedLibraries();
     Print("released: " + std::to_string(host::LiveHostObjects()) + " objects held, " +
@@ -329,7 +358,7 @@ int wmain(int argc, wchar_t** argv) {
             << "usage: vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default] [--bars]\n"
                "                [--pane MODULE:LINE] [--click PARAMETER[@BAR]]... [--show] [--reload] "
                "[--gui]\n"
-               "                [--window SCRIPT] [--save]\n"
+               "                [--window SCRIPT] [--undrawn BUTTONS] [--calls] [--clock] [--save]\n"
                "                PATH...\n";
         return 2;
     }

@@ -291,6 +291,10 @@ bool WindowScript::Step(const std::vector<std::string>& words) {
             const WPARAM code = key == "esc"     ? VK_ESCAPE
                                 : key == "enter" ? VK_RETURN
                                 : key == "tab"   ? VK_TAB
+                                : key == "home"  ? VK_HOME
+                                : key == "end"   ? VK_END
+                                : key == "pgup"  ? VK_PRIOR
+                                : key == "pgdn"  ? VK_NEXT
                                                  : 0;
             if (!code) throw std::runtime_error("no key " + key);
             ::PostMessageW(focus, WM_KEYDOWN, code, 1);

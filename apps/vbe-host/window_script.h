@@ -14,7 +14,7 @@
 //   header CONTROL N     a click on column header N (from 1)
 //   button CONTROL KEY   a click on the toolbar button of that key
 //   type CONTROL TEXT    the focus to a text box and TEXT typed into it
-//   key esc|enter|tab|alt+X   a key pressed on the control with the focus
+//   key esc|enter|tab|home|end|pgup|pgdn|alt+X   a key pressed on the control with the focus
 //   close                the close box of the window in front
 //   answer yes|no|default|wait   how the next boxes are answered ("wait": not yet)
 //   shot PATH            a BMP picture of the box shown, else of the window in

@@ -3,7 +3,10 @@
 // list of any length costs nothing per row. Clicks on rows and headers are
 // the model's own ItemClick and ColumnClick; the marks, the focus row and
 // the sort order shown are the model's.
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "adapter.h"
@@ -91,11 +94,19 @@ protected:
         SyncStyle();
         SyncColumns();
         const int32_t rows = m_list.ItemCount();
-        if (rows != m_rows) {
+        if (rows != m_rows && !CountCanWait(rows)) {
+            // A list filled while it is shown grows at every tick: the rows in view are
+            // repainted below when they change, not the whole list at every count.
+            const bool grows = rows > m_rows;
             m_rows = rows;
-            ListView_SetItemCountEx(m_window, rows, 0);
-        } else {
-            // The rows are read as they are painted: repainting what is in view is enough.
+            m_counted = ::GetTickCount64();
+            ListView_SetItemCountEx(m_window, rows, grows ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0);
+            m_marks.assign(1, -1); // rows marked while they were not counted yet
+        }
+        // The rows are read as they are painted: repainting what is in view is enough,
+        // and only when what it shows changed.
+        if (const size_t shown = ShownRows(); shown != m_shown) {
+            m_shown = shown;
             ::InvalidateRect(m_window, nullptr, FALSE);
         }
         SyncMarks();
@@ -119,6 +130,34 @@ private:
         }
         if (item.mask & LVIF_IMAGE)
             item.iImage = item.iSubItem == 0 && row.SmallIcon() > 0 ? row.SmallIcon() - 1 : -1;
+    }
+
+    // A new count costs the list its scroll bars' redraw. While the window is busy
+    // (disabled) and the list only grows past the rows in view, the scroll bar may
+    // lag a quarter of a second; the sync after the work gives the count.
+    bool CountCanWait(int32_t rows) const {
+        if (m_rows < 0 || rows < m_rows || m_view.Model().Enabled()) return false;
+        const int inView = ListView_GetTopIndex(m_window) + ListView_GetCountPerPage(m_window) + 1;
+        return m_rows >= inView && ::GetTickCount64() - m_counted < kCountInterval;
+    }
+
+    // A digest of what the rows in view show.
+    size_t ShownRows() const {
+        const int top = ListView_GetTopIndex(m_window);
+        const int last = std::min(m_list.ItemCount(), top + ListView_GetCountPerPage(m_window) + 1);
+        size_t digest = std::hash<int>()(top);
+        const auto mix = [&digest](size_t value) {
+            digest ^= value + 0x9e3779b9 + (digest << 6) + (digest >> 2);
+        };
+        const std::hash<std::string> text;
+        for (int row = top; row < last; ++row) {
+            const ui::ListItem& item = m_list.Item(row + 1);
+            mix(text(item.Text()));
+            for (int32_t column = 1; column < m_list.ColumnCount(); ++column)
+                mix(text(item.SubItem(column)));
+            mix(static_cast<size_t>(item.SmallIcon()));
+        }
+        return digest;
     }
 
     void ClickRow(int row, bool control, bool shift) {
@@ -195,9 +234,17 @@ private:
         const int focus = m_list.SelectedItem() ? m_list.SelectedItem()->Index() - 1 : -1;
         if (marks != m_marks) {
             m_marks = marks;
-            ListView_SetItemState(m_window, -1, 0, LVIS_SELECTED);
-            for (int row : marks) {
-                ListView_SetItemState(m_window, row, LVIS_SELECTED, LVIS_SELECTED);
+            // Every row marked is one message; else the rows are marked one by one without a
+            // repaint each, and the list is painted once after.
+            if (!marks.empty() && marks.size() == static_cast<size_t>(m_list.ItemCount())) {
+                ListView_SetItemState(m_window, -1, LVIS_SELECTED, LVIS_SELECTED);
+            } else {
+                ::SendMessageW(m_window, WM_SETREDRAW, FALSE, 0);
+                ListView_SetItemState(m_window, -1, 0, LVIS_SELECTED);
+                for (int row : marks)
+                    ListView_SetItemState(m_window, row, LVIS_SELECTED, LVIS_SELECTED);
+                ::SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
+                ::InvalidateRect(m_window, nullptr, FALSE);
             }
             m_focus = -2;
         }
@@ -245,7 +292,10 @@ private:
     std::vector<std::string> m_columns;
     std::vector<int> m_widths;
     std::vector<int> m_marks{-1};
+    static constexpr ULONGLONG kCountInterval = 250;
     int32_t m_rows = -1;
+    ULONGLONG m_counted = 0;
+    size_t m_shown = 0;
     int m_focus = -2;
     int32_t m_topIndex = -1;
     int m_sort = -2;

@@ -14,7 +14,7 @@ namespace {
 
 // The manifest resource a DLL carries for its own use of the system's libraries.
 constexpr WORD kManifestResource = 2;
-constexpr ULONGLONG kPaintInterval = 15;
+constexpr ULONGLONG kPaintInterval = 50;
 
 ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
     WNDCLASSEXW windowClass{};

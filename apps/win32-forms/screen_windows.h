@@ -5,9 +5,10 @@
 // runs a modal message loop while the model keeps the form shown, and is
 // destroyed when the model hides or unloads it. The add-in's DoEvents calls
 // bring the shown windows up to date and let them paint (at most every
-// 15 ms); the screen's busy pointer is the wait cursor; the add-in's message
-// boxes are owned by the window in front. The common controls are those of
-// version 6, through the activation context of the module's own manifest.
+// 50 ms: under Wine a sync and its paints cost milliseconds); the screen's
+// busy pointer is the wait cursor; the add-in's message boxes are owned by
+// the window in front. The common controls are those of version 6, through
+// the activation context of the module's own manifest.
 //
 // Make it after the platform services are installed: it wraps their System
 // (for DoEvents) and MessageBox, and puts the previous set back at its end.

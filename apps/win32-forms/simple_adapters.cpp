@@ -52,17 +52,24 @@ protected:
     }
 
 private:
-    int LineHeight() const {
+    // Measured once per font: a device context costs a round trip to the window system.
+    int LineHeight() {
+        HFONT font = m_view.Fonts().Get(m_label.Font());
+        if (font == m_measured) return m_lineHeight;
         TEXTMETRICW metrics{};
         HDC dc = ::GetDC(m_window);
-        HGDIOBJ old = ::SelectObject(dc, m_view.Fonts().Get(m_label.Font()));
+        HGDIOBJ old = ::SelectObject(dc, font);
         ::GetTextMetricsW(dc, &metrics);
         ::SelectObject(dc, old);
         ::ReleaseDC(m_window, dc);
-        return metrics.tmHeight;
+        m_measured = font;
+        m_lineHeight = metrics.tmHeight;
+        return m_lineHeight;
     }
 
     ui::Label& m_label;
+    HFONT m_measured = nullptr;
+    int m_lineHeight = 0;
     std::string m_caption;
 };
 

@@ -195,7 +195,7 @@ bool WriteProfileEntry(const std::filesystem::path& path, std::string_view secti
     }
 }
 
-// The file system's side: POSIX here, Windows in profile_file_windows.cpp.
+// The file system's side: POSIX here, Windows in atomic_writes_windows.cpp.
 #if !defined(_WIN32)
 namespace {
 [[noreturn]] void ThrowErrno(const std::filesystem::path& path) {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "errors/vb_error.h"
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 #include "platform/profile_file.h"
 #include "platform/services.h"
 #include "settings/registration.h"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 #include "platform/profile_file.h"
 #include "platform/run_at_once.h"
 

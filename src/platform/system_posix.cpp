@@ -1,4 +1,4 @@
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 
 #include <ctime>
 #include <stdexcept>

@@ -1,27 +1,21 @@
-// The file system's side of profile files and atomic writes on Windows.
-#include "platform/profile_file.h"
+#include "platform/atomic_writes.h"
 
 #include "platform/win32_api.h"
-#include <aclapi.h>
-#include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <map>
-#include <set>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
-#include "platform/late_bound.h"
 #include "platform/run_at_once.h"
 #include "platform/temporary_name.h"
-#include "platform/wide.h"
+#include "platform/win32_files.h"
 
 namespace platform {
 namespace {
 
-constexpr std::wstring_view kTempMark = kTemporaryMark<wchar_t>;
 constexpr size_t kFlushThreads = 8;
 
 // A file another program holds open (an editor, a virus scanner) is asked
@@ -29,69 +23,13 @@ constexpr size_t kFlushThreads = 8;
 constexpr auto kSharingRetry = std::chrono::seconds(2);
 constexpr auto kSharingPause = std::chrono::milliseconds(50);
 
-[[noreturn]] void Fail(const std::filesystem::path& path, DWORD error) {
-    std::string text = path.string() + ": " + SystemMessage(error);
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED)
-        text += " (another program holds the file open)";
-    throw std::runtime_error(text);
-}
-
 bool HeldByAnother(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
            error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED;
 }
 
-std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
-    static const auto known = LateBound<decltype(::SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
-    static const auto release = LateBound<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree");
-    wchar_t* path = nullptr;
-    std::filesystem::path folder;
-    if (known && release && known(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) folder = path;
-    if (release) release(path);
-    return folder;
-}
-
 // Names of temporaries tried before a write gives up: only a planted file takes one.
 constexpr int kNameAttempts = 100;
-// The longest name of a file on the file systems Windows writes (NTFS, FAT, exFAT), in UTF-16 units.
-constexpr size_t kNameLimit = 255;
-
-bool SamePathNoCase(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
-
-// The whole path of the file `file` is open on, links resolved, without the "\\?\" the call puts first.
-std::filesystem::path FinalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD size = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (size == 0) return {};
-        if (size < path.size()) {
-            path.resize(size);
-            break;
-        }
-        path.resize(size);
-    }
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-    if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
-    return path;
-}
-
-// The file a write to `path` replaces: through a link the file it leads to. Asked of
-// the file itself, as the system resolves it: under Wine a POSIX link shows no
-// reparse point, yet is followed. A file that is not there yet is its own.
-std::filesystem::path FileBehind(const std::filesystem::path& path) {
-    HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return path;
-    const std::filesystem::path final = FinalPath(file);
-    ::CloseHandle(file);
-    std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-    return final.empty() || ec || SamePathNoCase(final.native(), whole.native()) ? path : final;
-}
 
 // Runs `step` (a Win32 call that reports its error through GetLastError)
 // until it succeeds, fails for good, or another program has held the file too long.
@@ -124,39 +62,6 @@ void FlushAll(const std::vector<void*>& files, std::vector<unsigned long>& error
 }
 
 } // namespace
-
-std::filesystem::path ConfigHome() {
-    // %APPDATA% as the environment gives it (a user may move it), else the roaming profile folder.
-    if (const DWORD size = ::GetEnvironmentVariableW(L"APPDATA", nullptr, 0); size > 1) {
-        std::wstring value(size, L'\0');
-        value.resize(::GetEnvironmentVariableW(L"APPDATA", value.data(), size));
-        if (!value.empty()) return value;
-    }
-    const std::filesystem::path roaming = KnownFolder(FOLDERID_RoamingAppData);
-    return roaming.empty() ? std::filesystem::path(".") : roaming;
-}
-
-std::filesystem::path ConfigFolder(std::string_view app) { return ConfigHome() / Widen(app); }
-
-ProfileLock::ProfileLock(const std::filesystem::path& path) {
-    std::filesystem::create_directories(path.parent_path());
-    const std::filesystem::path lockPath = path.native() + L".lock";
-    HANDLE file = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail(lockPath, ::GetLastError());
-    OVERLAPPED whole{};
-    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        const DWORD error = ::GetLastError();
-        ::CloseHandle(file);
-        Fail(lockPath, error);
-    }
-    m_handle = file;
-}
-
-ProfileLock::~ProfileLock() {
-    if (m_handle) ::CloseHandle(static_cast<HANDLE>(m_handle)); // closing releases the lock
-}
 
 AtomicWrites::AtomicWrites() : m_pid(::GetCurrentProcessId()) {}
 
@@ -287,108 +192,6 @@ void AtomicWrites::FlushFolders() {}
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
     AtomicWrites writes;
     writes.Commit(writes.Stage(path, data));
-}
-
-namespace {
-
-// Whether the process `pid` has ended (one we may not look at still runs, for all we know).
-bool ProcessEnded(DWORD pid) {
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    ::CloseHandle(process);
-    return ended;
-}
-
-// The user a file of ours belongs to: the owner the process gives what it makes, and the user it runs as.
-struct Us {
-    std::vector<unsigned char> owner, user;
-    bool Owns(PSID sid) const {
-        return (!owner.empty() && ::EqualSid(sid, const_cast<unsigned char*>(owner.data()))) ||
-               (!user.empty() && ::EqualSid(sid, const_cast<unsigned char*>(user.data())));
-    }
-};
-
-Us WhoWeAre() {
-    Us us;
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return us;
-    auto sidOf = [&](TOKEN_INFORMATION_CLASS kind, size_t offset) {
-        DWORD size = 0;
-        ::GetTokenInformation(token, kind, nullptr, 0, &size);
-        std::vector<unsigned char> info(size);
-        if (size == 0 || !::GetTokenInformation(token, kind, info.data(), size, &size)) return std::vector<unsigned char>{};
-        const PSID sid = *reinterpret_cast<PSID*>(info.data() + offset);
-        const unsigned char* bytes = static_cast<const unsigned char*>(sid);
-        return std::vector<unsigned char>(bytes, bytes + ::GetLengthSid(sid));
-    };
-    us.owner = sidOf(TokenOwner, offsetof(TOKEN_OWNER, Owner));
-    us.user = sidOf(TokenUser, offsetof(TOKEN_USER, User.Sid));
-    ::CloseHandle(token);
-    return us;
-}
-
-// Removes `temporary` when it is a plain file of ours, by a handle on it: never a link
-// nor what one leads to (under Wine a POSIX link opens as the file it leads to, so the
-// file opened must be the one of that name), nor a folder, nor a file of another user.
-bool RemoveOwnFile(const std::filesystem::path& temporary, const std::filesystem::path& folder, const Us& us) {
-    HANDLE file = ::CreateFileW(temporary.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool removed = false;
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR security = nullptr;
-    if (::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
-        !(tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
-        SamePathNoCase(FinalPath(file).native(), (folder / temporary.filename()).native()) &&
-        ::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                          &security) == ERROR_SUCCESS &&
-        us.Owns(owner)) {
-        FILE_DISPOSITION_INFO dispose{TRUE};
-        removed = ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
-    }
-    if (security) ::LocalFree(security);
-    ::CloseHandle(file);
-    return removed;
-}
-
-} // namespace
-
-std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::vector<std::filesystem::path>& paths) {
-    std::vector<std::filesystem::path> removed;
-    // The stems of the temporaries wanted, by folder (a link's beside the file it leads to), each folder listed once.
-    std::map<std::filesystem::path, std::set<std::wstring>> byFolder;
-    for (const auto& path : paths) {
-        const std::filesystem::path target = FileBehind(path);
-        byFolder[target.parent_path()].insert(TemporaryStem(target.filename().wstring(), kNameLimit));
-    }
-    std::optional<Us> us;
-    for (const auto& [folder, stems] : byFolder) {
-        std::error_code ec;
-        // The folder as the system names it, to tell a file in it from one a link there leads to.
-        std::filesystem::path whole;
-        HANDLE handle = ::CreateFileW(folder.empty() ? L"." : folder.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) continue;
-        whole = FinalPath(handle);
-        ::CloseHandle(handle);
-        for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const std::wstring name = it->path().filename().wstring();
-            const size_t mark = name.rfind(kTempMark);
-            if (name.empty() || name[0] != L'.' || mark == std::wstring::npos) continue;
-            const auto stem = stems.find(name.substr(0, mark + kTempMark.size()));
-            if (stem == stems.end()) continue;
-            const std::optional<unsigned long> pid = TemporaryWriter(name, *stem);
-            if (!pid || *pid > MAXDWORD || !ProcessEnded(static_cast<DWORD>(*pid))) continue;
-            if (!us) us = WhoWeAre();
-            if (RemoveOwnFile(it->path(), whole, *us)) removed.push_back(it->path());
-        }
-    }
-    return removed;
 }
 
 } // namespace platform

@@ -23,8 +23,8 @@
 // before every other step take effect before the connection (for --mode 2).
 // After the end of the connection it says whether the bars are as they were
 // before it. Exit 0 when every step succeeded, 1 when a step of the add-in
-// failed or the bars were left changed, 2 for wrong usage or files that cannot
-// be opened.
+// failed or the bars were left changed, 2 for wrong usage, files that cannot
+// be opened or no window to be had, 3 when a step of the window script failed.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -285,6 +285,10 @@ int Run(const Options& o) {
 
     HWND mainWindow = ::CreateWindowExW(0, L"STATIC", L"vbe-host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                                         nullptr, nullptr, nullptr, nullptr);
+    // Under Wine a desktop made without a display gives every window of the session the null driver.
+    if (!mainWindow)
+        throw std::runtime_error("cannot create the IDE's main window (no display?): " +
+                                 platform::SystemMessage(::GetLastError()));
     host::BoxAnswerer answerer(::GetCurrentThreadId(), o.answer,
                                [](const std::string& box) { Print("box " + box); });
     std::optional<host::WindowScript> script;

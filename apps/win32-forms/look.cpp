@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gdi_objects.h"
 #include "platform/wide.h"
 #include "ui/controls/screen.h"
 #include "util/vbstring.h"
@@ -81,7 +82,7 @@ COLORREF ColorOf(int32_t ole) {
 
 FontCache::~FontCache() {
     for (auto& [key, font] : m_fonts)
-        ::DeleteObject(font);
+        GdiDelete(font);
 }
 
 HFONT FontCache::Get(const ui::Font& font) {
@@ -110,19 +111,19 @@ HFONT FontCache::Get(const ui::Font& font) {
         face = Wide(font.name);
     }
     face.copy(log.lfFaceName, LF_FACESIZE - 1);
-    HFONT made = ::CreateFontIndirectW(&log);
+    HFONT made = GdiMade(::CreateFontIndirectW(&log));
     m_fonts.emplace(key, made);
     return made;
 }
 
 BrushCache::~BrushCache() {
     for (auto& [color, brush] : m_brushes)
-        ::DeleteObject(brush);
+        GdiDelete(brush);
 }
 
 HBRUSH BrushCache::Get(COLORREF color) {
     auto& brush = m_brushes[color];
-    if (!brush) brush = ::CreateSolidBrush(color);
+    if (!brush) brush = GdiMade(::CreateSolidBrush(color));
     return brush;
 }
 

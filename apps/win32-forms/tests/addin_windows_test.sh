@@ -77,4 +77,26 @@ has keys "released: 0 objects held, 0 sinks advised"
 [ "$(grep -c '^click tool: done$' "$work/keys.out")" = 3 ] || fail "keys: the window did not close three times"
 [ "$(grep '^gui: ' "$work/keys.out" | sort -u | wc -l)" = 1 ] ||
   fail "keys: objects left behind: $(grep '^gui: ' "$work/keys.out" | tr '\n' ' ')"
+grep -q '^gui: .* drawing 0$' "$work/keys.out" || fail "keys: the windows' GDI objects outlive them"
+
+# Resizing runs the model's layout: the controls go where its Form_Resize
+# puts them (the tab strip half a button's height in from the right and 2.5
+# heights from the bottom, OK half a height from the bottom), at two sizes.
+# Status over a larger project keeps the model busy: the window is disabled
+# with the wait cursor meanwhile and enabled after.
+python3 "$here/../../../tools/gen_vb6_project.py" --quiet --out "$work/larger" --modules 60 --lines 12000
+run layout --click tool@Standard --window "wait frmQZAddIn;gui;size 900 700;where cmdOK;where TabStrip1;\
+size 700 520;where cmdOK;where TabStrip1;busy cmdStatus;key esc" "$work/larger"/*.vbp
+grep -q '^gui: .* drawing [1-9]' "$work/layout.out" || fail "layout: no GDI objects counted while shown"
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; } # two lengths doubled, within a pixel
+for size in "900 700" "700 520"; do
+  read -r _ _ _ okTop _ okBottom _ width height < <(grep "^where cmdOK: .* in $size$" "$work/layout.out") ||
+    { fail "layout: cmdOK not placed at $size:"$'\n'"$(cat "$work/layout.out")"; continue; }
+  read -r _ _ _ _ tabRight tabBottom _ _ _ < <(grep "^where TabStrip1: .* in $size$" "$work/layout.out")
+  h=$((okBottom - okTop))
+  near $((2 * (height - okBottom))) $h || fail "layout: OK ends at $okBottom of $height"
+  near $((2 * (width - tabRight))) $h || fail "layout: the tab strip ends at $tabRight of $width"
+  near $((2 * (height - tabBottom))) $((5 * h)) || fail "layout: the tab strip ends at $tabBottom of $height"
+done
+has layout "busy cmdStatus: disabled with the wait cursor, then enabled"
 exit $status

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "host/error_handle.h"
+#include "look.h"
 #include "screen_windows.h"
 #include "settings/globals.h"
 #include "settings/registration.h"
@@ -28,6 +29,8 @@ ConnectionObject::ConnectionObject()
         return true;
     }();
     (void)started;
+    // The object loads the main window, which takes its size from the screen: the real one, not the default.
+    winforms::TakeScreenMetrics();
     m_handle = std::make_unique<ErrorHandle>();
     ++g_alive;
 }

@@ -177,8 +177,10 @@ std::string GuiObjects(DWORD thread) {
     // The add-in's own count of the GDI objects its windows hold, while it is loaded.
     using LiveObjects = LONG(WINAPI*)();
     HMODULE addIn = ::GetModuleHandleW(L"qzAddIn2.dll");
-    const auto drawing =
-        addIn ? reinterpret_cast<LiveObjects>(::GetProcAddress(addIn, "QzLiveGdiObjects")) : nullptr;
+    // Through void (*)(): the generic function pointer, which casts to any other without a warning.
+    const auto drawing = addIn ? reinterpret_cast<LiveObjects>(reinterpret_cast<void (*)()>(
+                                     ::GetProcAddress(addIn, "QzLiveGdiObjects")))
+                               : nullptr;
     return "windows " + std::to_string(windows) + " user " +
            std::to_string(::GetGuiResources(process, GR_USEROBJECTS)) + " gdi " +
            std::to_string(::GetGuiResources(process, GR_GDIOBJECTS)) + " drawing " +

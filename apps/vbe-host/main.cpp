@@ -5,7 +5,8 @@
 //   vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default]
 //            [--drop-bar BAR]... [--bars] [--pane MODULE:LINE]
 //            [--click PARAMETER[@BAR]]... [--each-routine PARAMETER@MODULE]...
-//            [--show] [--reload] [--gui] [--window SCRIPT] [--save] PATH...
+//            [--show] [--reload] [--gui] [--window SCRIPT] [--save]
+//            [--stale-main-window] PATH...
 //
 // --mode: the connect mode (0 after startup, 1 startup, 2 external, 3 command line);
 // --setting: written to the add-in's settings before it loads; --answer: how
@@ -19,7 +20,8 @@
 // add-in's Show, late bound; --reload: unload the add-in and load it again;
 // --gui: the process's window and GDI object counts; --window: a script of a
 // person's clicks and keys on the add-in's windows, run beside the steps
-// (window_script.h); --save: write the changed modules. The --pane options
+// (window_script.h); --save: write the changed modules; --stale-main-window:
+// the IDE's main window handle is that of a window already destroyed. The --pane options
 // before every other step take effect before the connection (for --mode 2).
 // After the end of the connection it says whether the bars are as they were
 // before it. Exit 0 when every step succeeded, 1 when a step of the add-in
@@ -67,6 +69,7 @@ struct Options {
     std::vector<std::string> panesBefore; // --pane before every other step
     std::vector<Step> steps;
     bool save = false;
+    bool staleMainWindow = false;
     std::vector<std::string> paths;
 };
 
@@ -102,6 +105,8 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             o.steps.push_back({arg, {}});
         } else if (arg == "--save") {
             o.save = true;
+        } else if (arg == "--stale-main-window") {
+            o.staleMainWindow = true;
         } else if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -289,6 +294,8 @@ int Run(const Options& o) {
     if (!mainWindow)
         throw std::runtime_error("cannot create the IDE's main window (no display?): " +
                                  platform::SystemMessage(::GetLastError()));
+    // The handle of a window that is gone, as an IDE closing its main window may give.
+    if (o.staleMainWindow) ::DestroyWindow(mainWindow);
     host::BoxAnswerer answerer(::GetCurrentThreadId(), o.answer,
                                [](const std::string& box) { Print("box " + box); });
     std::optional<host::WindowScript> script;
@@ -320,7 +327,7 @@ int Run(const Options& o) {
     if (o.save)
         for (const ide::SaveFailure& failure : ide.SaveAll())
             Print("not saved: " + failure.path.string() + ": " + failure.error.description);
-    ::DestroyWindow(mainWindow);
+    if (!o.staleMainWindow) ::DestroyWindow(mainWindow);
     return ok ? 0 : 1;
 }
 
@@ -333,7 +340,7 @@ int wmain(int argc, wchar_t** argv) {
             << "usage: vbe-host [--mode N] [--setting KEY=VALUE]... [--answer yes|no|default] [--bars]\n"
                "                [--pane MODULE:LINE] [--click PARAMETER[@BAR]]... [--show] [--reload] "
                "[--gui]\n"
-               "                [--window SCRIPT] [--save]\n"
+               "                [--window SCRIPT] [--save] [--stale-main-window]\n"
                "                PATH...\n";
         return 2;
     }

@@ -97,8 +97,10 @@ public:
     int32_t Show(std::string_view text, int32_t style, std::string_view title) override {
         m_screen.SyncAll();
         ActiveContext active(m_screen.m_context);
-        return ::MessageBoxW(m_screen.TopWindow(), Wide(text).c_str(), Wide(title).c_str(),
-                             static_cast<UINT>(style));
+        // A box owned by a window that is gone would not show at all: then it has no owner.
+        HWND owner = m_screen.TopWindow();
+        if (owner && !::IsWindow(owner)) owner = nullptr;
+        return ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(style));
     }
 
 private:

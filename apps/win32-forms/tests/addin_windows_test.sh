@@ -79,6 +79,14 @@ has keys "released: 0 objects held, 0 sinks advised"
   fail "keys: objects left behind: $(grep '^gui: ' "$work/keys.out" | tr '\n' ' ')"
 grep -q '^gui: .* drawing 0$' "$work/keys.out" || fail "keys: the windows' GDI objects outlive them"
 
+# A window that cannot be made (the IDE's main window handle is stale) is an
+# error in the add-in's box, not a showing without a window that never ends;
+# the next showing fails the same way, not as a form shown already.
+run stale --stale-main-window --click tool@Standard --click tool@Standard "$work/by-tool/Example.vbp"
+[ "$(grep -c '^click tool: done$' "$work/stale.out")" = 2 ] &&
+  [ "$(grep -c 'Error Description: Cannot create the window of frmQZAddIn' "$work/stale.out")" = 2 ] ||
+  fail "stale: no box for the window that could not be made, twice:"$'\n'"$(cat "$work/stale.out")"
+
 # Resizing runs the model's layout: the controls go where its Form_Resize
 # puts them (the tab strip half a button's height in from the right and 2.5
 # heights from the bottom, OK half a height from the bottom), at two sizes.

@@ -189,7 +189,8 @@ void ScreenWindows::Dispatch(MSG& message) {
 
 void ScreenWindows::DoEvents() {
     const ULONGLONG now = ::GetTickCount64();
-    if (now - m_lastEvents < kPaintInterval) return;
+    // The start or end of the busy state shows at once; the bars' repaints wait for their interval.
+    if (now - m_lastEvents < kPaintInterval && Busy() == m_busyCursor) return;
     SyncAll();
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -17,11 +17,11 @@ namespace syntax = ide::syntax;
 // into `buffer`; `next` is the line after it.
 std::string_view Statement(const ide::LineStore& lines, size_t first, size_t& next, std::string& buffer) {
     next = first + 1;
-    std::string_view text = lines.At(first).text;
+    std::string_view text = lines.Text(first);
     if (!syntax::Continues(text)) return text;
     buffer.clear();
     for (next = first; next < lines.Size();) {
-        text = lines.At(next++).text;
+        text = lines.Text(next++);
         if (!syntax::Continues(text)) {
             buffer += text;
             break;

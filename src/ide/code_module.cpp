@@ -1,7 +1,9 @@
 #include "ide/code_module.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
@@ -23,47 +25,77 @@ CodeModuleImpl::CodeModuleImpl(vbide::VBComponent& parent, IdeContext& context)
 
 CodeModuleImpl::~CodeModuleImpl() = default;
 
-std::vector<CodeLine> ShownLines(std::vector<FileLine> fileLines, int tabWidth) {
-    std::vector<CodeLine> lines(fileLines.size());
-    for (size_t i = 0; i < fileLines.size(); ++i) {
-        const std::string_view bytes = fileLines[i].text;
-        CodeLine& line = lines[i];
-        line.eol = fileLines[i].eol;
-        if (fileLines[i].hidden) line.HiddenToFill() = std::move(*fileLines[i].hidden);
-        const bool continued = i > 0 && syntax::Continues(lines[i - 1].text);
-        if (bytes.find('\t') == std::string_view::npos) {
-            line.text.assign(bytes);
-            if (MoveLabelToColumnOne(line.text, continued)) line.SetRaw(bytes);
-            continue;
-        }
-        line.text = ExpandTabs(bytes, tabWidth);
-        if (MoveLabelToColumnOne(line.text, continued)) {
-            line.SetRaw(bytes);
-            continue;
-        }
-        if (line.text == bytes) continue; // tabs inside strings only
-        // Most lines are indented with tabs and have none further on: keep just the counts.
-        const size_t tabs = bytes.find_first_not_of('\t');
-        const size_t spaces = line.text.size() - (bytes.size() - tabs);
-        if (tabs != std::string_view::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
-            bytes.find('\t', tabs) == std::string_view::npos) {
-            line.leadingTabs = static_cast<uint8_t>(tabs);
-            line.leadingSpaces = static_cast<uint16_t>(spaces);
-        } else {
-            line.SetRaw(bytes);
-        }
+namespace {
+
+// About the bytes the store holds for the lines, so that the text is neither moved nor left with room
+// to spare: a tab is shown as up to `tabWidth` blanks, and a line with a tab past its indent keeps its
+// file's bytes too, as does a label moved to column 1 (a few of which the last share allows for).
+size_t RoomFor(const std::vector<FileLine>& fileLines, int tabWidth) {
+    const size_t tabGrowth = static_cast<size_t>(std::max(tabWidth, 1) - 1);
+    size_t room = 0;
+    for (const FileLine& line : fileLines) {
+        const std::string_view text = line.text;
+        room += text.size() + (line.hidden.empty() ? 0 : LineStore::kKeptCost + line.hidden.size());
+        const size_t indent = std::min(text.find_first_not_of('\t'), text.size());
+        if (indent == 0 && text.find('\t') == std::string_view::npos) continue;
+        const auto later = static_cast<size_t>(
+            std::count(text.begin() + static_cast<std::ptrdiff_t>(indent), text.end(), '\t'));
+        room += (indent + later) * tabGrowth + (later > 0 ? LineStore::kKeptCost + text.size() : 0);
     }
+    return room + room / 64;
+}
+
+} // namespace
+
+LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth) {
+    LineStore lines;
+    lines.ReserveLoaded(fileLines.size(), RoomFor(fileLines, tabWidth));
+    std::string shown; // the line as shown when it is not its file's bytes
+    bool continued = false;
+    for (const FileLine& fileLine : fileLines) {
+        const std::string_view bytes = fileLine.text;
+        FileForm form;
+        form.eol = fileLine.eol;
+        std::string_view text = bytes;
+        if (bytes.find('\t') == std::string_view::npos) {
+            shown.assign(bytes);
+            if (MoveLabelToColumnOne(shown, continued)) {
+                text = shown;
+                form.raw = bytes;
+            }
+        } else {
+            ExpandTabs(bytes, tabWidth, shown);
+            text = shown;
+            if (MoveLabelToColumnOne(shown, continued)) {
+                form.raw = bytes;
+            } else if (shown != bytes) { // else tabs inside strings only
+                // Most lines are indented with tabs and have none further on: keep just the counts.
+                const size_t tabs = bytes.find_first_not_of('\t');
+                const size_t spaces = shown.size() - (bytes.size() - tabs);
+                if (tabs != std::string_view::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
+                    bytes.find('\t', tabs) == std::string_view::npos) {
+                    form.leadingTabs = static_cast<uint8_t>(tabs);
+                    form.leadingSpaces = static_cast<uint16_t>(spaces);
+                } else {
+                    form.raw = bytes;
+                }
+            }
+        }
+        lines.AppendLoaded(text, form, fileLine.hidden);
+        continued = syntax::Continues(text);
+    }
+    lines.EndLoading();
     return lines;
 }
 
-void CodeModuleImpl::Load(std::vector<CodeLine>&& lines) {
-    m_lines.Assign(std::move(lines));
+void CodeModuleImpl::Load(LineStore&& lines) {
+    m_lines = std::move(lines);
     m_orphans.clear();
     m_index.Reset();
     m_hiddenBeforeEdits = kNotCounted;
 }
 
-void CodeModuleImpl::Reload(std::vector<CodeLine>&& lines) {
+void CodeModuleImpl::Reload(LineStore&& lines) {
     Load(std::move(lines));
     ++m_edits;
 }
@@ -88,24 +120,24 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     const int32_t last = count > total - start ? total : start + count - 1;
     size_t size = 0;
     for (int32_t i = start; i <= last; ++i)
-        size += m_lines.At(i - 1).text.size() + 2;
+        size += m_lines.Text(static_cast<size_t>(i - 1)).size() + 2;
     std::string out;
     out.reserve(size);
     for (int32_t i = start; i <= last; ++i) {
         if (i > start) out += "\r\n";
-        out += m_lines.At(i - 1).text;
+        out += m_lines.Text(static_cast<size_t>(i - 1));
     }
     return out;
 }
 
-std::vector<CodeLine> CodeModuleImpl::MakeLines(std::string_view text, int32_t before) const {
+std::vector<std::string> CodeModuleImpl::MakeLines(std::string_view text, int32_t before) const {
     const std::vector<std::string_view> parts = SplitInsertedViews(text);
-    std::vector<CodeLine> lines(parts.size());
-    bool continued = before > 1 && syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text);
+    std::vector<std::string> lines(parts.size());
+    bool continued = before > 1 && syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)));
     for (size_t i = 0; i < parts.size(); ++i) {
-        lines[i].text = ExpandTabs(parts[i], m_context.TabWidth());
-        MoveLabelToColumnOne(lines[i].text, continued);
-        continued = syntax::Continues(lines[i].text);
+        ExpandTabs(parts[i], m_context.TabWidth(), lines[i]);
+        MoveLabelToColumnOne(lines[i], continued);
+        continued = syntax::Continues(lines[i]);
     }
     return lines;
 }
@@ -114,9 +146,9 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     if (line < 1) vb::Raise(vb::errnum::InvalidCall);
     const int32_t total = CountOfLines();
     if (line > total + 1) line = total + 1;
-    auto lines = MakeLines(text, line);
+    const std::vector<std::string> lines = MakeLines(text, line);
     const auto count = static_cast<int32_t>(lines.size());
-    m_lines.Insert(static_cast<size_t>(line - 1), std::move(lines));
+    m_lines.Insert(static_cast<size_t>(line - 1), lines);
     m_index.LinesInserted(line, count);
     OrphansAfterInsertion(line, count);
     ++m_edits;
@@ -127,23 +159,23 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
         vb::Raise(vb::errnum::InvalidCall);
     if (count == 0) return;
     KeepHiddenLines(start, count);
-    auto removed = m_lines.Erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
-    m_index.LinesDeleted(start, count, removed);
+    const bool lastContinued = syntax::Continues(m_lines.Text(static_cast<size_t>(start + count - 2)));
+    m_lines.Erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+    m_index.LinesDeleted(start, count, lastContinued);
     ++m_edits;
 }
 
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
-    auto lines = MakeLines(text, line);
-    CodeLine& replaced = m_lines.At(static_cast<size_t>(line - 1));
-    const std::string oldText = std::exchange(replaced.text, std::move(lines.front().text));
-    replaced.ForgetFileBytes();
-    m_index.LineChanged(line, oldText);
+    std::vector<std::string> lines = MakeLines(text, line);
+    const bool oldContinued = syntax::Continues(m_lines.Text(static_cast<size_t>(line - 1)));
+    m_lines.SetText(static_cast<size_t>(line - 1), lines.front());
+    m_index.LineChanged(line, oldContinued);
     ++m_edits;
     if (lines.size() > 1) {
         lines.erase(lines.begin());
         const auto count = static_cast<int32_t>(lines.size());
-        m_lines.Insert(static_cast<size_t>(line), std::move(lines));
+        m_lines.Insert(static_cast<size_t>(line), lines);
         m_index.LinesInserted(line + 1, count);
         OrphansAfterInsertion(line + 1, count);
     } else {
@@ -175,9 +207,9 @@ void CodeModuleImpl::KeepHiddenLines(int32_t start, int32_t count) {
         return declared->count(member) != 0;
     };
     for (int32_t k = 0; k < count; ++k) {
-        const std::string* hidden = m_lines.At(static_cast<size_t>(start - 1 + k)).Hidden();
-        if (!hidden) continue;
-        for (const RawLine& raw : SplitRaw(*hidden)) {
+        const std::string_view hidden = m_lines.Hidden(static_cast<size_t>(start - 1 + k));
+        if (hidden.empty()) continue;
+        for (const RawLine& raw : SplitRaw(hidden)) {
             std::string member;
             std::string_view text = vb::TrimView(raw.text);
             if (vb::StartsWith(text, "Attribute ", vb::Compare::Text)) {
@@ -216,7 +248,7 @@ const std::vector<DeclaredMember>& CodeModuleImpl::Declarations() const {
 
 int32_t CodeModuleImpl::StatementEnd(int32_t line) const {
     const int32_t total = CountOfLines();
-    while (line < total && syntax::Continues(m_lines.At(line - 1).text))
+    while (line < total && syntax::Continues(m_lines.Text(static_cast<size_t>(line - 1))))
         ++line;
     return line;
 }
@@ -239,12 +271,15 @@ int32_t CodeModuleImpl::PlaceOf(const OrphanAttribute& orphan) const {
 
 std::string CodeModuleImpl::AdoptOrphans() {
     std::string above;
+    std::string hidden;
     for (auto& orphan : m_orphans) {
         const int32_t line = PlaceOf(orphan);
         if (line < 0) continue;
-        std::string& hidden = line == 0 ? above : m_lines.At(static_cast<size_t>(line - 1)).HiddenToFill();
-        if (!hidden.empty() && hidden.back() != '\n' && hidden.back() != '\r') hidden.append("\r\n");
-        hidden.append(orphan.raw);
+        if (line > 0) hidden.assign(m_lines.Hidden(static_cast<size_t>(line - 1)));
+        std::string& into = line == 0 ? above : hidden;
+        if (!into.empty() && into.back() != '\n' && into.back() != '\r') into.append("\r\n");
+        into.append(orphan.raw);
+        if (line > 0) m_lines.SetHidden(static_cast<size_t>(line - 1), hidden);
     }
     m_orphans.clear();
     m_hiddenBeforeEdits = kNotCounted;
@@ -253,15 +288,24 @@ std::string CodeModuleImpl::AdoptOrphans() {
 
 int32_t CodeModuleImpl::HiddenLinesBefore(int32_t line) const {
     if (m_hiddenBeforeEdits != m_edits) {
-        m_hiddenBefore.assign(m_lines.Size() + 1, 0);
+        // Few lines have hidden lines after them: only those are listed.
+        m_hiddenRuns.clear();
+        int32_t through = 0;
         for (size_t i = 0; i < m_lines.Size(); ++i) {
-            const std::string* hidden = m_lines.At(i).Hidden();
-            m_hiddenBefore[i + 1] =
-                m_hiddenBefore[i] + (hidden ? static_cast<int32_t>(CountLines(*hidden)) : 0);
+            const std::string_view hidden = m_lines.Hidden(i);
+            if (hidden.empty()) continue;
+            through += static_cast<int32_t>(CountLines(hidden));
+            m_hiddenRuns.push_back({static_cast<int32_t>(i), through});
         }
+        m_hiddenRuns.shrink_to_fit();
         m_hiddenBeforeEdits = m_edits;
     }
-    return m_hiddenBefore.at(static_cast<size_t>(line - 1));
+    if (line < 1 || static_cast<size_t>(line - 1) > m_lines.Size())
+        throw std::out_of_range("HiddenLinesBefore: no such line");
+    // The runs of the code lines before `line`, which is line - 1 from 0.
+    const auto after = std::lower_bound(m_hiddenRuns.begin(), m_hiddenRuns.end(), line - 1,
+                                        [](const HiddenRun& run, int32_t at) { return run.line < at; });
+    return after == m_hiddenRuns.begin() ? 0 : std::prev(after)->through;
 }
 
 namespace {

@@ -31,7 +31,7 @@ struct OrphanAttribute {
 
 // The lines of a file as the code window shows them (tabs expanded), each
 // keeping what its file held, for CodeModuleImpl::Load.
-std::vector<CodeLine> ShownLines(std::vector<FileLine> fileLines, int tabWidth);
+LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth);
 
 class CodeModuleImpl final : public vbide::CodeModule {
 public:
@@ -39,9 +39,9 @@ public:
     ~CodeModuleImpl() override;
 
     // Replaces every line, as loaded from a file (tabs are expanded here).
-    void Load(std::vector<CodeLine>&& lines);
+    void Load(LineStore&& lines);
     // Load again, from the file as it is now: an edit, which the views show.
-    void Reload(std::vector<CodeLine>&& lines);
+    void Reload(LineStore&& lines);
     // The editor's tab width, which loaded lines are shown with.
     int TabWidth() const;
 
@@ -93,7 +93,7 @@ public:
 
 private:
     // The lines of `text` as the editor lists them when they go in before line `before`.
-    std::vector<CodeLine> MakeLines(std::string_view text, int32_t before) const;
+    std::vector<std::string> MakeLines(std::string_view text, int32_t before) const;
     // Before lines [start, start + count) go: their hidden lines become orphans.
     void KeepHiddenLines(int32_t start, int32_t count);
     // Lines were inserted before `line`: orphans after them move with them.
@@ -107,7 +107,12 @@ private:
     mutable uint64_t m_declarationsVersion = 0;
     std::vector<OrphanAttribute> m_orphans;
     uint64_t m_edits = 0;
-    mutable std::vector<int32_t> m_hiddenBefore; // [i]: hidden lines before code line i + 1
+    // The code lines (from 0) that hidden lines follow, each with the hidden lines up to its own.
+    struct HiddenRun {
+        int32_t line;
+        int32_t through;
+    };
+    mutable std::vector<HiddenRun> m_hiddenRuns;
     mutable uint64_t m_hiddenBeforeEdits = kNotCounted;
     static constexpr uint64_t kNotCounted = ~uint64_t{0};
     std::unique_ptr<MembersImpl> m_members;

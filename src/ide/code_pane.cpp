@@ -12,7 +12,9 @@ int32_t CodePaneImpl::ClampLine(int32_t line) const {
 
 int32_t CodePaneImpl::ClampColumn(int32_t line, int32_t column) const {
     const int32_t length =
-        line <= m_module.CountOfLines() ? static_cast<int32_t>(m_module.Store().At(line - 1).text.size()) : 0;
+        line <= m_module.CountOfLines()
+            ? static_cast<int32_t>(m_module.Store().Text(static_cast<size_t>(line - 1)).size())
+            : 0;
     return std::clamp(column, 1, length + 1);
 }
 

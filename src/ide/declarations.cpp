@@ -93,7 +93,7 @@ std::vector<DeclaredMember> ReadDeclarations(const LineStore& lines, int32_t las
     int32_t statementLine = 0;
     bool comment = false;
     for (int32_t i = 1; i <= lastLine; ++i) {
-        const std::string& text = lines.At(i - 1).text;
+        const std::string_view text = lines.Text(static_cast<size_t>(i - 1));
         const bool continues = syntax::Continues(text);
         if (statement.empty() && statementLine == 0) {
             statementLine = i;

@@ -67,7 +67,7 @@ bool FindInLines(const LineStore& lines, std::string_view target, FindRange& ran
     const int32_t last = range.endLine <= 0 || range.endLine > count ? count : range.endLine;
     const vb::Compare compare = matchCase ? vb::Compare::Binary : vb::Compare::Text;
     for (int32_t line = first; line <= last; ++line) {
-        const std::string& text = lines.At(line - 1).text;
+        const std::string_view text = lines.Text(static_cast<size_t>(line - 1));
         const size_t from = line == first ? static_cast<size_t>(std::max(range.startColumn, 1) - 1) : 0;
         size_t limit = text.size();
         if (line == last && range.endColumn > 0)

@@ -37,7 +37,7 @@ vbide::VBComponent& Ide::AddComponent(vbide::VBProject& project, std::string nam
         std::vector<FileLine> lines;
         if (!code.empty())
             for (const RawLine& raw : SplitRaw(code))
-                lines.push_back({raw.text, Eol::None, nullptr});
+                lines.push_back({raw.text, Eol::None, {}});
         module->Load(ShownLines(std::move(lines), module->TabWidth()));
     }
     return component;

@@ -201,13 +201,14 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     out.lines.reserve(raw.size() - i);
     for (; i < raw.size(); ++i) {
         if (IsAttribute(raw[i].text) && !out.lines.empty()) {
-            auto& hidden = out.lines.back().hidden;
-            if (!hidden) hidden = std::make_unique<std::string>();
-            hidden->append(raw[i].text);
-            hidden->append(EolText(raw[i].eol));
+            // The hidden lines after a code line follow one another in the file: one view holds them.
+            std::string_view& hidden = out.lines.back().hidden;
+            const char* begin = hidden.empty() ? raw[i].text.data() : hidden.data();
+            const char* end = raw[i].text.data() + raw[i].text.size() + EolText(raw[i].eol).size();
+            hidden = std::string_view(begin, static_cast<size_t>(end - begin));
             continue;
         }
-        out.lines.push_back({raw[i].text, raw[i].eol, nullptr});
+        out.lines.push_back({raw[i].text, raw[i].eol, {}});
     }
     return out;
 }
@@ -230,16 +231,17 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
     // Sized exactly: a whole module's text, grown step by step, would be copied several times.
     size_t size = file.header.size() + 2 * eol.size();
     for (size_t i = 0; i < lines.Size(); ++i) {
-        const CodeLine& line = lines.At(i);
-        size += line.FileBytesSize() + (line.eol != Eol::None ? EolText(line.eol) : eol).size() +
-                (line.Hidden() ? line.Hidden()->size() + eol.size() : 0);
+        const Eol lineEol = lines.EolOf(i);
+        const size_t hidden = lines.Hidden(i).size();
+        size += lines.FileBytesSize(i) + (lineEol != Eol::None ? EolText(lineEol) : eol).size() +
+                (hidden > 0 ? hidden + eol.size() : 0);
     }
     for (const auto& [line, raw] : placed)
         size += raw->size() + eol.size();
     std::string out;
     out.reserve(size);
     out += file.header;
-    auto addHidden = [&](const std::string& hidden) {
+    auto addHidden = [&](std::string_view hidden) {
         if (!out.empty() && !EndsWithEol(out)) out += eol;
         out += hidden;
         if (!EndsWithEol(out)) out += eol;
@@ -249,10 +251,9 @@ std::string BuildModuleText(const ModuleFile& file, const CodeModuleImpl& module
         addHidden(*it->second);
     if (lines.Size() > 0 && !out.empty() && !EndsWithEol(out)) out += eol;
     for (size_t i = 0; i < lines.Size(); ++i) {
-        const CodeLine& line = lines.At(i);
-        line.AppendFileBytes(out);
-        out += line.eol != Eol::None ? EolText(line.eol) : eol;
-        if (const std::string* hidden = line.Hidden()) addHidden(*hidden);
+        lines.AppendFileBytes(i, out);
+        out += lines.EolOf(i) != Eol::None ? EolText(lines.EolOf(i)) : eol;
+        if (const std::string_view hidden = lines.Hidden(i); !hidden.empty()) addHidden(hidden);
         auto [from, to] = placed.equal_range(static_cast<int32_t>(i) + 1);
         for (auto it = from; it != to; ++it)
             addHidden(*it->second);
@@ -279,7 +280,7 @@ int32_t CodeLineOf(const ModuleFile& file, const CodeModuleImpl& module, int32_t
     for (size_t i = 0; i < lines.Size(); ++i) {
         ++at;
         if (at == fileLine) return static_cast<int32_t>(i) + 1;
-        if (const std::string* hidden = lines.At(i).Hidden()) at += static_cast<int32_t>(CountLines(*hidden));
+        at += static_cast<int32_t>(CountLines(lines.Hidden(i)));
         if (at >= fileLine) return 0;
     }
     return 0;

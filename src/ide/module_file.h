@@ -63,7 +63,7 @@ struct ParsedModule {
     std::vector<FileLine> lines;
     std::vector<DesignerControl> controls;
     // The lines as the editor shows them (ShownLines), when they were made ahead of adding the module.
-    std::optional<std::vector<CodeLine>> shown;
+    std::optional<LineStore> shown;
 };
 
 // Fails with a vb::Error naming the file and the line: not a VB6 module,

@@ -12,7 +12,7 @@ namespace {
 std::string JoinStatement(const LineStore& lines, int32_t first, int32_t& last) {
     std::string joined;
     for (size_t i = static_cast<size_t>(first - 1); i < lines.Size(); ++i) {
-        std::string_view text = lines.At(i).text;
+        std::string_view text = lines.Text(i);
         last = static_cast<int32_t>(i) + 1;
         if (!syntax::Continues(text)) {
             joined += text;
@@ -44,7 +44,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
     // Inside a Type or Enum block every line is a member, whatever its first word.
     bool inMembers = false;
     for (int32_t i = first; i <= last; ++i) {
-        const std::string& text = lines.At(i - 1).text;
+        const std::string_view text = lines.Text(static_cast<size_t>(i - 1));
         const bool statementStart = !continued;
         bool blank = false, comment = false;
         if (continued)
@@ -184,9 +184,7 @@ bool ProcIndex::KeepsShape(int32_t before, int32_t count) {
     ProcBlock& block = m_blocks[p.block];
     const int32_t blockStart = m_sums.Before(p.block) + 1;
     const int32_t last = before + count - 1;
-    auto text = [&](int32_t line) -> std::string_view {
-        return m_lines.At(static_cast<size_t>(line - 1)).text;
-    };
+    auto text = [&](int32_t line) -> std::string_view { return m_lines.Text(static_cast<size_t>(line - 1)); };
     int32_t line = before;
     int32_t headerEnd = blockStart + block.headerEndOffset;
     if (p.fromHeader) {
@@ -228,14 +226,13 @@ void ProcIndex::LinesInserted(int32_t before, int32_t count) {
     const size_t block = before > total ? m_sums.Size() - 1 : m_sums.BlockOf(before);
     int32_t afterHeader = 0, endLine = 0;
     if (BodyRange(block, afterHeader, endLine) && before >= afterHeader && before <= endLine &&
-        !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2)).text)) {
+        !syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)))) {
         // A line continued inside the new lines only matters if it could make an End statement of a
         // line that was none, or the reverse: no new line reads as an End, and the last one ends its
         // statement.
-        bool quiet =
-            count == 0 || !syntax::Continues(m_lines.At(static_cast<size_t>(before - 2 + count)).text);
+        bool quiet = count == 0 || !syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2 + count)));
         for (int32_t i = 0; i < count && quiet; ++i)
-            quiet = !syntax::IsProcEnd(m_lines.At(static_cast<size_t>(before - 1 + i)).text);
+            quiet = !syntax::IsProcEnd(m_lines.Text(static_cast<size_t>(before - 1 + i)));
         if (quiet) {
             m_sums.Add(block, count);
             m_blocks[block].endOffset += count;
@@ -246,18 +243,18 @@ void ProcIndex::LinesInserted(int32_t before, int32_t count) {
     MarkDirty(block, block);
 }
 
-void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed) {
+void ProcIndex::LinesDeleted(int32_t start, int32_t count, bool lastRemovedContinued) {
     SettlePending();
     {
         const size_t block = m_sums.BlockOf(start);
         int32_t afterHeader = 0, endLine = 0;
         // The line after the removed ones keeps starting a statement.
-        if (BodyRange(block, afterHeader, endLine) && !syntax::Continues(removed.back().text)) {
+        if (BodyRange(block, afterHeader, endLine) && !lastRemovedContinued) {
             const int32_t last = start + count - 1;
             const int32_t declaration = m_sums.Before(block) + 1 + m_blocks[block].bodyOffset;
             const bool fromHeader = start == declaration && last >= afterHeader - 1;
             const bool inBody =
-                start >= afterHeader && !syntax::Continues(m_lines.At(static_cast<size_t>(start - 2)).text);
+                start >= afterHeader && !syntax::Continues(m_lines.Text(static_cast<size_t>(start - 2)));
             if (inBody && last < endLine) {
                 m_sums.Add(block, -count);
                 m_blocks[block].endOffset -= count;
@@ -281,12 +278,12 @@ void ProcIndex::LinesDeleted(int32_t start, int32_t count, const std::vector<Cod
     }
 }
 
-void ProcIndex::LineChanged(int32_t line, std::string_view oldText) {
+void ProcIndex::LineChanged(int32_t line, bool oldTextContinued) {
     SettlePending();
     const size_t block = m_sums.BlockOf(line);
     int32_t afterHeader = 0, endLine = 0;
     if (BodyRange(block, afterHeader, endLine) && line >= afterHeader && line < endLine &&
-        !syntax::Continues(oldText) && Quiet(m_lines.At(static_cast<size_t>(line - 1)).text))
+        !oldTextContinued && Quiet(m_lines.Text(static_cast<size_t>(line - 1))))
         return;
     MarkDirty(block, block);
 }

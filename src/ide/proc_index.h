@@ -36,10 +36,11 @@ public:
     // Told after the store changed. Edits inside a procedure's body that
     // cannot move a boundary (no End statement, no continuation into the
     // lines after them) only shift counts; any other edit marks its blocks
-    // for reading again.
+    // for reading again. What the index needs of the lines that went, or of a
+    // line's old text, is whether it continued onto the next line.
     void LinesInserted(int32_t before, int32_t count);
-    void LinesDeleted(int32_t start, int32_t count, const std::vector<CodeLine>& removed);
-    void LineChanged(int32_t line, std::string_view oldText);
+    void LinesDeleted(int32_t start, int32_t count, bool lastRemovedContinued);
+    void LineChanged(int32_t line, bool oldTextContinued);
 
     int32_t DeclarationLines();
     // Procedures are numbered from 1 in module order.

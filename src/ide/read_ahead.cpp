@@ -31,9 +31,10 @@ void ReadAhead::Reader() {
         Read& read = m_read[index];
         try {
             read.parsed = ReadModuleFile(m_files[index].path, m_files[index].fallback, read.warnings);
-            // The lines as the editor shows them hold their own text: the file's bytes can go now.
-            read.parsed.shown = ShownLines(std::move(read.parsed.lines), m_tabWidth);
-            read.parsed.lines.clear();
+            // The lines as the editor shows them hold their own text: the file's bytes and the
+            // views into them can go now (cleared, the views' room would stay until the module is taken).
+            read.parsed.shown = ShownLines(read.parsed.lines, m_tabWidth);
+            std::vector<FileLine>().swap(read.parsed.lines);
             read.parsed.bytes.reset();
         } catch (...) {
             read.error = std::current_exception();

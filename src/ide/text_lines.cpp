@@ -23,6 +23,7 @@ std::string_view EolText(Eol eol) {
 size_t CountLines(std::string_view text) {
     // memchr leaps from line end to line end; a byte-by-byte count of a whole project is not free.
     // Every LF ends a line, and so does every CR that no LF follows.
+    if (text.empty()) return 0; // (an empty view may point nowhere, which memchr may not be given)
     size_t lines = 0;
     const char* const end = text.data() + text.size();
     auto next = [end](const char* p, char c) {
@@ -87,21 +88,29 @@ std::vector<std::string> SplitInserted(std::string_view text) {
 }
 
 std::string ExpandTabs(std::string_view line, int tabWidth) {
+    std::string out;
+    ExpandTabs(line, tabWidth, out);
+    return out;
+}
+
+void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
+    out.clear();
     const size_t firstTab = line.find('\t');
-    if (firstTab == std::string_view::npos) return std::string(line);
+    if (firstTab == std::string_view::npos) {
+        out.assign(line);
+        return;
+    }
     if (tabWidth < 1) tabWidth = 1;
     // The common line: indented with tabs, and none further on.
     if (firstTab == 0) {
         const size_t tabs = line.find_first_not_of('\t');
         if (tabs != std::string_view::npos && line.find('\t', tabs) == std::string_view::npos) {
-            std::string out;
             out.reserve(tabs * static_cast<size_t>(tabWidth) + line.size() - tabs);
             out.append(tabs * static_cast<size_t>(tabWidth), ' ');
             out.append(line.substr(tabs));
-            return out;
+            return;
         }
     }
-    std::string out;
     out.reserve(line.size() + 16);
     // Without a quote no tab stands in a string: every one is expanded.
     if (line.find('"') == std::string_view::npos) {
@@ -112,7 +121,7 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
             run = tab + 1;
         }
         out.append(line.substr(run));
-        return out;
+        return;
     }
     bool inString = false;
     // A Rem comment may hold quotes that open no string; a line number or
@@ -141,7 +150,6 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
         }
     }
     out.append(line.substr(run));
-    return out;
 }
 
 std::string Shown(std::string_view text) {

@@ -33,6 +33,8 @@ std::vector<std::string_view> SplitInsertedViews(std::string_view text);
 // Every tab outside a string literal becomes spaces up to the next multiple
 // of `tabWidth` (columns from 0), as the VB6 editor re-lists a line.
 std::string ExpandTabs(std::string_view line, int tabWidth);
+// The same into `out`, whose room is used again: loading expands line after line.
+void ExpandTabs(std::string_view line, int tabWidth, std::string& out);
 
 // A line quoted in a message: long ones are cut, so that the message stays readable.
 std::string Shown(std::string_view text);

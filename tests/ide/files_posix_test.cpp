@@ -1,6 +1,9 @@
 // Loading projects and module files; saving only what changed, byte for byte.
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -268,6 +271,87 @@ TEST(IdeFiles, HiddenLinesOfNoMemberKeepTheirPlace) {
     EXPECT_FALSE(m.Changed());
     EXPECT_EQ(m.FileLineOf(1), 3);
     EXPECT_EQ(m.FileLineOf(3), 6);
+}
+
+// Every form a line takes in its file (tabs at its start, further on, in a
+// string; a label moved to column 1; hidden lines after it; its own line end)
+// outlasts a long run of edits around it, which has the store copy its texts
+// together again and again: saved, the module is its file with the one edited line.
+TEST(IdeFiles, UntouchedLinesKeepTheirBytesThroughManyEdits) {
+    const std::string top = "Attribute VB_Name = \"m\"\r\n"
+                            "Option Explicit\r\n"
+                            "Private m_x As Long\r\n"
+                            "Attribute m_x.VB_VarHelpID = -1\r\n"
+                            "Sub A()\r\n"
+                            "\tx = 1\n"
+                            "\tIf x Then\ty = 2\r\n"
+                            "\t\ts = \"a\tb\"\r"
+                            "    Retry:\r\n"
+                            "Attribute A.VB_Description = \"d\"\r\n"
+                            "Attribute A.VB_UserMemId = 0\r\n";
+    const std::string bottom = "\r\n"
+                               "End Sub\r\n"
+                               "' a long last line, so that not every text is short " +
+                               std::string(200, '-') + "\r\n";
+    TempFolder folder;
+    const fs::path path = folder.Write("m.bas", top + "' filler" + bottom);
+    ide::Ide ide;
+    ide::ComponentImpl& m = ide::Ide::Impl(ide.LoadFiles({path}).VBComponents().Item(1));
+    CodeModule& code = *m.CodeModule();
+    const int32_t filler = 8;
+    ASSERT_EQ(code.Lines(filler, 1), "' filler");
+    const std::string shown = code.Lines(1, code.CountOfLines());
+    for (int k = 0; k < 3000; ++k) {
+        code.ReplaceLine(filler, "' filler " + std::string(static_cast<size_t>(k % 97), '*'));
+        if (k % 7 == 0) code.InsertLines(filler + 1, "' more\r\n' and more " + std::to_string(k));
+        if (k % 7 == 3) code.DeleteLines(filler + 1, 2);
+    }
+    code.ReplaceLine(filler, "' edited");
+    std::string expected = shown;
+    expected.replace(expected.find("' filler"), 8, "' edited");
+    EXPECT_EQ(code.Lines(1, code.CountOfLines()), expected);
+    EXPECT_EQ(m.TextToSave(), top + "' edited" + bottom);
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Bytes the C library's heap hands out, in its arenas and in pages of their own.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+#endif
+
+// A project of a million lines is loaded whole: a module's lines cost about
+// their text, not a heap block each, nor the file's bytes beside them, and
+// editing every line leaves no second copy of the text behind.
+TEST(IdeFiles, AModuleHoldsLittleBeyondItsText) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "measures the C library's heap";
+#else
+    std::string bytes = "Attribute VB_Name = \"m\"\r\n";
+    const int32_t routines = 1000, body = 20;
+    for (int32_t r = 0; r < routines; ++r) {
+        bytes += "Public Sub Routine" + std::to_string(r) + "(ByVal n As Long)\r\n";
+        for (int32_t i = 0; i < body; ++i)
+            bytes += "    n = n + " + std::to_string(100000 + i) + " ' a comment of some length\r\n";
+        bytes += "End Sub\r\n";
+    }
+    TempFolder folder;
+    const fs::path path = folder.Write("m.bas", bytes);
+    ide::Ide ide;
+    const size_t before = HeapInUse();
+    CodeModule& code = *ide.LoadFiles({path}).VBComponents().Item(1).CodeModule();
+    EXPECT_LT(HeapInUse() - before, bytes.size() * 3 / 2);
+
+    size_t edited = 0;
+    for (int32_t line = 1; line <= code.CountOfLines(); ++line) {
+        std::string text = code.Lines(line, 1);
+        if (text.starts_with("    n = n")) text.replace(4, 5, "total = total");
+        code.ReplaceLine(line, text);
+        edited += text.size() + 2;
+    }
+    EXPECT_LT(HeapInUse() - before, edited * 7 / 4);
+#endif
 }
 
 struct Corner {

@@ -64,7 +64,7 @@ QString JoinNewline(const ide::LineStore& lines, size_t from, size_t to) {
     QString text;
     for (size_t i = from; i < to; ++i) {
         if (i > from) text += u'\n';
-        text += FromCp1252(lines.At(i).text);
+        text += FromCp1252(lines.Text(i));
     }
     return text;
 }
@@ -177,11 +177,11 @@ void CodeWindow::ShowLines(bool joinUndo) {
     const ide::LineStore& lines = ide::Ide::Impl(m_module).Store();
     const size_t oldCount = m_shown.size(), newCount = lines.Size();
     size_t prefix = 0;
-    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines.At(prefix).text)
+    while (prefix < oldCount && prefix < newCount && m_shown[prefix] == lines.Text(prefix))
         ++prefix;
     size_t suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix &&
-           m_shown[oldCount - 1 - suffix] == lines.At(newCount - 1 - suffix).text)
+           m_shown[oldCount - 1 - suffix] == lines.Text(newCount - 1 - suffix))
         ++suffix;
     if (prefix == oldCount && prefix == newCount) return;
     const size_t oldEnd = oldCount - suffix, newEnd = newCount - suffix;
@@ -235,7 +235,7 @@ void CodeWindow::ShowLines(bool joinUndo) {
     std::vector<std::string> fresh;
     fresh.reserve(newEnd - prefix);
     for (size_t i = prefix; i < newEnd; ++i)
-        fresh.push_back(lines.At(i).text);
+        fresh.emplace_back(lines.Text(i));
     m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(prefix),
                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
 }

@@ -251,6 +251,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
         edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling;
     wants.diffs = options.dryRun;
     ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), wants);
+    // While the workers go on, the run writes what they sent.
+    WritesAhead ahead(session, modules, shares.Shared() && !options.WritesNothing() && !options.FromStdin());
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -273,9 +275,13 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 const std::string label = Session::FileLabel(*component);
+                ahead.EndIfInterrupted(session);
                 session.Progress().Step(DisplayText(component->Name()), ++done,
                                         static_cast<int>(modules.size()));
-                if (shares.Elsewhere(*component, outcomes[component])) continue;
+                if (shares.Elsewhere(*component, outcomes[component])) {
+                    ahead.Worked(*component, outcomes);
+                    continue;
+                }
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
@@ -305,6 +311,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 }
                 outcomes[component] = session.Box().EndModule();
                 shares.Worked(*component, outcomes[component]);
+                ahead.Worked(*component, outcomes);
             }
         }
     });
@@ -316,7 +323,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                      DisplayText(c->Name()).c_str());
         outcomes[c].failed = true;
     }
-    return FinishWrites(session, modules, outcomes, options);
+    return FinishWrites(session, modules, outcomes, options, &ahead);
 }
 
 // The handling calls routines of the user's own project: said once a run, for

@@ -90,6 +90,8 @@ public:
     void Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome, std::string extra = {});
     // After the last module: a worker ends here.
     void EndOfWork();
+    // In the run: whether workers took shares of the modules (false in a worker, and in a run alone).
+    bool Shared() const { return m_self < 0 && !m_workers.empty(); }
 
 private:
     struct Worker {

@@ -138,41 +138,48 @@ void EndReport::Refused(const ModulePlan& plan, const std::string& notWritten) {
 
 namespace {
 
+void TellInterruptedBeforeWriting(const std::string& signal) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n", signal.c_str());
+}
+
+} // namespace
+
 // The commit: the changed files written all or nothing for an interruption
 // (Ctrl-C). One that comes while they are staged takes the temporaries back
 // and writes nothing; one that comes while they are renamed waits until every
 // file is, and the folders are flushed. Staged files are handed to the flush
-// in groups, each while the next is staged.
+// in groups, each while the next is staged; they are renamed in the files'
+// order, whatever the order they were staged in.
 class GroupCommit {
 public:
-    explicit GroupCommit(EndReport& report) : m_report(report) { Session::Stop(StopPoint::BeforeWrite); }
-
     std::string Interruption() const { return m_hold.Pending(); }
 
-    // Stages one module's new file; false when an interruption came, and nothing more may be staged.
-    bool Stage(ide::ComponentImpl& component, ModulePlan&& plan) {
+    // Stages the new file of the `place`th file, whose module is `component`; false when an interruption
+    // came, and nothing more may be staged. A file that cannot be staged leaves its refusal in `refusal`.
+    bool Stage(ide::ComponentImpl& component, ModulePlan&& plan, size_t place, std::string& refusal) {
         if (!Interruption().empty()) return false;
         try {
             component.StageSave(m_writes, *plan.after);
-            m_staged.push_back({&component, std::move(plan.label), std::move(plan.counts)});
+            m_staged.push_back({&component, std::move(plan.label), std::move(plan.counts), place});
             if (m_staged.size() % kFlushGroup == 0) m_writes.StartFlush();
         } catch (const vb::Error& e) {
-            m_report.Refuse(DisplayText(e.Description()));
+            refusal = DisplayText(e.Description());
         }
         return true;
     }
 
     // Renames every staged file into place, telling each ("written", unless
     // `quiet`); false, having written nothing, when an interruption came first.
-    bool Commit(const Terminal& term, bool quiet) {
+    bool Commit(EndReport& report, const Terminal& term, bool quiet) {
         m_writes.StartFlush();
         if (!m_staged.empty()) Session::Stop(StopPoint::BeforeRename);
         if (const std::string signal = Interruption(); !signal.empty()) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "qzaddin: interrupted (%s) before writing; nothing written\n",
-                         signal.c_str());
+            TellInterruptedBeforeWriting(signal);
             return false; // the hold ends the process by the signal once the temporaries are gone
         }
+        std::stable_sort(m_staged.begin(), m_staged.end(),
+                         [](const Staged& a, const Staged& b) { return a.place < b.place; });
         for (const Staged& s : m_staged) {
             try {
                 s.component->CommitSave(m_writes);
@@ -181,7 +188,7 @@ public:
                                 s.label.c_str(), s.counts.c_str());
             } catch (const vb::Error& e) {
                 std::fflush(stdout);
-                m_report.Refuse(DisplayText(e.Description()));
+                report.Refuse(DisplayText(e.Description()));
             }
             if (&s == &m_staged.front()) Session::Stop(StopPoint::AfterOneRename);
         }
@@ -190,7 +197,7 @@ public:
             m_writes.FlushFolders();
         } catch (const std::exception& e) {
             std::fflush(stdout);
-            m_report.Refuse(DisplayText(e.what()) + "; the files told written may not outlast a power loss");
+            report.Refuse(DisplayText(e.what()) + "; the files told written may not outlast a power loss");
         }
         return true;
     }
@@ -201,35 +208,80 @@ private:
         ide::ComponentImpl* component;
         std::string label;
         std::string counts;
+        size_t place; // of its file, among the run's
     };
-    EndReport& m_report;
+    // The hold outlives the writes, whose end takes back what was not renamed.
     platform::InterruptionHold m_hold;
     platform::AtomicWrites m_writes;
     std::vector<Staged> m_staged;
 };
 
-} // namespace
+WritesAhead::WritesAhead(const Session& session, const std::vector<ide::ComponentImpl*>& modules, bool early)
+    : m_boundary(session.Boundary()) {
+    if (!early) return;
+    m_files = ByFile(modules);
+    for (size_t place = 0; place < m_files.size(); ++place)
+        if (m_files[place].size() == 1) m_alone.emplace(m_files[place].front(), place);
+}
+
+WritesAhead::~WritesAhead() = default;
+
+void WritesAhead::Worked(ide::ComponentImpl& component, const Outcomes& outcomes) {
+    const auto alone = m_alone.find(&component);
+    if (alone == m_alone.end()) return;
+    ModulePlan plan = PlanModule(component, outcomes, m_boundary);
+    // Anything else is told, in its place, by FinishWrites.
+    if (plan.kind != ModulePlan::Kind::Write) return;
+    if (!m_commit) m_commit = std::make_unique<GroupCommit>();
+    std::string refusal;
+    if (m_commit->Stage(component, std::move(plan), alone->second, refusal))
+        m_early[alone->second].refusal = std::move(refusal);
+}
+
+void WritesAhead::EndIfInterrupted(Session& session) {
+    if (!m_commit) return;
+    const std::string signal = m_commit->Interruption();
+    if (signal.empty()) return;
+    session.Progress().Clear();
+    TellInterruptedBeforeWriting(signal);
+    m_commit.reset(); // its temporaries go, and then its hold ends the process by the signal
+}
 
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
-                 const Options& options) {
+                 const Options& options, WritesAhead* ahead) {
     if (options.WritesNothing() || options.FromStdin())
         return FinishWithoutWriting(session, modules, outcomes, options);
     session.Progress().Clear();
     EndReport report;
-    GroupCommit commit(report);
+    std::unique_ptr<GroupCommit> commit;
+    if (ahead) commit = std::move(ahead->m_commit);
+    if (!commit) commit = std::make_unique<GroupCommit>();
+    Session::Stop(StopPoint::BeforeWrite);
+    const std::vector<FileCopies> files = ahead && !ahead->m_files.empty() ? std::move(ahead->m_files)
+                                                                           : ByFile(modules);
     int changed = 0;
-    for (const FileCopies& copies : ByFile(modules)) {
+    for (size_t place = 0; place < files.size(); ++place) {
+        if (ahead) {
+            if (const auto early = ahead->m_early.find(place); early != ahead->m_early.end()) {
+                ++changed;
+                if (!early->second.refusal.empty()) report.Refuse(early->second.refusal);
+                continue;
+            }
+        }
+        const FileCopies& copies = files[place];
         ModulePlan plan = PlanFile(copies, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused)
             report.Refused(plan, "not written; the file is left as it was");
         if (plan.kind == ModulePlan::Kind::Outside) WarnOutside(session, plan, "not written");
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
-        if (!commit.Stage(*copies.front(), std::move(plan))) break;
+        std::string refusal;
+        if (!commit->Stage(*copies.front(), std::move(plan), place, refusal)) break;
+        if (!refusal.empty()) report.Refuse(refusal);
     }
-    if (!commit.Commit(session.Term(), options.quiet)) return exitcode::Refused;
+    if (!commit->Commit(report, session.Term(), options.quiet)) return exitcode::Refused;
     if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");
-    if (const std::string signal = commit.Interruption(); !signal.empty())
+    if (const std::string signal = commit->Interruption(); !signal.empty())
         std::fprintf(stderr, "qzaddin: interrupted (%s) while writing; every file was written first\n",
                      signal.c_str());
     std::fflush(stdout);

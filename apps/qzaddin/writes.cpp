@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "file_key.h"
 #include "ide/module_file.h"
 #include "ide/text_lines.h"
+#include "platform/helper_pool.h"
 #include "platform/interruptions.h"
 #include "platform/profile_file.h"
 #include "preview.h"
@@ -150,9 +153,19 @@ void TellInterruptedBeforeWriting(const std::string& signal) {
 // and writes nothing; one that comes while they are renamed waits until every
 // file is, and the folders are flushed. Staged files are handed to the flush
 // in groups, each while the next is staged; they are renamed in the files'
-// order, whatever the order they were staged in.
+// order, whatever the order they were staged in. Files staged early are
+// staged by a thread of the commit's own, one after another, while the run
+// takes the next results.
 class GroupCommit {
 public:
+    GroupCommit() = default;
+    // The staging thread is done before the temporaries go, and the hold ends.
+    ~GroupCommit() {
+        if (m_stager) m_stager->Wait();
+    }
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
     std::string Interruption() const { return m_hold.Pending(); }
 
     // Stages the new file of the `place`th file, whose module is `component`; false when an interruption
@@ -168,10 +181,29 @@ public:
         }
         return true;
     }
+    // Stage on the staging thread, after those asked before; `refusal` is written there and may be read
+    // once Staged has returned. Until then nothing else touches `component`.
+    void StageAside(ide::ComponentImpl& component, ModulePlan&& plan, size_t place, std::string& refusal) {
+        if (!m_stager) m_stager = std::make_unique<platform::HelperPool>(1);
+        auto job = [this, &component, plan = std::make_shared<ModulePlan>(std::move(plan)), place, &refusal] {
+            try {
+                Stage(component, std::move(*plan), place, refusal);
+            } catch (...) {
+                if (!m_failure) m_failure = std::current_exception();
+            }
+        };
+        m_stager->Post<platform::HelperThreadsIgnoreInterruptions>(std::move(job));
+    }
+    // Returns once every file staged aside is, with the failure of any beyond a refusal.
+    void Staged() {
+        if (m_stager) m_stager->Wait();
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
 
     // Renames every staged file into place, telling each ("written", unless
     // `quiet`); false, having written nothing, when an interruption came first.
     bool Commit(EndReport& report, const Terminal& term, bool quiet) {
+        Staged();
         m_writes.StartFlush();
         if (!m_staged.empty()) Session::Stop(StopPoint::BeforeRename);
         if (const std::string signal = Interruption(); !signal.empty()) {
@@ -179,8 +211,8 @@ public:
             return false; // the hold ends the process by the signal once the temporaries are gone
         }
         std::stable_sort(m_staged.begin(), m_staged.end(),
-                         [](const Staged& a, const Staged& b) { return a.place < b.place; });
-        for (const Staged& s : m_staged) {
+                         [](const Entry& a, const Entry& b) { return a.place < b.place; });
+        for (const Entry& s : m_staged) {
             try {
                 s.component->CommitSave(m_writes);
                 if (!quiet)
@@ -204,7 +236,7 @@ public:
 
 private:
     static constexpr size_t kFlushGroup = 64;
-    struct Staged {
+    struct Entry {
         ide::ComponentImpl* component;
         std::string label;
         std::string counts;
@@ -213,7 +245,9 @@ private:
     // The hold outlives the writes, whose end takes back what was not renamed.
     platform::InterruptionHold m_hold;
     platform::AtomicWrites m_writes;
-    std::vector<Staged> m_staged;
+    std::vector<Entry> m_staged;
+    std::exception_ptr m_failure;                    // of a file staged aside, beyond a refusal
+    std::unique_ptr<platform::HelperPool> m_stager; // the staging thread, once a file is staged aside
 };
 
 WritesAhead::WritesAhead(const Session& session, const std::vector<ide::ComponentImpl*>& modules, bool early)
@@ -233,9 +267,7 @@ void WritesAhead::Worked(ide::ComponentImpl& component, const Outcomes& outcomes
     // Anything else is told, in its place, by FinishWrites.
     if (plan.kind != ModulePlan::Kind::Write) return;
     if (!m_commit) m_commit = std::make_unique<GroupCommit>();
-    std::string refusal;
-    if (m_commit->Stage(component, std::move(plan), alone->second, refusal))
-        m_early[alone->second].refusal = std::move(refusal);
+    m_commit->StageAside(component, std::move(plan), alone->second, m_early[alone->second].refusal);
 }
 
 void WritesAhead::EndIfInterrupted(Session& session) {
@@ -256,6 +288,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     std::unique_ptr<GroupCommit> commit;
     if (ahead) commit = std::move(ahead->m_commit);
     if (!commit) commit = std::make_unique<GroupCommit>();
+    commit->Staged();
     Session::Stop(StopPoint::BeforeWrite);
     const std::vector<FileCopies> files = ahead && !ahead->m_files.empty() ? std::move(ahead->m_files)
                                                                            : ByFile(modules);

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "diff.h"
+#include "platform/helper_pool.h"
+#include "platform/interruptions.h"
 #include "errors/vb_error.h"
 #include "routine_limits.h"
 #include "session.h"
@@ -262,6 +264,7 @@ ModuleShares::~ModuleShares() {
         // Unwound by an error: the run works on this module itself, and meets the error there.
         ::_exit(kWorkerFailed);
     }
+    m_letGoThread.reset();
     for (Worker& worker : m_workers)
         Stop(worker);
 }
@@ -303,13 +306,22 @@ bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outco
     if (component.Code()) Uses()[component.Code()] = result.use;
     Results()[&component] = std::move(result);
     // The end of the command reads the module by its result alone: its lines need not be held beside it.
-    if (component.Code()) {
-        component.Code()->Load({});
+    // They are let go on a thread of the run's own, which nothing else waits for until the work ends; the
+    // run touches the module's code no more until then.
+    if (ide::CodeModuleImpl* code = component.Code()) {
+        const bool trim = ++m_letGo % kLetGoGroup == 0;
+        if (!m_letGoThread) m_letGoThread = std::make_unique<platform::HelperPool>(1);
+        m_letGoThread->Post<platform::HelperThreadsIgnoreInterruptions>([code, trim] {
+            code->Load({});
 #if defined(__GLIBC__)
-        // Lines read by the loading threads were taken from their own heaps, which the new texts coming
-        // in are not: the pages let go are given back now and then, so that the run's memory does not grow.
-        if (++m_letGo % kLetGoGroup == 0) ::malloc_trim(0);
+            // Lines read by the loading threads were taken from their own heaps, which the new texts coming
+            // in are not: the pages let go are given back now and then, so that the run's memory does not
+            // grow.
+            if (trim) ::malloc_trim(0);
+#else
+            (void)trim;
 #endif
+        });
     }
     return true;
 }
@@ -388,6 +400,7 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
 
 void ModuleShares::EndOfWork() {
     if (m_self >= 0) ::_exit(0);
+    m_letGoThread.reset(); // every module's lines let go, before the end of the command reads the modules
     for (Worker& worker : m_workers)
         Stop(worker);
 }

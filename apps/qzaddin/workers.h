@@ -12,6 +12,7 @@
 // Linux only; elsewhere the run works on one module after another.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@
 #include "codemodel/error_routine_calls.h"
 #include "ide/ide.h"
 #include "options.h"
+
+namespace platform {
+class HelperPool;
+}
 
 namespace cli {
 
@@ -114,6 +119,7 @@ private:
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
     size_t m_letGo = 0; // the run: modules whose lines it let go
+    std::unique_ptr<platform::HelperPool> m_letGoThread; // the run: lets the lines of modules worked elsewhere go
 };
 
 } // namespace cli

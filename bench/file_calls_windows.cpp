@@ -9,7 +9,7 @@
 //                              version staged, flushed in groups, then each
 //                              checked again and put in place
 //
-// The calls are the program's own (ide/file_access.h, platform/profile_file.h);
+// The calls are the program's own (ide/file_access.h, platform/atomic_writes.h);
 // every module gets a new version.
 #include "platform/win32_api.h"
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ide/file_access.h"
-#include "platform/profile_file.h"
+#include "platform/atomic_writes.h"
 
 namespace {
 

@@ -1,21 +1,11 @@
 # qz_platform_sources(LIST)
 # Keeps the sources of the platform being built for: a file named *_windows.cpp
-# (or *_windows_test.cpp) serves the Windows build only, *_posix.cpp (and those
-# listed in QZ_POSIX_ONLY_SOURCES) every other build.
-set(QZ_POSIX_ONLY_SOURCES
-    src/platform/posix.cpp
-    src/platform/posix_folder_lock.cpp
-    src/platform/posix_interruptions.cpp
-    tests/errors/crash_filter_test.cpp
-    tests/platform/profile_file_test.cpp
-    tests/ide/files_test.cpp)
+# (or *_windows_test.cpp) serves the Windows build only, *_posix.cpp (or
+# *_posix_test.cpp) every other build.
 function(qz_platform_sources list)
   set(kept ${${list}})
   if(WIN32)
     list(FILTER kept EXCLUDE REGEX "_posix(_test)?\\.cpp$")
-    foreach(file ${QZ_POSIX_ONLY_SOURCES})
-      list(REMOVE_ITEM kept ${CMAKE_SOURCE_DIR}/${file})
-    endforeach()
   else()
     list(FILTER kept EXCLUDE REGEX "_windows(_test)?\\.cpp$")
   endif()

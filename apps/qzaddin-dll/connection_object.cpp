@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "host/error_handle.h"
+#include "look.h"
 #include "screen_windows.h"
 #include "settings/registration.h"
 #include "text.h"
@@ -27,6 +28,8 @@ ConnectionObject::ConnectionObject()
         return true;
     }();
     (void)started;
+    // The object loads the main window, which takes its size from the screen: the real one, not the default.
+    winforms::TakeScreenMetrics();
     m_handle = std::make_unique<ErrorHandle>(m_context);
     ++g_alive;
 }

@@ -7,6 +7,7 @@
 
 #include "connection_object.h"
 #include "errors.h"
+#include "gdi_objects.h"
 #include "ide_services.h"
 #include "registration.h"
 #include "settings/registration.h"
@@ -70,6 +71,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         ::DisableThreadLibraryCalls(instance);
     }
     return TRUE;
+}
+
+// The GDI objects the add-in's windows hold now, for a host that looks for
+// leaks where the process's own count is not kept.
+extern "C" LONG STDAPICALLTYPE QzLiveGdiObjects() {
+    return winforms::LiveGdiObjects();
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {

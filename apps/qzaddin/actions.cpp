@@ -17,7 +17,6 @@
 #include "host/vbe_events.h"
 #include "kept_numbers.h"
 #include "platform/interruptions.h"
-#include "platform/profile_file.h"
 #include "session.h"
 #include "settings/globals.h"
 #include "structure.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli_error.h"
+#include "platform/config_folder.h"
 #include "platform/profile_file.h"
 #include "session.h"
 #include "settings/registration.h"

@@ -6,7 +6,7 @@
 //            [--drop-bar BAR]... [--bars] [--pane MODULE:LINE]
 //            [--click PARAMETER[@BAR]]... [--each-routine PARAMETER@MODULE]...
 //            [--show] [--reload] [--gui] [--window SCRIPT] [--undrawn BUTTONS] [--calls] [--clock]
-//            [--save] PATH...
+//            [--save] [--stale-main-window] PATH...
 //
 // --mode: the connect mode (0 after startup, 1 startup, 2 external, 3 command line);
 // --setting: written to the add-in's settings before it loads; --answer: how
@@ -26,11 +26,13 @@
 // the end, the calls the add-in made on the IDE's objects and the time the
 // host took to answer them, by member (for measuring); --clock: each line
 // printed starts with the seconds since the host started; --save: write the
-// changed modules. The --pane options before every other step take effect
-// before the connection (for --mode 2). After the end of the connection it
-// says whether the bars are as they were before it. Exit 0 when every step
-// succeeded, 1 when a step of the add-in failed or the bars were left
-// changed, 2 for wrong usage or files that cannot be opened.
+// changed modules; --stale-main-window: the IDE's main window handle is that
+// of a window already destroyed. The --pane options before every other step
+// take effect before the connection (for --mode 2). After the end of the
+// connection it says whether the bars are as they were before it. Exit 0
+// when every step succeeded, 1 when a step of the add-in failed or the bars
+// were left changed, 2 for wrong usage, files that cannot be opened or no
+// window to be had, 3 when a step of the window script failed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,6 +86,7 @@ struct Options {
     std::vector<Step> steps;
     bool save = false;
     bool calls = false;
+    bool staleMainWindow = false;
     std::vector<std::string> paths;
 };
 
@@ -126,6 +129,8 @@ std::optional<Options> Parse(int argc, wchar_t** argv) {
             o.calls = true;
         } else if (arg == "--clock") {
             g_clock = true;
+        } else if (arg == "--stale-main-window") {
+            o.staleMainWindow = true;
         } else if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -309,6 +314,12 @@ int Run(const Options& o) {
 
     HWND mainWindow = ::CreateWindowExW(0, L"STATIC", L"vbe-host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                                         nullptr, nullptr, nullptr, nullptr);
+    // Under Wine a desktop made without a display gives every window of the session the null driver.
+    if (!mainWindow)
+        throw std::runtime_error("cannot create the IDE's main window (no display?): " +
+                                 platform::SystemMessage(::GetLastError()));
+    // The handle of a window that is gone, as an IDE closing its main window may give.
+    if (o.staleMainWindow) ::DestroyWindow(mainWindow);
     host::BoxAnswerer answerer(::GetCurrentThreadId(), o.answer,
                                [](const std::string& box) { Print("box " + box); });
     std::optional<host::WindowScript> script;
@@ -345,7 +356,7 @@ int Run(const Options& o) {
     if (o.save)
         for (const ide::SaveFailure& failure : ide.SaveAll())
             Print("not saved: " + failure.path.string() + ": " + failure.error.description);
-    ::DestroyWindow(mainWindow);
+    if (!o.staleMainWindow) ::DestroyWindow(mainWindow);
     return ok ? 0 : 1;
 }
 
@@ -359,6 +370,7 @@ int wmain(int argc, wchar_t** argv) {
                "                [--pane MODULE:LINE] [--click PARAMETER[@BAR]]... [--show] [--reload] "
                "[--gui]\n"
                "                [--window SCRIPT] [--undrawn BUTTONS] [--calls] [--clock] [--save]\n"
+               "                [--stale-main-window]\n"
                "                PATH...\n";
         return 2;
     }

@@ -174,9 +174,17 @@ std::string GuiObjects(DWORD thread) {
     HANDLE process = ::GetCurrentProcess();
     int windows = 0;
     ::EnumThreadWindows(thread, CountWindow, reinterpret_cast<LPARAM>(&windows));
+    // The add-in's own count of the GDI objects its windows hold, while it is loaded.
+    using LiveObjects = LONG(WINAPI*)();
+    HMODULE addIn = ::GetModuleHandleW(L"qzAddIn2.dll");
+    // Through void (*)(): the generic function pointer, which casts to any other without a warning.
+    const auto drawing = addIn ? reinterpret_cast<LiveObjects>(reinterpret_cast<void (*)()>(
+                                     ::GetProcAddress(addIn, "QzLiveGdiObjects")))
+                               : nullptr;
     return "windows " + std::to_string(windows) + " user " +
            std::to_string(::GetGuiResources(process, GR_USEROBJECTS)) + " gdi " +
-           std::to_string(::GetGuiResources(process, GR_GDIOBJECTS));
+           std::to_string(::GetGuiResources(process, GR_GDIOBJECTS)) + " drawing " +
+           (drawing ? std::to_string(drawing()) : std::string("-"));
 }
 
 WindowScript::WindowScript(DWORD thread, const std::string& script, BoxAnswerer& boxes,
@@ -220,6 +228,39 @@ void WindowScript::Settle() const {
         DWORD_PTR result = 0;
         if (HWND window = front()) ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
     }
+}
+
+// Clicks the button and watches its window until it is idle again: whether
+// it was disabled with the wait cursor meanwhile, and is enabled with
+// another cursor after.
+std::string WindowScript::WatchBusy(HWND button) const {
+    HWND form = ::GetAncestor(button, GA_ROOT);
+    const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    const auto state = [&] {
+        CURSORINFO cursor{};
+        cursor.cbSize = sizeof cursor;
+        ::GetCursorInfo(&cursor);
+        return std::string(::IsWindowEnabled(form) ? "enabled" : "disabled") +
+               (cursor.hCursor == wait ? " wait" : " arrow");
+    };
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+    bool busy = false;
+    std::string now;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    for (auto idleSince = until; std::chrono::steady_clock::now() < until && !m_stop;) {
+        now = state();
+        if (now == "disabled wait") busy = true;
+        // Idle for a while after the busy time: the model has finished, not paused between two steps.
+        if (busy && now == "enabled arrow") {
+            if (idleSince == until) idleSince = std::chrono::steady_clock::now();
+            if (std::chrono::steady_clock::now() - idleSince > 300ms) break;
+        } else {
+            idleSince = until;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    if (!busy) return "never disabled with the wait cursor";
+    return now == "enabled arrow" ? "disabled with the wait cursor, then enabled" : "left " + now;
 }
 
 bool WindowScript::Step(const std::vector<std::string>& words) {
@@ -300,6 +341,28 @@ bool WindowScript::Step(const std::vector<std::string>& words) {
             ::PostMessageW(focus, WM_KEYDOWN, code, 1);
             ::PostMessageW(focus, WM_KEYUP, code, 1 | (3u << 30));
         }
+    } else if (what == "size") {
+        HWND front = Front();
+        if (!front) throw std::runtime_error("no window in front");
+        RECT outer{0, 0, std::stoi(arg(1)), std::stoi(arg(2))};
+        ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(front, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrW(front, GWL_EXSTYLE)));
+        // As the end of a drag of the frame: the window's thread gets WM_SIZE.
+        ::SetWindowPos(front, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (what == "where") {
+        HWND control = Control(arg(1));
+        HWND front = Front();
+        RECT rect{}, client{};
+        ::GetWindowRect(control, &rect);
+        ::MapWindowPoints(nullptr, front, reinterpret_cast<POINT*>(&rect), 2);
+        ::GetClientRect(front, &client);
+        m_note("where " + arg(1) + ": " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+               std::to_string(rect.right) + " " + std::to_string(rect.bottom) + " in " +
+               std::to_string(client.right) + " " + std::to_string(client.bottom));
+        return true;
+    } else if (what == "busy") {
+        m_note("busy " + arg(1) + ": " + WatchBusy(Control(arg(1))));
     } else if (what == "close") {
         ::PostMessageW(Front(), WM_CLOSE, 0, 0);
     } else if (what == "answer") {
@@ -351,11 +414,21 @@ void WindowScript::Run() {
         if (m_stop) return;
         const std::vector<std::string> words = Words(step);
         if (words.empty()) continue;
+        bool done = false;
         try {
-            m_note("window " + step + (Step(words) ? ": done" : ": timed out"));
+            done = Step(words);
+            m_note("window " + step + (done ? ": done" : ": timed out"));
         } catch (const std::exception& error) {
             m_note("window " + step + ": failed: " + error.what());
         }
+        if (done) continue;
+        // The steps after it would act on windows other than those they were written for, and the
+        // window left open would keep the host waiting: the run ends here.
+        if (!m_stop) {
+            m_note("window script: stopped, the host ends");
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        }
+        return;
     }
 }
 

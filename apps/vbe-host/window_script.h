@@ -16,6 +16,11 @@
 //   type CONTROL TEXT    the focus to a text box and TEXT typed into it
 //   key esc|enter|tab|home|end|pgup|pgdn|alt+X   a key pressed on the control with the focus
 //   close                the close box of the window in front
+//   size W H             the window in front resized to a client area of W x H pixels
+//   where CONTROL        prints the control's place in the client area of the
+//                        window in front ("L T R B in W H", in pixels)
+//   busy CONTROL         a click on a button, watching the window until it is
+//                        idle again: disabled with the wait cursor meanwhile?
 //   answer yes|no|default|wait   how the next boxes are answered ("wait": not yet)
 //   shot PATH            a BMP picture of the box shown, else of the window in
 //                        front (the screen when none is)
@@ -23,6 +28,8 @@
 //   forms                prints the add-in's windows: name, shown or hidden, enabled or not
 //   rows CONTROL         prints the number of rows of a list view
 //   focus                prints the name of the control with the focus
+//
+// A step that fails or times out ends the host (exit code 3) after saying so.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -51,6 +58,7 @@ private:
     HWND Box() const;
     HWND Control(const std::string& name) const;
     void Settle() const;
+    std::string WatchBusy(HWND button) const;
 
     DWORD m_thread;
     std::vector<std::string> m_steps;
@@ -60,8 +68,9 @@ private:
     std::thread m_runner;
 };
 
-// The windows of the thread and the USER and GDI objects the process holds
-// ("windows W user U gdi G").
+// The windows of the thread, the USER and GDI objects the process holds and
+// the GDI objects of the add-in's windows by its own count ("windows W user U
+// gdi G drawing D"; D is "-" while the add-in is not loaded).
 std::string GuiObjects(DWORD thread);
 
 } // namespace host

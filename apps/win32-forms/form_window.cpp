@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "adapter.h"
+#include "errors/vb_error.h"
+#include "platform/wide.h"
 #include "screen_windows.h"
 #include "ui/controls/controls.h"
 
@@ -100,6 +102,10 @@ DWORD FormWindow::ExtendedStyle() const {
 FormWindow::FormWindow(ui::Form& form, ScreenWindows& screen, HWND owner) : m_form(form), m_screen(screen) {
     m_window = ::CreateWindowExW(ExtendedStyle(), FormClass(), L"", Style(), CW_USEDEFAULT, CW_USEDEFAULT, 0,
                                  0, owner, nullptr, ThisModule(), this);
+    // Without its window the form could never be closed: the showing fails instead.
+    if (!m_window)
+        vb::Raise(vb::errnum::OutOfMemory, "Cannot create the window of " + m_form.Name() + ": " +
+                                               platform::SystemMessage(::GetLastError()));
     ::SetPropW(m_window, kNameProperty, const_cast<char*>(m_form.Name().c_str()));
     m_toolTips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -4,6 +4,8 @@
 
 #include "ui/icon_shapes.h"
 
+#include "gdi_objects.h"
+
 namespace winforms {
 
 bool HasIcon(std::string_view key) {
@@ -19,7 +21,7 @@ HBITMAP IconBitmap(std::string_view key, int size) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = GdiMade(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return nullptr;
     const std::vector<uint32_t> pixels = IconPixels(key, size);
     std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t*>(bits));
@@ -36,16 +38,16 @@ namespace winforms {
 ImageListOf::ImageListOf(const ui::Form& form, const std::string& listName, int size) : m_name(listName) {
     auto* images = dynamic_cast<ui::ImageList*>(listName.empty() ? nullptr : form.FindControl(listName));
     if (!images) return;
-    m_list = ::ImageList_Create(size, size, ILC_COLOR32, images->ImageCount(), 0);
+    m_list = GdiMade(::ImageList_Create(size, size, ILC_COLOR32, images->ImageCount(), 0));
     for (int32_t i = 1; i <= images->ImageCount(); ++i) {
         HBITMAP bitmap = IconBitmap(images->ImageKey(i), size);
         ::ImageList_Add(m_list, bitmap, nullptr);
-        ::DeleteObject(bitmap);
+        GdiDelete(bitmap);
     }
 }
 
 ImageListOf::~ImageListOf() {
-    if (m_list) ::ImageList_Destroy(m_list);
+    if (m_list && ::ImageList_Destroy(m_list)) NoteGdiDeleted();
 }
 
 } // namespace winforms

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gdi_objects.h"
 #include "platform/wide.h"
 #include "ui/controls/screen.h"
 
@@ -59,7 +60,7 @@ COLORREF ColorOf(int32_t ole) {
 
 FontCache::~FontCache() {
     for (auto& [key, font] : m_fonts)
-        ::DeleteObject(font);
+        GdiDelete(font);
 }
 
 HFONT FontCache::Get(const ui::Font& font) {
@@ -91,19 +92,19 @@ HFONT FontCache::Get(const ui::Font& font) {
         break;
     }
     face.copy(log.lfFaceName, LF_FACESIZE - 1);
-    HFONT made = ::CreateFontIndirectW(&log);
+    HFONT made = GdiMade(::CreateFontIndirectW(&log));
     m_fonts.emplace(key, made);
     return made;
 }
 
 BrushCache::~BrushCache() {
     for (auto& [color, brush] : m_brushes)
-        ::DeleteObject(brush);
+        GdiDelete(brush);
 }
 
 HBRUSH BrushCache::Get(COLORREF color) {
     auto& brush = m_brushes[color];
-    if (!brush) brush = ::CreateSolidBrush(color);
+    if (!brush) brush = GdiMade(::CreateSolidBrush(color));
     return brush;
 }
 

@@ -97,8 +97,10 @@ public:
     int32_t Show(std::string_view text, int32_t style, std::string_view title) override {
         m_screen.SyncAll();
         ActiveContext active(m_screen.m_context);
-        return ::MessageBoxW(m_screen.TopWindow(), Wide(text).c_str(), Wide(title).c_str(),
-                             static_cast<UINT>(style));
+        // A box owned by a window that is gone would not show at all: then it has no owner.
+        HWND owner = m_screen.TopWindow();
+        if (owner && !::IsWindow(owner)) owner = nullptr;
+        return ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(style));
     }
 
 private:
@@ -205,7 +207,15 @@ void ScreenWindows::ShowModal(ui::Form& form) {
     FormWindow* under = m_windows.empty() ? nullptr : m_windows.back();
     HWND owner = TopWindow();
     const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
-    FormWindow window(form, *this, owner);
+    std::unique_ptr<FormWindow> made;
+    try {
+        made = std::make_unique<FormWindow>(form, *this, owner);
+    } catch (...) {
+        // Not shown: the model must not wait for a window that is not there.
+        form.Hide();
+        throw;
+    }
+    FormWindow& window = *made;
     m_windows.push_back(&window);
     if (under)
         under->SetBlocked(true);
@@ -231,7 +241,8 @@ void ScreenWindows::ShowModal(ui::Form& form) {
     window.Sync();
     SyncPointer();
     MSG message;
-    while (form.Visible()) {
+    // A window destroyed under us (its owner destroyed) ends the showing as a close would.
+    while (form.Visible() && ::IsWindow(window.Window())) {
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // The quit is the program's: the window closes as a user closes it, and the loop that waits for

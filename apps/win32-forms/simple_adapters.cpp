@@ -4,6 +4,7 @@
 
 #include "adapter.h"
 #include "adapter_kinds.h"
+#include "gdi_objects.h"
 #include "icons.h"
 #include "look.h"
 #include "screen_windows.h"
@@ -257,21 +258,19 @@ public:
         MakePanel(*this, Create(FormWindow::PanelClass(),
                                 WS_CLIPCHILDREN | (picture.TabStop() ? WS_TABSTOP : 0), WS_EX_CONTROLPARENT));
     }
-    ~PictureAdapter() override {
-        if (m_bitmap) ::DeleteObject(m_bitmap);
-    }
+    ~PictureAdapter() override { GdiDelete(m_bitmap); }
     void Paint(HDC dc, const RECT&) override {
         RECT area{};
         ::GetClientRect(m_window, &area);
         if (m_picture.BorderStyle() != 0) ::DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         if (!m_bitmap) return;
-        HDC memory = ::CreateCompatibleDC(dc);
+        HDC memory = GdiMade(::CreateCompatibleDC(dc));
         HGDIOBJ old = ::SelectObject(memory, m_bitmap);
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         const int x = (area.left + area.right - m_size) / 2, y = (area.top + area.bottom - m_size) / 2;
         ::GdiAlphaBlend(dc, x, y, m_size, m_size, memory, 0, 0, m_size, m_size, blend);
         ::SelectObject(memory, old);
-        ::DeleteDC(memory);
+        if (::DeleteDC(memory)) NoteGdiDeleted();
     }
 
 protected:
@@ -283,7 +282,7 @@ protected:
         if (m_picture.Picture() == m_shown && size == m_size) return;
         m_shown = m_picture.Picture();
         m_size = size;
-        if (m_bitmap) ::DeleteObject(m_bitmap);
+        GdiDelete(m_bitmap);
         m_bitmap = HasIcon(m_shown) ? IconBitmap(m_shown, size) : nullptr;
         ::InvalidateRect(m_window, nullptr, TRUE);
     }

@@ -7,7 +7,7 @@
 #include "ide/file_access.h"
 #include "ide/module_file.h"
 #include "ide/project.h"
-#include "platform/profile_file.h"
+#include "platform/atomic_writes.h"
 
 namespace ide {
 

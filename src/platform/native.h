@@ -6,7 +6,7 @@
 #if defined(_WIN32)
 #include "platform/windows_services.h"
 #else
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 #endif
 
 namespace platform {

@@ -9,7 +9,8 @@
 
 #include "ide/file_access.h"
 #include "platform/folder_lock.h"
-#include "platform/profile_file.h"
+#include "platform/atomic_writes.h"
+#include "platform/stale_temporaries.h"
 #include "platform/utf8_path.h"
 #include "platform/wide.h"
 #include "platform/windows_services.h"

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "errors/vb_error.h"
-#include "platform/posix.h"
+#include "platform/config_folder.h"
+#include "platform/posix_services.h"
 #include "platform/profile_file.h"
+#include "platform/profile_lock.h"
 #include "platform/services.h"
 #include "settings/registration.h"
 #include "text_encoding.h"

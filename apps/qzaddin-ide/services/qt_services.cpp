@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "application.h"
-#include "platform/profile_file.h"
+#include "platform/config_folder.h"
 #include "text_encoding.h"
 
 namespace qtservices {

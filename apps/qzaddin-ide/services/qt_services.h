@@ -5,7 +5,7 @@
 // machine, and the screen.
 #include <optional>
 
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 #include "qt_message_box.h"
 #include "qt_screen.h"
 #include "qt_system.h"

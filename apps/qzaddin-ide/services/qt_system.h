@@ -2,7 +2,7 @@
 // The machine as the desktop sees it: Linux for the clock, user, files and
 // profile files; the toolkit for the shell's Open and for letting pending
 // events run.
-#include "platform/posix.h"
+#include "platform/posix_services.h"
 
 namespace qtservices {
 

@@ -209,8 +209,7 @@ class HostTest(unittest.TestCase):
 
     def test_project_window_and_toolbar_buttons_change_no_module(self):
         # "Check Error Handling" and the toolbar's button open the add-in's window, which
-        # addin_windows (the 32-bit tree's ctest) clicks through: a first window in a fresh
-        # Wine may never come to the front, so the suite leaves them to it.
+        # the windows' test (apps/win32-forms/tests, in the same Wine session) clicks through.
         project = self.copy(ROOT / "examples", "p")
         out = self.host(project, "--pane", "modMain:20", "--click", "close windows",
                         "--click", "close windows@Project Window Form Folder",

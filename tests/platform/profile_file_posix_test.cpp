@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/posix.h"
+#include "platform/atomic_writes.h"
+#include "platform/config_folder.h"
+#include "platform/posix_services.h"
 #include "platform/profile_file.h"
 #include "platform/run_at_once.h"
+#include "platform/stale_temporaries.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,8 +155,8 @@ void TellInterruptedBeforeWriting(const std::string& signal) {
 // file is, and the folders are flushed. Staged files are handed to the flush
 // in groups, each while the next is staged; they are renamed in the files'
 // order, whatever the order they were staged in. Files staged early are
-// staged by a thread of the commit's own, one after another, while the run
-// takes the next results.
+// staged by a few threads of the commit's own while the run takes the next
+// results.
 class GroupCommit {
 public:
     GroupCommit() = default;
@@ -174,21 +175,25 @@ public:
         if (!Interruption().empty()) return false;
         try {
             component.StageSave(m_writes, *plan.after);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_staged.push_back({&component, std::move(plan.label), std::move(plan.counts), place});
-            if (m_staged.size() % kFlushGroup == 0) m_writes.StartFlush();
+            const bool flush = m_staged.size() % kFlushGroup == 0;
+            lock.unlock();
+            if (flush) m_writes.StartFlush();
         } catch (const vb::Error& e) {
             refusal = DisplayText(e.Description());
         }
         return true;
     }
-    // Stage on the staging thread, after those asked before; `refusal` is written there and may be read
-    // once Staged has returned. Until then nothing else touches `component`.
+    // Stage on a staging thread; `refusal` is written there and may be read once Staged has returned.
+    // Until then nothing else touches `component`.
     void StageAside(ide::ComponentImpl& component, ModulePlan&& plan, size_t place, std::string& refusal) {
-        if (!m_stager) m_stager = std::make_unique<platform::HelperPool>(1);
+        if (!m_stager) m_stager = std::make_unique<platform::HelperPool>(kStagers);
         auto job = [this, &component, plan = std::make_shared<ModulePlan>(std::move(plan)), place, &refusal] {
             try {
                 Stage(component, std::move(*plan), place, refusal);
             } catch (...) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_failure) m_failure = std::current_exception();
             }
         };
@@ -236,6 +241,8 @@ public:
 
 private:
     static constexpr size_t kFlushGroup = 64;
+    // Staging threads: creating the temporaries in one folder takes turns at its lock, the rest does not.
+    static constexpr size_t kStagers = 4;
     struct Entry {
         ide::ComponentImpl* component;
         std::string label;
@@ -245,6 +252,7 @@ private:
     // The hold outlives the writes, whose end takes back what was not renamed.
     platform::InterruptionHold m_hold;
     platform::AtomicWrites m_writes;
+    std::mutex m_mutex; // over the list and the failure, while files are staged aside
     std::vector<Entry> m_staged;
     std::exception_ptr m_failure;                    // of a file staged aside, beyond a refusal
     std::unique_ptr<platform::HelperPool> m_stager; // the staging thread, once a file is staged aside

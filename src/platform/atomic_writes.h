@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -34,9 +35,11 @@ class HelperPool;
 // cache, with every file written before it); elsewhere each file is flushed
 // (fsync) on its own. A staged file keeps a descriptor open until StartFlush,
 // so call StartFlush every few dozen files; then any number of files can be
-// staged before the first is committed, each target once. Temporaries never
-// committed are removed when the batch ends, and folders renamed into and not
-// yet flushed are flushed then (a failure unreported).
+// staged before the first is committed, each target once. On POSIX, Stage and
+// StartFlush may be called from several threads at once; Commit and
+// FlushFolders come after them, from one. Temporaries never committed are
+// removed when the batch ends, and folders renamed into and not yet flushed
+// are flushed then (a failure unreported).
 class AtomicWrites {
 public:
     AtomicWrites();
@@ -99,6 +102,7 @@ private:
     // Waits for the helpers, then flushes each file system holding files that want a group flush, once.
     void MakeDurable();
 
+    std::mutex m_mutex; // over the folders, the list of staged files and the helpers, while staging
     std::map<std::filesystem::path, Folder> m_folders;
     std::deque<Staged> m_staged;  // where the helpers find them as more are staged
     std::set<std::filesystem::path> m_renamedInto; // folders to flush

@@ -379,7 +379,7 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
         // A module outside the folders named may have been written by another run before we held its folder.
         // A folder the run may not write is not locked either.
         if (locks && !locks->Cover(Writable(session, modules))) continue;
-        RefuseMalformed(modules);
+        RefuseMalformed(modules, JobsWanted(options));
         // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
         if (options.WritesNothing()) session.WorkOnReadOnlyModules();
         const bool declarations =

@@ -217,17 +217,36 @@ public:
         }
         std::stable_sort(m_staged.begin(), m_staged.end(),
                          [](const Entry& a, const Entry& b) { return a.place < b.place; });
-        for (const Entry& s : m_staged) {
-            try {
-                s.component->CommitSave(m_writes);
+        // The first renamed here, once the group is durable; the others on the threads, many at once.
+        m_writes.MakeDurable();
+        std::vector<std::string> refusals(m_staged.size());
+        for (size_t i = 0; i < m_staged.size(); ++i) {
+            if (i == 0 || kStagers == 1) {
+                CommitOne(i, refusals[i]);
+                if (i == 0) Session::Stop(StopPoint::AfterOneRename);
+                continue;
+            }
+            if (!m_stager) m_stager = std::make_unique<platform::HelperPool>(kStagers);
+            m_stager->Post<platform::HelperThreadsIgnoreInterruptions>([this, i, &refusals] {
+                try {
+                    CommitOne(i, refusals[i]);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    if (!m_failure) m_failure = std::current_exception();
+                }
+            });
+        }
+        Staged();
+        // Told in the files' order.
+        for (size_t i = 0; i < m_staged.size(); ++i) {
+            if (refusals[i].empty()) {
                 if (!quiet)
                     std::printf("%s %s %s\n", Paint("written", Color::Green, term.stdoutColor).c_str(),
-                                s.label.c_str(), s.counts.c_str());
-            } catch (const vb::Error& e) {
-                std::fflush(stdout);
-                report.Refuse(DisplayText(e.Description()));
+                                m_staged[i].label.c_str(), m_staged[i].counts.c_str());
+                continue;
             }
-            if (&s == &m_staged.front()) Session::Stop(StopPoint::AfterOneRename);
+            std::fflush(stdout);
+            report.Refuse(refusals[i]);
         }
         // Only then is what was told written on the disk.
         try {
@@ -240,9 +259,23 @@ public:
     }
 
 private:
+    // Renames the `i`th staged file into place; `refusal` says why it could not be.
+    void CommitOne(size_t i, std::string& refusal) {
+        try {
+            m_staged[i].component->CommitSave(m_writes);
+        } catch (const vb::Error& e) {
+            refusal = DisplayText(e.Description());
+        }
+    }
+
     static constexpr size_t kFlushGroup = 64;
-    // Staging threads: creating the temporaries in one folder takes turns at its lock, the rest does not.
+#if defined(_WIN32)
+    // There files are staged and renamed by one thread at a time.
+    static constexpr size_t kStagers = 1;
+#else
+    // Creating the temporaries in one folder, and renaming them, takes turns at its lock; the rest does not.
     static constexpr size_t kStagers = 4;
+#endif
     struct Entry {
         ide::ComponentImpl* component;
         std::string label;

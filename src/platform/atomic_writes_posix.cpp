@@ -208,6 +208,7 @@ void AtomicWrites::StartFlush() {
     }
 }
 
+// Waits for the helpers, then flushes each file system holding files that want a group flush, once.
 void AtomicWrites::MakeDurable() {
     std::vector<Staged*> pending;
     for (Staged& staged : m_staged)
@@ -261,6 +262,7 @@ void AtomicWrites::Commit(size_t index) {
         errno = error;
         ThrowErrno(staged.target);
     }
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_renamedInto.insert(staged.target.parent_path());
 }
 

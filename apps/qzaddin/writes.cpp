@@ -307,8 +307,10 @@ void WritesAhead::Worked(ide::ComponentImpl& component, const Outcomes& outcomes
     ModulePlan plan = PlanModule(component, outcomes, m_boundary);
     // Anything else is told, in its place, by FinishWrites.
     if (plan.kind != ModulePlan::Kind::Write) return;
-    if (!m_commit) m_commit = std::make_unique<GroupCommit>();
+    const bool first = !m_commit;
+    if (first) m_commit = std::make_unique<GroupCommit>();
     m_commit->StageAside(component, std::move(plan), alone->second, m_early[alone->second].refusal);
+    if (first) Session::Stop(StopPoint::WhileWorking);
 }
 
 void WritesAhead::EndIfInterrupted(Session& session) {

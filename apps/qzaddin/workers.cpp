@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "diff.h"
+#include "errors/vb_error.h"
 #include "platform/helper_pool.h"
 #include "platform/interruptions.h"
-#include "errors/vb_error.h"
 #include "routine_limits.h"
 #include "session.h"
 #include "settings/globals.h"

@@ -119,7 +119,8 @@ private:
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
     size_t m_letGo = 0; // the run: modules whose lines it let go
-    std::unique_ptr<platform::HelperPool> m_letGoThread; // the run: lets the lines of modules worked elsewhere go
+    // The run: lets the lines of the modules worked elsewhere go.
+    std::unique_ptr<platform::HelperPool> m_letGoThread;
 };
 
 } // namespace cli

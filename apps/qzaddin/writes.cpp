@@ -160,7 +160,7 @@ void TellInterruptedBeforeWriting(const std::string& signal) {
 class GroupCommit {
 public:
     GroupCommit() = default;
-    // The staging thread is done before the temporaries go, and the hold ends.
+    // The staging threads are done before the temporaries go, and the hold ends.
     ~GroupCommit() {
         if (m_stager) m_stager->Wait();
     }
@@ -287,8 +287,8 @@ private:
     platform::AtomicWrites m_writes;
     std::mutex m_mutex; // over the list and the failure, while files are staged aside
     std::vector<Entry> m_staged;
-    std::exception_ptr m_failure;                    // of a file staged aside, beyond a refusal
-    std::unique_ptr<platform::HelperPool> m_stager; // the staging thread, once a file is staged aside
+    std::exception_ptr m_failure;                   // of a file staged aside, beyond a refusal
+    std::unique_ptr<platform::HelperPool> m_stager; // the staging threads, once they are wanted
 };
 
 WritesAhead::WritesAhead(const Session& session, const std::vector<ide::ComponentImpl*>& modules, bool early)
@@ -333,8 +333,8 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     if (!commit) commit = std::make_unique<GroupCommit>();
     commit->Staged();
     Session::Stop(StopPoint::BeforeWrite);
-    const std::vector<FileCopies> files = ahead && !ahead->m_files.empty() ? std::move(ahead->m_files)
-                                                                           : ByFile(modules);
+    const std::vector<FileCopies> files =
+        ahead && !ahead->m_files.empty() ? std::move(ahead->m_files) : ByFile(modules);
     int changed = 0;
     for (size_t place = 0; place < files.size(); ++place) {
         if (ahead) {

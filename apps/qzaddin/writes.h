@@ -89,17 +89,17 @@ public:
     void EndIfInterrupted(Session& session);
 
 private:
-    friend int FinishWrites(Session&, const std::vector<ide::ComponentImpl*>&, const Outcomes&, const Options&,
-                            WritesAhead*);
+    friend int FinishWrites(Session&, const std::vector<ide::ComponentImpl*>&, const Outcomes&,
+                            const Options&, WritesAhead*);
     // What staging a file early came to: "" when staged, else the refusal FinishWrites tells in its place.
     struct Early {
         std::string refusal;
     };
     const WriteBoundary* m_boundary;
-    std::vector<FileCopies> m_files;                      // ByFile of the modules
+    std::vector<FileCopies> m_files;                     // ByFile of the modules
     std::map<const ide::ComponentImpl*, size_t> m_alone; // a module whose file is its own: the file's place
-    std::map<size_t, Early> m_early;                      // by the file's place
-    std::unique_ptr<GroupCommit> m_commit;                // made at the first file staged
+    std::map<size_t, Early> m_early;                     // by the file's place
+    std::unique_ptr<GroupCommit> m_commit;               // made at the first file staged
 };
 
 // Returns the exit code: 4 when a module failed, was refused or could not be

@@ -264,6 +264,7 @@ ModuleShares::~ModuleShares() {
         // Unwound by an error: the run works on this module itself, and meets the error there.
         ::_exit(kWorkerFailed);
     }
+    m_workDone = true;
     m_letGoThread.reset();
     for (Worker& worker : m_workers)
         Stop(worker);
@@ -311,7 +312,9 @@ bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outco
     if (ide::CodeModuleImpl* code = component.Code()) {
         const bool trim = ++m_letGo % kLetGoGroup == 0;
         if (!m_letGoThread) m_letGoThread = std::make_unique<platform::HelperPool>(1);
-        m_letGoThread->Post<platform::HelperThreadsIgnoreInterruptions>([code, trim] {
+        m_letGoThread->Post<platform::HelperThreadsIgnoreInterruptions>([this, code, trim] {
+            // Once the work is done, what is left goes with the process.
+            if (m_workDone) return;
             code->Load({});
 #if defined(__GLIBC__)
             // Lines read by the loading threads were taken from their own heaps, which the new texts coming
@@ -400,7 +403,9 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
 
 void ModuleShares::EndOfWork() {
     if (m_self >= 0) ::_exit(0);
-    m_letGoThread.reset(); // every module's lines let go, before the end of the command reads the modules
+    // The end of the command reads the modules: the thread is done first, and lets go no more.
+    m_workDone = true;
+    m_letGoThread.reset();
     for (Worker& worker : m_workers)
         Stop(worker);
 }

@@ -10,6 +10,7 @@
 // worked on by the run itself, as are the rest of that worker's share; then a
 // failure (a crash, an error that ends the run) happens as it would have.
 // Linux only; elsewhere the run works on one module after another.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -119,8 +120,9 @@ private:
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
     size_t m_letGo = 0; // the run: modules whose lines it let go
-    // The run: lets the lines of the modules worked elsewhere go.
+    // The run: lets the lines of the modules worked elsewhere go, until the work is done.
     std::unique_ptr<platform::HelperPool> m_letGoThread;
+    std::atomic<bool> m_workDone{false};
 };
 
 } // namespace cli

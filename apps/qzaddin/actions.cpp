@@ -250,6 +250,8 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
         edit.command == Command::AddErrorHandling || edit.command == Command::ReplaceErrorHandling;
     wants.diffs = options.dryRun;
     ModuleShares shares(session, modules, JobsFor(options, session.Box().Settings(), modules.size()), wants);
+    // While the workers go on, the run writes what they sent.
+    WritesAhead ahead(session, modules, shares.Shared() && !options.WritesNothing() && !options.FromStdin());
     WindowDriver window(session);
     window.Run([&] {
         int done = 0;
@@ -272,9 +274,13 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 ide::ComponentImpl* component = ComponentOfRow(session.Ide(), p, row.Text());
                 if (!component || !chosen.count(component)) continue;
                 const std::string label = Session::FileLabel(*component);
+                ahead.EndIfInterrupted(session);
                 session.Progress().Step(DisplayText(component->Name()), ++done,
                                         static_cast<int>(modules.size()));
-                if (shares.Elsewhere(*component, outcomes[component])) continue;
+                if (shares.Elsewhere(*component, outcomes[component])) {
+                    ahead.Worked(*component, outcomes);
+                    continue;
+                }
                 session.Box().BeginModule(label.empty() ? component->Name() : label);
                 const int failuresBeforeListing = session.Box().Failures();
                 window.ClickModule(row);
@@ -304,6 +310,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                 }
                 outcomes[component] = session.Box().EndModule();
                 shares.Worked(*component, outcomes[component]);
+                ahead.Worked(*component, outcomes);
             }
         }
     });
@@ -315,7 +322,7 @@ int InWindow(Session& session, const Options& options, const EditSpec& edit) {
                      DisplayText(c->Name()).c_str());
         outcomes[c].failed = true;
     }
-    return FinishWrites(session, modules, outcomes, options);
+    return FinishWrites(session, modules, outcomes, options, &ahead);
 }
 
 // The handling calls routines of the user's own project: said once a run, for
@@ -372,7 +379,7 @@ int RunEditCommand(const Options& given, const Terminal& terminal) {
         // A module outside the folders named may have been written by another run before we held its folder.
         // A folder the run may not write is not locked either.
         if (locks && !locks->Cover(Writable(session, modules))) continue;
-        RefuseMalformed(modules);
+        RefuseMalformed(modules, JobsWanted(options));
         // A run that writes nothing works on read-only modules too, to show what the real run would refuse.
         if (options.WritesNothing()) session.WorkOnReadOnlyModules();
         const bool declarations =

@@ -1,9 +1,12 @@
 #include "structure.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "cli_error.h"
 #include "ide/line_syntax.h"
+#include "platform/helper_pool.h"
+#include "platform/interruptions.h"
 #include "session.h"
 #include "text_encoding.h"
 #include "util/vbstring.h"
@@ -151,12 +154,30 @@ std::string StructureProblem(const ide::ComponentImpl& component) {
     return {};
 }
 
-void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules) {
-    for (const ide::ComponentImpl* component : modules) {
-        const std::string problem = StructureProblem(*component);
-        if (problem.empty()) continue;
-        const std::string label = Session::FileLabel(*component);
-        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component->Name()) : label) + ":" + problem +
+void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules, int threads) {
+    // Each module read by one thread alone; the first problem in the modules' order is told.
+    std::vector<std::string> problems(modules.size());
+    std::vector<std::exception_ptr> failures(modules.size());
+    {
+        platform::HelperPool pool(static_cast<size_t>(std::max(threads, 1)));
+        const size_t chunk = 16;
+        for (size_t first = 0; first < modules.size(); first += chunk)
+            pool.Post<platform::HelperThreadsIgnoreInterruptions>([&, first] {
+                for (size_t m = first; m < std::min(first + chunk, modules.size()); ++m) {
+                    try {
+                        problems[m] = StructureProblem(*modules[m]);
+                    } catch (...) {
+                        failures[m] = std::current_exception();
+                    }
+                }
+            });
+    }
+    for (size_t m = 0; m < modules.size(); ++m) {
+        if (failures[m]) std::rethrow_exception(failures[m]);
+        if (problems[m].empty()) continue;
+        const ide::ComponentImpl& component = *modules[m];
+        const std::string label = Session::FileLabel(component);
+        Fail(exitcode::BadInput, (label.empty() ? DisplayText(component.Name()) : label) + ":" + problems[m] +
                                      "; the procedures cannot be told apart, so nothing is written");
     }
 }

@@ -21,7 +21,8 @@ std::string StructureProblem(const ide::ComponentImpl& component);
 // The check passes over those without parsing them.
 bool MayOpenOrClose(std::string_view statement);
 
-// Exit 3 naming the file, for the first of `modules` that has a problem.
-void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules);
+// Exit 3 naming the file, for the first of `modules` that has a problem; the modules are read by up
+// to `threads` threads at once.
+void RefuseMalformed(const std::vector<ide::ComponentImpl*>& modules, int threads = 1);
 
 } // namespace cli

@@ -11,7 +11,8 @@ StopHook TestStopsFromEnvironment() {
     if (std::getenv("QZADDIN_TEST_STOP_BEFORE_WRITE")) stops |= bit(StopPoint::BeforeWrite);
     if (const char* list = std::getenv("QZADDIN_TEST_STOP_AT")) {
         const std::string text = "," + std::string(list) + ",";
-        const std::pair<const char*, StopPoint> names[] = {{",before-write,", StopPoint::BeforeWrite},
+        const std::pair<const char*, StopPoint> names[] = {{",while-working,", StopPoint::WhileWorking},
+                                                           {",before-write,", StopPoint::BeforeWrite},
                                                            {",before-rename,", StopPoint::BeforeRename},
                                                            {",after-one-rename,", StopPoint::AfterOneRename}};
         for (const auto& [name, point] : names)

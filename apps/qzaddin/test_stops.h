@@ -9,7 +9,8 @@
 namespace cli {
 
 enum class StopPoint {
-    BeforeWrite,   // "before-write": the changed modules are known; nothing is staged (or shown) yet
+    WhileWorking,  // "while-working": workers share the modules, and the run has staged its first file
+    BeforeWrite,   // "before-write": the changed modules are known; nothing is renamed (or shown) yet
     BeforeRename,  // "before-rename": every changed file is staged and flushed; none is renamed
     AfterOneRename // "after-one-rename": the first file is in place, the others are still to be renamed
 };

@@ -10,6 +10,8 @@
 
 #include "diff.h"
 #include "errors/vb_error.h"
+#include "platform/helper_pool.h"
+#include "platform/interruptions.h"
 #include "routine_limits.h"
 #include "session.h"
 #include "settings/globals.h"
@@ -262,6 +264,8 @@ ModuleShares::~ModuleShares() {
         // Unwound by an error: the run works on this module itself, and meets the error there.
         ::_exit(kWorkerFailed);
     }
+    m_workDone = true;
+    m_letGoThread.reset();
     for (Worker& worker : m_workers)
         Stop(worker);
 }
@@ -303,13 +307,24 @@ bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outco
     if (component.Code()) Uses()[component.Code()] = result.use;
     Results()[&component] = std::move(result);
     // The end of the command reads the module by its result alone: its lines need not be held beside it.
-    if (component.Code()) {
-        component.Code()->Load({});
+    // They are let go on a thread of the run's own, which nothing else waits for until the work ends; the
+    // run touches the module's code no more until then.
+    if (ide::CodeModuleImpl* code = component.Code()) {
+        const bool trim = ++m_letGo % kLetGoGroup == 0;
+        if (!m_letGoThread) m_letGoThread = std::make_unique<platform::HelperPool>(1);
+        m_letGoThread->Post<platform::HelperThreadsIgnoreInterruptions>([this, code, trim] {
+            // Once the work is done, what is left goes with the process.
+            if (m_workDone) return;
+            code->Load({});
 #if defined(__GLIBC__)
-        // Lines read by the loading threads were taken from their own heaps, which the new texts coming
-        // in are not: the pages let go are given back now and then, so that the run's memory does not grow.
-        if (++m_letGo % kLetGoGroup == 0) ::malloc_trim(0);
+            // Lines read by the loading threads were taken from their own heaps, which the new texts coming
+            // in are not: the pages let go are given back now and then, so that the run's memory does not
+            // grow.
+            if (trim) ::malloc_trim(0);
+#else
+            (void)trim;
 #endif
+        });
     }
     return true;
 }
@@ -388,6 +403,9 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
 
 void ModuleShares::EndOfWork() {
     if (m_self >= 0) ::_exit(0);
+    // The end of the command reads the modules: the thread is done first, and lets go no more.
+    m_workDone = true;
+    m_letGoThread.reset();
     for (Worker& worker : m_workers)
         Stop(worker);
 }

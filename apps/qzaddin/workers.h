@@ -10,8 +10,10 @@
 // worked on by the run itself, as are the rest of that worker's share; then a
 // failure (a crash, an error that ends the run) happens as it would have.
 // Linux only; elsewhere the run works on one module after another.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@
 #include "codemodel/error_routine_calls.h"
 #include "ide/ide.h"
 #include "options.h"
+
+namespace platform {
+class HelperPool;
+}
 
 namespace cli {
 
@@ -90,6 +96,8 @@ public:
     void Worked(ide::ComponentImpl& component, const CliMessageBox::Outcome& outcome, std::string extra = {});
     // After the last module: a worker ends here.
     void EndOfWork();
+    // In the run: whether workers took shares of the modules (false in a worker, and in a run alone).
+    bool Shared() const { return m_self < 0 && !m_workers.empty(); }
 
 private:
     struct Worker {
@@ -112,6 +120,9 @@ private:
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
     size_t m_letGo = 0; // the run: modules whose lines it let go
+    // The run: lets the lines of the modules worked elsewhere go, until the work is done.
+    std::unique_ptr<platform::HelperPool> m_letGoThread;
+    std::atomic<bool> m_workDone{false};
 };
 
 } // namespace cli

@@ -3,6 +3,7 @@
 // command succeeded is written (or, with --dry-run, shown as a diff); a
 // module whose part failed keeps its file exactly as it was.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,48 @@ private:
     int m_code = 0;
 };
 
+class GroupCommit;
+
+// A writing run whose modules workers share: the file of each module is
+// staged (written beside its target and handed to the flush) as soon as its
+// result is taken, while the workers go on with the rest, and FinishWrites
+// takes each where it comes in the files' order, telling what it would have
+// told had it staged it then. Only a file that nothing but its own module
+// decides is staged early (not one that several projects load). Once a file
+// is staged an interruption no longer ends the run at once: the run ends at
+// the next module, having taken its temporaries back and written nothing.
+class WritesAhead {
+public:
+    // `early`: whether to stage early at all (a run that works alone does not).
+    WritesAhead(const Session& session, const std::vector<ide::ComponentImpl*>& modules, bool early);
+    ~WritesAhead();
+    WritesAhead(const WritesAhead&) = delete;
+    WritesAhead& operator=(const WritesAhead&) = delete;
+
+    // After the outcome of `component` is known: stages its file when the plan writes it.
+    void Worked(ide::ComponentImpl& component, const Outcomes& outcomes);
+    // Before each module: once a file is staged, an interruption ends the run here.
+    void EndIfInterrupted(Session& session);
+
+private:
+    friend int FinishWrites(Session&, const std::vector<ide::ComponentImpl*>&, const Outcomes&,
+                            const Options&, WritesAhead*);
+    // What staging a file early came to: "" when staged, else the refusal FinishWrites tells in its place.
+    struct Early {
+        std::string refusal;
+    };
+    const WriteBoundary* m_boundary;
+    std::vector<FileCopies> m_files;                     // ByFile of the modules
+    std::map<const ide::ComponentImpl*, size_t> m_alone; // a module whose file is its own: the file's place
+    std::map<size_t, Early> m_early;                     // by the file's place
+    std::unique_ptr<GroupCommit> m_commit;               // made at the first file staged
+};
+
 // Returns the exit code: 4 when a module failed, was refused or could not be
 // written; else 0. With --dry-run, --check or a module from stdin it writes
-// nothing and leaves the ending to FinishWithoutWriting (preview.h).
+// nothing and leaves the ending to FinishWithoutWriting (preview.h). `ahead`:
+// the files staged while the modules were worked on, if any.
 int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modules, const Outcomes& outcomes,
-                 const Options& options);
+                 const Options& options, WritesAhead* ahead = nullptr);
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -34,9 +35,12 @@ class HelperPool;
 // cache, with every file written before it); elsewhere each file is flushed
 // (fsync) on its own. A staged file keeps a descriptor open until StartFlush,
 // so call StartFlush every few dozen files; then any number of files can be
-// staged before the first is committed, each target once. Temporaries never
-// committed are removed when the batch ends, and folders renamed into and not
-// yet flushed are flushed then (a failure unreported).
+// staged before the first is committed, each target once. On POSIX, Stage and
+// StartFlush may be called from several threads at once, and so may Commit,
+// for different files, after MakeDurable and while nothing more is staged;
+// FlushFolders comes after them. Temporaries never committed are
+// removed when the batch ends, and folders renamed into and not yet flushed
+// are flushed then (a failure unreported).
 class AtomicWrites {
 public:
     AtomicWrites();
@@ -48,6 +52,9 @@ public:
     size_t Stage(const std::filesystem::path& path, std::string_view data);
     // Every file staged so far and not yet handed over; a file that fails to flush fails its Commit.
     void StartFlush();
+    // Waits until every file staged so far is durable, as the first Commit after them does; a file that
+    // failed to be fails its Commit.
+    void MakeDurable();
     // Fails (naming the file) leaving the target as it was.
     void Commit(size_t staged);
     // Flushes every folder a Commit renamed into since the last call, so that the
@@ -96,9 +103,8 @@ private:
         int flushError = 0;     // errno of its flush (a helper's, or the group's); 0: none
     };
     const Folder& FolderOf(const std::filesystem::path& folder);
-    // Waits for the helpers, then flushes each file system holding files that want a group flush, once.
-    void MakeDurable();
 
+    std::mutex m_mutex; // over the folders, the list of staged files, the helpers and the folders renamed into
     std::map<std::filesystem::path, Folder> m_folders;
     std::deque<Staged> m_staged;  // where the helpers find them as more are staged
     std::set<std::filesystem::path> m_renamedInto; // folders to flush

@@ -135,7 +135,10 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     // Hidden, so that a writer killed midway leaves nothing in the user's listing. Made afresh:
     // whatever stands under the name (a link planted there) is never opened, another name is tried.
     const std::filesystem::path folder = target.parent_path();
-    const Folder& facts = FolderOf(folder);
+    const Folder& facts = [&]() -> const Folder& {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return FolderOf(folder);
+    }();
     const std::string stem = TemporaryStem(target.filename().string(), facts.nameLimit);
     std::filesystem::path temp;
     int fd = -1;
@@ -174,11 +177,13 @@ size_t AtomicWrites::Stage(const std::filesystem::path& path, std::string_view d
     staged.target = std::move(target);
     staged.folder = &facts;
     staged.fd = fd;
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_staged.push_back(std::move(staged));
     return m_staged.size() - 1;
 }
 
 void AtomicWrites::StartFlush() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_helpers) m_helpers = std::make_unique<HelperPool>(kFlushThreads);
     for (Staged& staged : m_staged) {
         if (staged.handedOver || staged.committed) continue;
@@ -203,6 +208,7 @@ void AtomicWrites::StartFlush() {
     }
 }
 
+// Waits for the helpers, then flushes each file system holding files that want a group flush, once.
 void AtomicWrites::MakeDurable() {
     std::vector<Staged*> pending;
     for (Staged& staged : m_staged)
@@ -256,6 +262,7 @@ void AtomicWrites::Commit(size_t index) {
         errno = error;
         ThrowErrno(staged.target);
     }
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_renamedInto.insert(staged.target.parent_path());
 }
 

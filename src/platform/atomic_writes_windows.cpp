@@ -140,6 +140,11 @@ void AtomicWrites::AwaitFlush() {
     }
 }
 
+void AtomicWrites::MakeDurable() {
+    StartFlush();
+    AwaitFlush();
+}
+
 void AtomicWrites::Commit(size_t index) {
     Staged& staged = m_staged.at(index);
     if (!staged.handle) throw std::logic_error("AtomicWrites: a staged file is committed once");

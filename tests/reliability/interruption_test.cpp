@@ -46,6 +46,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
     // (STATUS_CONTROL_C_EXIT).
     const bool windows = qzcli::UnderLauncher();
     const Case cases[] = {
+        // Files staged while the workers go on are taken back too.
+        {"while-working", SIGTERM, false, "qzaddin: interrupted (SIGTERM) before writing; nothing written"},
         {"before-write", SIGHUP, false, "qzaddin: interrupted (SIGHUP) before writing; nothing written"},
         {"before-rename", SIGINT, false, "qzaddin: interrupted (SIGINT) before writing; nothing written"},
         {"after-one-rename", SIGTERM, true,
@@ -55,6 +57,8 @@ TEST_F(Interruption, WritesAllOrNothing) {
     };
     for (const Case& c : cases) {
         if (windows && c.signal != SIGINT) continue;
+        // qzaddin.exe works alone, with no workers to stage beside.
+        if (windows && std::string(c.point) == "while-working") continue;
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.signal));
         for (const auto& [name, bytes] : before)
             qzcli::WriteFile(ex / name, bytes);

@@ -281,6 +281,7 @@ ModuleShares::~ModuleShares() {
 
 void ModuleShares::Stop(Worker& worker) {
     std::string().swap(worker.pending); // its room too: the end of the command outlives the workers
+    worker.taken = 0;
     worker.decoded.clear();
     if (worker.fd >= 0) ::close(worker.fd);
     worker.fd = -1;
@@ -340,13 +341,26 @@ bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outco
 
 bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
     for (;;) {
+        uint64_t sent = 0;
+        bool got = false;
         if (!worker.decoded.empty()) {
-            auto [sent, taken] = std::move(worker.decoded.front());
+            sent = worker.decoded.front().first;
+            result = std::move(worker.decoded.front().second);
             worker.decoded.pop_front();
-            if (sent == index) {
-                result = std::move(taken);
-                return true;
+            got = true;
+        } else if (Decode(worker.pending, worker.taken, sent, result)) {
+            got = true;
+            // Done with: the bytes before are dropped once they are the larger part.
+            if (worker.taken > worker.pending.size() / 2) {
+                worker.pending.erase(0, worker.taken);
+                worker.taken = 0;
+                // Results read far ahead grew it: the room they took is not held on to once they are taken.
+                if (worker.pending.capacity() > 2 * (worker.pending.size() + kChunk))
+                    worker.pending.shrink_to_fit();
             }
+        }
+        if (got) {
+            if (sent == index) return true;
             // Not the module the run is at: the worker went another way, and the run goes on alone with its
             // share.
             Stop(worker);
@@ -378,14 +392,16 @@ bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
             from.pending.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
             // The end of its results, or of the worker: what came is still taken.
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) from.ended = true;
-            size_t at = 0;
+            // A new text waits in the buffer until it is staged and let go; a dry run's results stay.
+            if (!m_wants.diffs) continue;
             for (;;) {
-                uint64_t sent = 0;
-                WorkedModule came;
-                if (!Decode(from.pending, at, sent, came)) break;
-                from.decoded.emplace_back(sent, std::move(came));
+                uint64_t came = 0;
+                WorkedModule made;
+                if (!Decode(from.pending, from.taken, came, made)) break;
+                from.decoded.emplace_back(came, std::move(made));
             }
-            from.pending.erase(0, at);
+            from.pending.erase(0, from.taken);
+            from.taken = 0;
         }
     }
 }

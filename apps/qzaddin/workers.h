@@ -110,9 +110,10 @@ private:
     struct Worker {
         pid_t pid = -1;
         int fd = -1;         // the run: the read end of its results; the worker: the write end
-        std::string pending; // the run: bytes read, not yet a whole result
-        // The run: results read, by module index, not yet taken. Each is made as it comes in, so that its
-        // bytes are not held twice while it waits for its turn.
+        std::string pending; // the run: bytes read, from `taken` on not yet taken
+        size_t taken = 0;
+        // The run, in a dry run: the results read, by module index, not yet taken. The run keeps each to
+        // its end: made as it comes in, its bytes are not held twice while it waits for its turn.
         std::deque<std::pair<uint64_t, WorkedModule>> decoded;
         bool ended = false; // the run: no more results come from it
     };

@@ -76,9 +76,10 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
         const std::string& counts = plan.counts;
         if (options.dryRun) {
             const WorkedModule* worked = WorkedElsewhere(*component);
-            std::string diff;
+            std::string made;
+            const std::string* diff = &made;
             if (worked && worked->diff) {
-                diff = *worked->diff;
+                diff = &*worked->diff;
             } else {
                 std::string before;
                 try {
@@ -87,9 +88,9 @@ int FinishWithoutWriting(Session& session, const std::vector<ide::ComponentImpl*
                     refuse(DisplayText(e.Description()));
                     continue;
                 }
-                diff = UnifiedDiff(label, before, *after);
+                made = UnifiedDiff(label, before, *after);
             }
-            std::fwrite(diff.data(), 1, diff.size(), stdout);
+            std::fwrite(diff->data(), 1, diff->size(), stdout);
             if (!options.quiet)
                 std::fprintf(stderr, "%s %s %s\n",
                              Paint("would write", Color::Yellow, term.stderrColor).c_str(), label.c_str(),

@@ -74,6 +74,11 @@ const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
     return it == Results().end() ? nullptr : &it->second;
 }
 
+void LetGoNewText(const ide::ComponentImpl& component) {
+    const auto it = Results().find(&component);
+    if (it != Results().end() && it->second.newText) std::string().swap(*it->second.newText);
+}
+
 std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module) {
     const auto it = Uses().find(&module);
     if (it == Uses().end()) return std::nullopt;
@@ -121,6 +126,7 @@ std::string Encode(size_t index, const WorkedModule& result) {
     PutText(out, result.pastLimit);
     PutText(out, result.extra);
     PutText(out, result.diff ? *result.diff : std::string());
+    PutNumber(out, result.newLines);
     return out;
 }
 
@@ -131,7 +137,7 @@ bool Decode(std::string_view in, size_t& at, uint64_t& index, WorkedModule& resu
     std::string newText, diff;
     if (!reader.Number(index) || !reader.Number(flags) || !reader.Text(result.messages) ||
         !reader.Text(newText) || !reader.Text(result.pastLimit) || !reader.Text(result.extra) ||
-        !reader.Text(diff))
+        !reader.Text(diff) || !reader.Number(result.newLines))
         return false;
     at += reader.Taken();
     result.outcome.failed = flags & 1u;
@@ -206,6 +212,9 @@ ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImp
                            Wants wants)
     : m_session(session), m_modules(modules), m_wants(wants) {
     if (jobs <= 1 || modules.size() < 2) return;
+    m_diffsAlone = wants.diffs && std::all_of(modules.begin(), modules.end(), [&](ide::ComponentImpl* c) {
+                       return &c->Project() == &modules.front()->Project();
+                   });
     m_owner = Shares(modules, static_cast<size_t>(jobs));
     std::vector<std::pair<int, int>> pipes;
     for (int w = 0; w < jobs; ++w) {
@@ -271,8 +280,9 @@ ModuleShares::~ModuleShares() {
 }
 
 void ModuleShares::Stop(Worker& worker) {
-    worker.pending.clear();
+    std::string().swap(worker.pending); // its room too: the end of the command outlives the workers
     worker.taken = 0;
+    worker.decoded.clear();
     if (worker.fd >= 0) ::close(worker.fd);
     worker.fd = -1;
     worker.ended = true;
@@ -332,12 +342,24 @@ bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outco
 bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
     for (;;) {
         uint64_t sent = 0;
-        if (Decode(worker.pending, worker.taken, sent, result)) {
+        bool got = false;
+        if (!worker.decoded.empty()) {
+            sent = worker.decoded.front().first;
+            result = std::move(worker.decoded.front().second);
+            worker.decoded.pop_front();
+            got = true;
+        } else if (Decode(worker.pending, worker.taken, sent, result)) {
+            got = true;
             // Done with: the bytes before are dropped once they are the larger part.
             if (worker.taken > worker.pending.size() / 2) {
                 worker.pending.erase(0, worker.taken);
                 worker.taken = 0;
+                // Results read far ahead grew it: the room they took is not held on to once they are taken.
+                if (worker.pending.capacity() > 2 * (worker.pending.size() + kChunk))
+                    worker.pending.shrink_to_fit();
             }
+        }
+        if (got) {
             if (sent == index) return true;
             // Not the module the run is at: the worker went another way, and the run goes on alone with its
             // share.
@@ -370,6 +392,16 @@ bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
             from.pending.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
             // The end of its results, or of the worker: what came is still taken.
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) from.ended = true;
+            // A new text waits in the buffer until it is staged and let go; a dry run's results stay.
+            if (!m_wants.diffs) continue;
+            for (;;) {
+                uint64_t came = 0;
+                WorkedModule made;
+                if (!Decode(from.pending, from.taken, came, made)) break;
+                from.decoded.emplace_back(came, std::move(made));
+            }
+            from.pending.erase(0, from.taken);
+            from.taken = 0;
         }
     }
 }
@@ -384,6 +416,7 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
     result.messages = TakeCaptured(m_capture);
     result.extra = std::move(extra);
     result.newText = NewText(component);
+    if (result.newText) result.newLines = LineCount(*result.newText);
     if (outcome.nestingTooDeep)
         result.pastLimit = NestingTooDeepText(component);
     else if (outcome.numberFieldFull)
@@ -397,6 +430,7 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
         } catch (const vb::Error&) {
             // The run meets the failure itself, when it reads the file for the diff.
         }
+        if (result.diff && m_diffsAlone) std::string().swap(*result.newText);
     }
     if (!WriteAll(m_workers.front().fd, Encode(index, result))) ::_exit(kWorkerFailed);
 }

@@ -13,11 +13,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include "cli_message_box.h"
@@ -50,6 +52,7 @@ struct WorkedModule {
     AddIn::ErrorRoutineUse use; // of its code after the work
     std::string extra;          // what the command itself keeps of the module (PutText, RecordReader)
     std::optional<std::string> diff; // a dry run's: the module's diff (diff.h), when it changed
+    uint64_t newLines = 0;           // LineCount (writes.h) of the new text
 };
 
 // The bytes of a command's own part of a result: numbers and texts one after the other.
@@ -68,8 +71,12 @@ private:
     size_t m_at = 0;
 };
 
-// The result a worker sent for `component`; nullptr when the run worked on it itself.
+// The result a worker sent for `component`; nullptr when the run worked on it itself. In a dry run its
+// newText may be empty though the module changed: its diff then stands for it.
 const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component);
+// Once the new text of a module a worker worked on is staged, its bytes are not held any longer (it
+// still reads as changed).
+void LetGoNewText(const ide::ComponentImpl& component);
 // The use of the error routines by a module a worker worked on (for UndefinedErrorRoutines).
 std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module);
 
@@ -105,6 +112,9 @@ private:
         int fd = -1;         // the run: the read end of its results; the worker: the write end
         std::string pending; // the run: bytes read, from `taken` on not yet taken
         size_t taken = 0;
+        // The run, in a dry run: the results read, by module index, not yet taken. The run keeps each to
+        // its end: made as it comes in, its bytes are not held twice while it waits for its turn.
+        std::deque<std::pair<uint64_t, WorkedModule>> decoded;
         bool ended = false; // the run: no more results come from it
     };
     // The run: waits for the next result of `worker`, that of module `index`; false
@@ -117,6 +127,9 @@ private:
     std::vector<size_t> m_owner; // the worker of each module, by its place in the list
     std::vector<ide::ComponentImpl*> m_modules;
     Wants m_wants;
+    // A dry run whose files are one module's each sends a diff in place of the new text: nothing compares
+    // texts then, and the diff is all it shows.
+    bool m_diffsAlone = false;
     int m_self = -1;    // this process's worker number; -1 in the run
     int m_capture = -1; // a worker: its stderr, kept in memory
     size_t m_letGo = 0; // the run: modules whose lines it let go

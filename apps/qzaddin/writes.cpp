@@ -66,8 +66,9 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
         plan.outside = boundary->OutsideOf(component.SourcePath());
         if (!plan.outside.empty()) plan.kind = ModulePlan::Kind::Outside;
     }
+    const WorkedModule* worked = WorkedElsewhere(component);
     plan.counts = "(" + std::to_string(component.OriginalLineCount()) + " -> " +
-                  std::to_string(LineCount(*plan.after)) + " lines)";
+                  std::to_string(worked ? worked->newLines : LineCount(*plan.after)) + " lines)";
     return plan;
 }
 
@@ -175,6 +176,7 @@ public:
         if (!Interruption().empty()) return false;
         try {
             component.StageSave(m_writes, *plan.after);
+            plan.after.reset(); // on the disk now: the rename needs none of it
             std::unique_lock<std::mutex> lock(m_mutex);
             m_staged.push_back({&component, std::move(plan.label), std::move(plan.counts), place});
             const bool flush = m_staged.size() % kFlushGroup == 0;
@@ -307,6 +309,8 @@ void WritesAhead::Worked(ide::ComponentImpl& component, const Outcomes& outcomes
     ModulePlan plan = PlanModule(component, outcomes, m_boundary);
     // Anything else is told, in its place, by FinishWrites.
     if (plan.kind != ModulePlan::Kind::Write) return;
+    // The plan has its own copy, staged next: nothing reads the worker's again.
+    LetGoNewText(component);
     const bool first = !m_commit;
     if (first) m_commit = std::make_unique<GroupCommit>();
     m_commit->StageAside(component, std::move(plan), alone->second, m_early[alone->second].refusal);

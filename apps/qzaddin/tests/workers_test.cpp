@@ -76,6 +76,7 @@ TEST_F(Workers, EveryCommandSaysAndWritesWhatOneProcessDoes) {
         {examples, {"tidy", "--dry-run", "p/Example.vbp"}, true},
         {*generated, {"add-error-handling", generatedVbp}, false},
         {*generated, {"add-line-numbers", "--check", generatedVbp}, false},
+        {*generated, {"add-line-numbers", "--dry-run", generatedVbp}, false},
         {*generated, {"remove-error-handling", "--yes", generatedVbp}, false},
         {*generated, {"tidy", "--module", someModule, generatedVbp}, false},
         {examples, {"status", "--check", "p/Example.vbp"}, true},

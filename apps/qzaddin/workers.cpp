@@ -234,44 +234,63 @@ ModuleShares::ModuleShares(Session& session, const std::vector<ide::ComponentImp
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    const pid_t run = ::getpid();
     m_workers.resize(static_cast<size_t>(jobs));
-    for (int w = 0; w < jobs; ++w) {
+    for (int w = 0; w < jobs; ++w)
+        m_workers[static_cast<size_t>(w)].fd = pipes[static_cast<size_t>(w)].first;
+    // Forking copies the whole run's memory map, a few milliseconds each: the workers fork one another
+    // as a tree, so that the run itself forks only a few times and the rest happen side by side.
+    int first = 0, end = jobs; // the workers this process still has to start
+    while (first < end) {
+        const int mid = first + (end - first) / 2;
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            // A worker: it ends with the run, and says nothing itself.
+            // A worker, number `mid`, which starts those after it up to `end`: it ends with the process
+            // that forked it, and says nothing itself.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != run) ::_exit(kWorkerFailed);
-            for (int other = 0; other < jobs; ++other) {
-                ::close(pipes[static_cast<size_t>(other)].first);
-                if (other != w) ::close(pipes[static_cast<size_t>(other)].second);
-            }
-            m_self = w;
-            m_workers.assign(1, Worker{});
-            m_workers.front().fd = pipes[static_cast<size_t>(w)].second;
-            m_capture = ::memfd_create("qzaddin-worker-stderr", MFD_CLOEXEC);
-            const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-            if (m_capture < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0 ||
-                ::dup2(m_capture, STDERR_FILENO) < 0)
-                ::_exit(kWorkerFailed);
-            ::close(null);
-            session.Progress().Silence();
-            return;
+            if (::getppid() != parent) ::_exit(kWorkerFailed);
+            if (m_self < 0)
+                for (const Worker& worker : m_workers)
+                    ::close(worker.fd);
+            for (int other = 0; other < jobs; ++other)
+                if (other < mid || other >= end) ::close(pipes[static_cast<size_t>(other)].second);
+            m_self = mid;
+            m_children.clear();
+            first = mid + 1;
+            continue;
         }
-        Worker& worker = m_workers[static_cast<size_t>(w)];
-        worker.pid = pid;
-        worker.fd = pipes[static_cast<size_t>(w)].first;
-        // No worker to be had: its share is the run's.
-        worker.ended = pid < 0;
+        if (m_self < 0) {
+            Worker& worker = m_workers[static_cast<size_t>(mid)];
+            worker.pid = pid;
+            // No worker to be had: its share is the run's.
+            worker.ended = pid < 0;
+        } else if (pid > 0) {
+            m_children.push_back(pid);
+        }
+        // Without a worker for [mid, end), its shares are those of the run.
+        end = mid;
     }
-    for (auto [in, out] : pipes)
-        ::close(out);
+    if (m_self < 0) {
+        for (auto [in, out] : pipes)
+            ::close(out);
+        return;
+    }
+    for (int other = m_self + 1; other < jobs; ++other)
+        ::close(pipes[static_cast<size_t>(other)].second);
+    m_workers.assign(1, Worker{});
+    m_workers.front().fd = pipes[static_cast<size_t>(m_self)].second;
+    m_capture = ::memfd_create("qzaddin-worker-stderr", MFD_CLOEXEC);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (m_capture < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0 || ::dup2(m_capture, STDERR_FILENO) < 0)
+        ExitWorker(kWorkerFailed);
+    ::close(null);
+    session.Progress().Silence();
 }
 
 ModuleShares::~ModuleShares() {
     if (m_self >= 0) {
         // Unwound by an error: the run works on this module itself, and meets the error there.
-        ::_exit(kWorkerFailed);
+        ExitWorker(kWorkerFailed);
     }
     m_workDone = true;
     m_letGoThread.reset();
@@ -292,6 +311,16 @@ void ModuleShares::Stop(Worker& worker) {
         }
         worker.pid = -1;
     }
+}
+
+void ModuleShares::ExitWorker(int code) {
+    // The run sees the end of this worker's results at once; the workers it started go on with their
+    // shares, and would end with it.
+    ::close(m_workers.front().fd);
+    for (const pid_t child : m_children)
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    ::_exit(code);
 }
 
 bool ModuleShares::Elsewhere(ide::ComponentImpl& component, CliMessageBox::Outcome& outcome) {
@@ -432,11 +461,11 @@ void ModuleShares::Worked(ide::ComponentImpl& component, const CliMessageBox::Ou
         }
         if (result.diff && m_diffsAlone) std::string().swap(*result.newText);
     }
-    if (!WriteAll(m_workers.front().fd, Encode(index, result))) ::_exit(kWorkerFailed);
+    if (!WriteAll(m_workers.front().fd, Encode(index, result))) ExitWorker(kWorkerFailed);
 }
 
 void ModuleShares::EndOfWork() {
-    if (m_self >= 0) ::_exit(0);
+    if (m_self >= 0) ExitWorker(0);
     // The end of the command reads the modules: the thread is done first, and lets go no more.
     m_workDone = true;
     m_letGoThread.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // A command over many modules worked on by several processes at once. Once the
-// projects are loaded and the add-in connected, the run forks workers, each
+// projects are loaded and the add-in connected, the run forks workers (which
+// fork one another, as a tree, each ending after those it started), each
 // with its share of the modules (shares of even size): a worker works on its
 // modules exactly as the run would and sends back what became of each (the
 // outcome, what it said on stderr, the new text). The run itself goes through
@@ -121,6 +122,8 @@ private:
     // when the worker ended first or sent another (it is then stopped).
     bool Receive(Worker& worker, size_t index, WorkedModule& result);
     void Stop(Worker& worker);
+    // A worker: ends with `code` once the workers it started have ended.
+    [[noreturn]] void ExitWorker(int code);
 
     Session& m_session;
     std::vector<Worker> m_workers;
@@ -130,9 +133,10 @@ private:
     // A dry run whose files are one module's each sends a diff in place of the new text: nothing compares
     // texts then, and the diff is all it shows.
     bool m_diffsAlone = false;
-    int m_self = -1;    // this process's worker number; -1 in the run
-    int m_capture = -1; // a worker: its stderr, kept in memory
-    size_t m_letGo = 0; // the run: modules whose lines it let go
+    int m_self = -1;               // this process's worker number; -1 in the run
+    std::vector<pid_t> m_children; // a worker: the workers it started
+    int m_capture = -1;            // a worker: its stderr, kept in memory
+    size_t m_letGo = 0;            // the run: modules whose lines it let go
     // The run: lets the lines of the modules worked elsewhere go, until the work is done.
     std::unique_ptr<platform::HelperPool> m_letGoThread;
     std::atomic<bool> m_workDone{false};

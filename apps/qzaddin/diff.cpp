@@ -72,17 +72,18 @@ std::vector<std::pair<size_t, size_t>> UniqueAnchors(const Lines& a, size_t a0, 
         ++s.inA;
         s.atA = i;
     }
+    std::vector<const Seen*> seenInB(b1 - b0, nullptr); // by the line of b: what a has of it
     for (size_t j = b0; j < b1; ++j) {
         auto it = seen.find(b[j]);
         if (it == seen.end()) continue;
         ++it->second.inB;
         it->second.atB = j;
+        seenInB[j - b0] = &it->second;
     }
     std::vector<std::pair<size_t, size_t>> pairs; // in the order of b
     for (size_t j = b0; j < b1; ++j) {
-        auto it = seen.find(b[j]);
-        if (it != seen.end() && it->second.inA == 1 && it->second.inB == 1)
-            pairs.emplace_back(it->second.atA, j);
+        const Seen* s = seenInB[j - b0];
+        if (s && s->inA == 1 && s->inB == 1) pairs.emplace_back(s->atA, j);
     }
     // Longest chain increasing in a: piles of patience sorting, each remembering its predecessor.
     std::vector<size_t> tops, before(pairs.size());

@@ -33,27 +33,29 @@ void AppendShortestEdits(std::span<const std::string_view> a, std::span<const st
     const auto diagonals = static_cast<size_t>(m) + static_cast<size_t>(n) + 3;
     search.furthest.assign(diagonals, -1);
     search.last.assign(diagonals, -1);
-    search.points.clear();
     int32_t* const furthest = search.furthest.data() + offset;
     int32_t* const last = search.last.data() + offset;
 
-    // From the neighbouring diagonal that reaches further (the one above on a tie), then down the matches.
-    auto snake = [&](int32_t k) {
-        const int32_t fromBelow = furthest[k - 1] + 1, fromAbove = furthest[k + 1];
-        const int32_t before = fromBelow > fromAbove ? last[k - 1] : last[k + 1];
-        int32_t y = std::max(fromBelow, fromAbove), x = y - k;
-        while (x < m && y < n && xs[static_cast<size_t>(x)] == ys[static_cast<size_t>(y)])
-            ++x, ++y;
-        last[k] = static_cast<int32_t>(search.points.size());
-        search.points.push_back({x, y, before});
-        furthest[k] = y;
-    };
+    int32_t made = 0; // points
     for (int32_t p = 0; furthest[delta] != n; ++p) {
-        for (int32_t k = -p; k < delta; ++k)
-            snake(k);
-        for (int32_t k = delta + p; k > delta; --k)
-            snake(k);
-        snake(delta);
+        // A round's diagonals: from -p up to below delta, from delta + p down to above it, then delta.
+        const int32_t rising = delta + p, falling = p;
+        if (search.points.size() < static_cast<size_t>(made) + static_cast<size_t>(rising + falling + 1))
+            search.points.resize(2 * search.points.size() + static_cast<size_t>(rising + falling + 1));
+        Search::Point* const points = search.points.data();
+        for (int32_t i = 0; i <= rising + falling; ++i) {
+            const int32_t k = i < rising ? i - p : i < rising + falling ? delta + p - (i - rising) : delta;
+            // From the neighbouring diagonal that reaches further (the one above on a tie), then down the
+            // matches.
+            const int32_t fromBelow = furthest[k - 1] + 1, fromAbove = furthest[k + 1];
+            const int32_t before = fromBelow > fromAbove ? last[k - 1] : last[k + 1];
+            int32_t y = std::max(fromBelow, fromAbove), x = y - k;
+            while (x < m && y < n && xs[static_cast<size_t>(x)] == ys[static_cast<size_t>(y)])
+                ++x, ++y;
+            last[k] = made;
+            points[made++] = {x, y, before};
+            furthest[k] = y;
+        }
     }
 
     search.trail.clear();

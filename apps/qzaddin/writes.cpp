@@ -193,8 +193,6 @@ public:
     // Until then nothing else touches `component`.
     void StageAside(ide::ComponentImpl& component, ModulePlan&& plan, size_t place, std::string& refusal) {
         if (!m_stager) m_stager = std::make_unique<platform::HelperPool>(kStagers);
-        // New texts waiting for a stager are held: a few, not the whole run's.
-        m_stager->WaitUntilAtMost(2 * kStagers);
         auto job = [this, &component, plan = std::make_shared<ModulePlan>(std::move(plan)), place, &refusal] {
             try {
                 Stage(component, std::move(*plan), place, refusal);
@@ -204,6 +202,10 @@ public:
             }
         };
         m_stager->Post<platform::HelperThreadsIgnoreInterruptions>(std::move(job));
+    }
+    // Returns once only a few files staged aside wait for a stager: each waiting holds its new text.
+    void FewWaiting() {
+        if (m_stager) m_stager->WaitUntilAtMost(2 * kStagers);
     }
     // Returns once every file staged aside is, with the failure of any beyond a refusal.
     void Staged() {
@@ -370,6 +372,7 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
         if (!commit->Interruption().empty()) break;
+        commit->FewWaiting();
         std::string& refusal = refusals.emplace_back();
         commit->StageAside(*copies.front(), std::move(plan), place, refusal);
         told.push_back([&report, &refusal] {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
-#include <dtl/dtl.hpp>
+#include "shortest_edits.h"
 
 namespace cli {
 namespace {
@@ -25,9 +26,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-enum class Op { Common, Delete, Add };
 struct Edit {
-    Op op;
+    EditOp op;
     std::string_view line;
 };
 
@@ -39,24 +39,22 @@ constexpr size_t kExactLimit = 1000;
 void Replace(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1,
              std::vector<Edit>& edits) {
     for (size_t i = a0; i < a1; ++i)
-        edits.push_back({Op::Delete, a[i]});
+        edits.push_back({EditOp::Delete, a[i]});
     for (size_t i = b0; i < b1; ++i)
-        edits.push_back({Op::Add, b[i]});
+        edits.push_back({EditOp::Add, b[i]});
 }
 
 void Exact(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1,
            std::vector<Edit>& edits) {
-    Lines midA(a.begin() + static_cast<ptrdiff_t>(a0), a.begin() + static_cast<ptrdiff_t>(a1));
-    Lines midB(b.begin() + static_cast<ptrdiff_t>(b0), b.begin() + static_cast<ptrdiff_t>(b1));
-    dtl::Diff<std::string_view, Lines> diff(midA, midB);
-    // Not enableHuge(): it only reserves room for two million path points (48 MB) before each
-    // diff, and a gap diffed here has a thousand lines at most.
-    diff.compose();
-    for (const auto& [line, info] : diff.getSes().getSequence()) {
-        const Op op = info.type == dtl::SES_ADD      ? Op::Add
-                      : info.type == dtl::SES_DELETE ? Op::Delete
-                                                     : Op::Common;
-        edits.push_back({op, line});
+    thread_local std::vector<EditOp> ops;
+    ops.clear();
+    const std::span<const std::string_view> sideA(a), sideB(b);
+    AppendShortestEdits(sideA.subspan(a0, a1 - a0), sideB.subspan(b0, b1 - b0), ops);
+    size_t i = a0, j = b0;
+    for (const EditOp op : ops) {
+        edits.push_back({op, op == EditOp::Add ? b[j] : a[i]});
+        if (op != EditOp::Add) ++i;
+        if (op != EditOp::Delete) ++j;
     }
 }
 
@@ -74,17 +72,18 @@ std::vector<std::pair<size_t, size_t>> UniqueAnchors(const Lines& a, size_t a0, 
         ++s.inA;
         s.atA = i;
     }
+    std::vector<const Seen*> seenInB(b1 - b0, nullptr); // by the line of b: what a has of it
     for (size_t j = b0; j < b1; ++j) {
         auto it = seen.find(b[j]);
         if (it == seen.end()) continue;
         ++it->second.inB;
         it->second.atB = j;
+        seenInB[j - b0] = &it->second;
     }
     std::vector<std::pair<size_t, size_t>> pairs; // in the order of b
     for (size_t j = b0; j < b1; ++j) {
-        auto it = seen.find(b[j]);
-        if (it != seen.end() && it->second.inA == 1 && it->second.inB == 1)
-            pairs.emplace_back(it->second.atA, j);
+        const Seen* s = seenInB[j - b0];
+        if (s && s->inA == 1 && s->inB == 1) pairs.emplace_back(s->atA, j);
     }
     // Longest chain increasing in a: piles of patience sorting, each remembering its predecessor.
     std::vector<size_t> tops, before(pairs.size());
@@ -114,7 +113,7 @@ void Script(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, siz
     while (a0 + prefix < a1 && b0 + prefix < b1 && a[a0 + prefix] == b[b0 + prefix])
         ++prefix;
     for (size_t i = 0; i < prefix; ++i)
-        edits.push_back({Op::Common, a[a0 + i]});
+        edits.push_back({EditOp::Common, a[a0 + i]});
     a0 += prefix;
     b0 += prefix;
     size_t suffix = 0;
@@ -135,7 +134,7 @@ void Script(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, siz
             size_t i = a0, j = b0;
             for (const auto& [ai, bj] : anchors) {
                 Script(a, i, ai, b, j, bj, edits, depth + 1);
-                edits.push_back({Op::Common, a[ai]});
+                edits.push_back({EditOp::Common, a[ai]});
                 i = ai + 1;
                 j = bj + 1;
             }
@@ -143,7 +142,7 @@ void Script(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, siz
         }
     }
     for (size_t i = aEnd; i < a1; ++i)
-        edits.push_back({Op::Common, a[i]});
+        edits.push_back({EditOp::Common, a[i]});
 }
 
 std::vector<Edit> EditScript(const Lines& a, const Lines& b) {
@@ -168,7 +167,7 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
 
     std::vector<size_t> changes;
     for (size_t i = 0; i < edits.size(); ++i)
-        if (edits[i].op != Op::Common) changes.push_back(i);
+        if (edits[i].op != EditOp::Common) changes.push_back(i);
     if (changes.empty()) return {};
 
     std::string out;
@@ -182,8 +181,8 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
     size_t oldBefore = 0, newBefore = 0, position = 0;
     auto advanceTo = [&](size_t target) {
         for (; position < target; ++position) {
-            if (edits[position].op != Op::Add) ++oldBefore;
-            if (edits[position].op != Op::Delete) ++newBefore;
+            if (edits[position].op != EditOp::Add) ++oldBefore;
+            if (edits[position].op != EditOp::Delete) ++newBefore;
         }
     };
 
@@ -198,12 +197,12 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
         advanceTo(start);
         size_t oldCount = 0, newCount = 0;
         for (size_t i = start; i < end; ++i) {
-            if (edits[i].op != Op::Add) ++oldCount;
-            if (edits[i].op != Op::Delete) ++newCount;
+            if (edits[i].op != EditOp::Add) ++oldCount;
+            if (edits[i].op != EditOp::Delete) ++newCount;
         }
         out += "@@ -" + Range(oldBefore, oldCount) + " +" + Range(newBefore, newCount) + " @@\n";
         for (size_t i = start; i < end; ++i) {
-            out += edits[i].op == Op::Common ? ' ' : edits[i].op == Op::Delete ? '-' : '+';
+            out += edits[i].op == EditOp::Common ? ' ' : edits[i].op == EditOp::Delete ? '-' : '+';
             out += edits[i].line;
             if (edits[i].line.empty() || edits[i].line.back() != '\n')
                 out += "\n\\ No newline at end of file\n";

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -155,9 +157,9 @@ void TellInterruptedBeforeWriting(const std::string& signal) {
 // and writes nothing; one that comes while they are renamed waits until every
 // file is, and the folders are flushed. Staged files are handed to the flush
 // in groups, each while the next is staged; they are renamed in the files'
-// order, whatever the order they were staged in. Files staged early are
-// staged by a few threads of the commit's own while the run takes the next
-// results.
+// order, whatever the order they were staged in. Files are staged by a few
+// threads of the commit's own while the run takes the next results, or plans
+// the next files.
 class GroupCommit {
 public:
     GroupCommit() = default;
@@ -200,6 +202,10 @@ public:
             }
         };
         m_stager->Post<platform::HelperThreadsIgnoreInterruptions>(std::move(job));
+    }
+    // Returns once only a few files staged aside wait for a stager: each waiting holds its new text.
+    void FewWaiting() {
+        if (m_stager) m_stager->WaitUntilAtMost(2 * kStagers);
     }
     // Returns once every file staged aside is, with the failure of any beyond a refusal.
     void Staged() {
@@ -339,26 +345,43 @@ int FinishWrites(Session& session, const std::vector<ide::ComponentImpl*>& modul
     Session::Stop(StopPoint::BeforeWrite);
     const std::vector<FileCopies> files =
         ahead && !ahead->m_files.empty() ? std::move(ahead->m_files) : ByFile(modules);
+    // The files are staged by the commit's threads while the next are planned; what is told of each is
+    // told once they are all staged, in the files' order.
+    std::deque<std::string> refusals; // of staging, by the file staged
+    std::vector<std::function<void()>> told;
     int changed = 0;
     for (size_t place = 0; place < files.size(); ++place) {
         if (ahead) {
             if (const auto early = ahead->m_early.find(place); early != ahead->m_early.end()) {
                 ++changed;
-                if (!early->second.refusal.empty()) report.Refuse(early->second.refusal);
+                told.push_back([&report, &refusal = early->second.refusal] {
+                    if (!refusal.empty()) report.Refuse(refusal);
+                });
                 continue;
             }
         }
         const FileCopies& copies = files[place];
         ModulePlan plan = PlanFile(copies, outcomes, session.Boundary());
         if (plan.kind == ModulePlan::Kind::Refused)
-            report.Refused(plan, "not written; the file is left as it was");
-        if (plan.kind == ModulePlan::Kind::Outside) WarnOutside(session, plan, "not written");
+            told.push_back(
+                [&report, plan] { report.Refused(plan, "not written; the file is left as it was"); });
+        if (plan.kind == ModulePlan::Kind::Outside) {
+            plan.after.reset();
+            told.push_back([&session, plan] { WarnOutside(session, plan, "not written"); });
+        }
         if (plan.kind != ModulePlan::Kind::Write) continue;
         ++changed;
-        std::string refusal;
-        if (!commit->Stage(*copies.front(), std::move(plan), place, refusal)) break;
-        if (!refusal.empty()) report.Refuse(refusal);
+        if (!commit->Interruption().empty()) break;
+        commit->FewWaiting();
+        std::string& refusal = refusals.emplace_back();
+        commit->StageAside(*copies.front(), std::move(plan), place, refusal);
+        told.push_back([&report, &refusal] {
+            if (!refusal.empty()) report.Refuse(refusal);
+        });
     }
+    commit->Staged();
+    for (const std::function<void()>& tell : told)
+        tell();
     if (!commit->Commit(report, session.Term(), options.quiet)) return exitcode::Refused;
     if (changed == 0 && !options.quiet) std::fprintf(stderr, "qzaddin: no file changed\n");
     if (const std::string signal = commit->Interruption(); !signal.empty())

@@ -54,9 +54,11 @@ public:
     }
 
     // Returns when every job posted so far is done; what they wrote is then seen here.
-    void Wait() {
+    void Wait() { WaitUntilAtMost(0); }
+    // Returns when no more than `pending` jobs are left undone.
+    void WaitUntilAtMost(size_t pending) {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_unfinished == 0; });
+        m_done.wait(lock, [this, pending] { return m_unfinished <= pending; });
     }
 
 private:
@@ -72,7 +74,8 @@ private:
             lock.unlock();
             job();
             lock.lock();
-            if (--m_unfinished == 0) m_done.notify_all();
+            --m_unfinished;
+            m_done.notify_all();
         }
     }
 

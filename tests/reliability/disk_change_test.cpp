@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "cli_harness.h"
@@ -84,6 +85,43 @@ TEST_F(DiskChange, ChangedOrRemovedFileIsNotOverwritten) {
         EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
         EXPECT_NE(ReadFile(ex / "clsAccount.cls"), account);
         qzcli::WriteFile(ex / "clsAccount.cls", account);
+    }
+}
+
+// Files refused as they are staged are told in the files' order, whichever
+// is staged first, with one thread working or several.
+TEST_F(DiskChange, RefusalsAreToldInTheFilesOrder) {
+    const std::vector<std::string> files = {"modMain.bas", "clsAccount.cls", "frmMain.frm", "ucMeter.ctl"};
+    std::map<std::string, std::string> loaded;
+    for (const std::string& name : files)
+        loaded[name] = ReadFile(ex / name);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("jobs ") + jobs);
+        for (const std::string& name : files) {
+            qzcli::WriteFile(ex / name, loaded[name]);
+            fs::permissions(ex / name, fs::perms::owner_write, fs::perm_options::add);
+        }
+        extraEnv = {"QZADDIN_TEST_STOP_AT=before-write", std::string("QZADDIN_JOBS=") + jobs};
+        whileRunning = [&](pid_t pid) {
+            ASSERT_TRUE(AwaitStop(pid)) << "the tool ended before it came to write";
+            fs::remove(ex / "modMain.bas");
+            fs::permissions(ex / "frmMain.frm", fs::perms::owner_write, fs::perm_options::remove);
+            fs::remove(ex / "ucMeter.ctl");
+            Resume(pid);
+        };
+        timeout = std::chrono::seconds(60);
+        const Result r = Run({"add-error-handling", "ex/Example.vbp"});
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exit, 4) << r.err;
+        std::string err = r.err;
+        if (qzcli::UnderLauncher()) std::replace(err.begin(), err.end(), '\\', '/');
+        const size_t gone = err.find("qzaddin: ex/modMain.bas: the file is gone since it was loaded");
+        const size_t readOnly = err.find("qzaddin: ex/frmMain.frm: the file is read-only; not written");
+        const size_t goneToo = err.find("qzaddin: ex/ucMeter.ctl: the file is gone since it was loaded");
+        ASSERT_NE(goneToo, std::string::npos) << r.err;
+        EXPECT_LT(gone, readOnly) << r.err;
+        EXPECT_LT(readOnly, goneToo) << r.err;
+        EXPECT_NE(r.out.find("written ex/clsAccount.cls"), std::string::npos) << r.out;
     }
 }
 

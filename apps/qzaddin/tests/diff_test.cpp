@@ -2,8 +2,15 @@
 // byte; and the code-page conversions at the terminal's edge.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include <dtl/dtl.hpp>
+
 #include "cli_harness.h"
 #include "diff.h"
+#include "shortest_edits.h"
 #include "text_encoding.h"
 
 namespace {
@@ -71,6 +78,33 @@ TEST_F(DiffTest, HunkHeadersCountEachSide) {
               "--- m.bas\n+++ m.bas\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n");
     EXPECT_EQ(cli::UnifiedDiff("m.bas", "", "a\n"), "--- m.bas\n+++ m.bas\n@@ -0,0 +1 @@\n+a\n");
     EXPECT_EQ(cli::UnifiedDiff("m.bas", "same\n", "same\n"), "");
+}
+
+// Where several shortest scripts exist the diff shows one in particular: the
+// one the general-purpose diff library picks, as earlier diffs did. Lines
+// drawn from a few values, so that ties abound; both sides as long too.
+TEST(ShortestEdits, PicksTheScriptTheLibraryPicks) {
+    const std::string_view values[] = {"a\n", "b\n", "c\n", "End Sub\n", "\n"};
+    std::mt19937 random(29);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string_view> a(random() % 24), b(round % 3 == 0 ? a.size() : random() % 24);
+        const size_t kinds = 2 + random() % 4;
+        for (auto& line : a)
+            line = values[random() % kinds];
+        for (auto& line : b)
+            line = values[random() % kinds];
+
+        dtl::Diff<std::string_view, std::vector<std::string_view>> library(a, b);
+        library.compose();
+        std::vector<cli::EditOp> expected;
+        for (const auto& [line, info] : library.getSes().getSequence())
+            expected.push_back(info.type == dtl::SES_ADD      ? cli::EditOp::Add
+                               : info.type == dtl::SES_DELETE ? cli::EditOp::Delete
+                                                              : cli::EditOp::Common);
+        std::vector<cli::EditOp> ops;
+        cli::AppendShortestEdits(a, b, ops);
+        ASSERT_EQ(ops, expected) << "round " << round << ": " << a.size() << " lines against " << b.size();
+    }
 }
 
 TEST(TextEncoding, Windows1252MeetsUtf8) {

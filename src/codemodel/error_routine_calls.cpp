@@ -4,7 +4,6 @@
 
 #include "codemodel/handler_texts.h"
 #include "codemodel/line_class.h"
-#include "codemodel/routine_layout.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
@@ -52,18 +51,28 @@ ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view lo
     const int32_t count = module.CountOfLines();
     if (count == 0) return use;
     const std::string text = module.Lines(1, count);
-    // Each line is read once for all three names; the reading stops once every one is called.
+    // Each line is read once for all three names, most only as far as the first
+    // letter of their statement; the reading stops once every name is called.
+    std::array<char, 3> initial{};
     size_t left = 0;
-    for (const std::string_view name : names)
-        left += name.empty() ? 0 : 1;
-    for (std::string_view line : detail::SplitLines(text)) {
-        if (left == 0) break;
-        const std::string_view code = StatementOf(line);
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (use.called[i] || names[i].empty() || !CallsAsAStatement(code, names[i])) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        initial[i] = vb::LCaseChar(names[i].front());
+        ++left;
+    }
+    for (std::string_view rest = text; left > 0;) {
+        const size_t end = rest.find("\r\n");
+        const std::string_view code = StatementOf(rest.substr(0, end));
+        const char first = code.empty() ? '\0' : vb::LCaseChar(code.front());
+        for (size_t i = 0; i < names.size() && !code.empty(); ++i) {
+            if (use.called[i] || names[i].empty() || first != initial[i] ||
+                !CallsAsAStatement(code, names[i]))
+                continue;
             use.called[i] = true;
             --left;
         }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 2);
     }
     return use;
 }

@@ -92,7 +92,8 @@ ModuleReport ReadModule(WindowDriver& window, const ui::ListItem& row, ide::Comp
         const RoutineRecord& routine = RoutineOf(r);
         m.routines.push_back({DisplayText(r.Text()), KindText(routine.kind), routine.status,
                               RoutineFileLine(component, r), RoutineLabel(r)});
-        if (routine.status == AddIn::RoutineStatus::Missing && IsOnOneLine(component, r)) {
+        // The listing has just located the routine: no second read to tell a one-line routine.
+        if (routine.status == AddIn::RoutineStatus::Missing && routine.onOneLine) {
             m.routines.back().oneLine = true;
             --m.none;
         }

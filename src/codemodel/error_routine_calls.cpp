@@ -4,22 +4,31 @@
 
 #include "codemodel/handler_texts.h"
 #include "codemodel/line_class.h"
-#include "codemodel/routine_layout.h"
 #include "util/vbstring.h"
 
 namespace AddIn {
 namespace {
 
+// A plain loop: find_first_not_of with a set searches the set for every character.
 bool IsDigits(std::string_view word) {
-    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+    if (word.empty()) return false;
+    for (const char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
-// The line calls `name` as a statement: the name first (after a line number),
-// then nothing, or arguments that do not begin with the "=" of an assignment.
-bool CallsAsAStatement(std::string_view line, std::string_view name) {
-    std::string_view code = WithoutIndent(line);
+// The line without its indent and a line number in front of the statement.
+std::string_view StatementOf(std::string_view line) {
+    const std::string_view code = WithoutIndent(line);
+    // Only a line that begins with a digit can begin with a line number.
+    if (code.empty() || code.front() < '0' || code.front() > '9') return code;
     const std::string_view first = FirstWord(code);
-    if (IsDigits(first)) code = vb::TrimView(code.substr(first.size()));
+    return IsDigits(first) ? vb::TrimView(code.substr(first.size())) : code;
+}
+
+// The statement calls `name`: the name first, then nothing, or arguments that
+// do not begin with the "=" of an assignment.
+bool CallsAsAStatement(std::string_view code, std::string_view name) {
     if (code.size() < name.size() || !vb::TextEqual(code.substr(0, name.size()), name)) return false;
     const std::string_view rest = code.substr(name.size());
     if (rest.empty()) return true;
@@ -42,9 +51,29 @@ ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view lo
     const int32_t count = module.CountOfLines();
     if (count == 0) return use;
     const std::string text = module.Lines(1, count);
-    for (std::string_view line : detail::SplitLines(text))
-        for (size_t i = 0; i < names.size(); ++i)
-            use.called[i] = use.called[i] || (!names[i].empty() && CallsAsAStatement(line, names[i]));
+    // Each line is read once for all three names, most only as far as the first
+    // letter of their statement; the reading stops once every name is called.
+    std::array<char, 3> initial{};
+    size_t left = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        initial[i] = vb::LCaseChar(names[i].front());
+        ++left;
+    }
+    for (std::string_view rest = text; left > 0;) {
+        const size_t end = rest.find("\r\n");
+        const std::string_view code = StatementOf(rest.substr(0, end));
+        const char first = code.empty() ? '\0' : vb::LCaseChar(code.front());
+        for (size_t i = 0; i < names.size() && !code.empty(); ++i) {
+            if (use.called[i] || names[i].empty() || first != initial[i] ||
+                !CallsAsAStatement(code, names[i]))
+                continue;
+            use.called[i] = true;
+            --left;
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 2);
+    }
     return use;
 }
 

@@ -130,7 +130,7 @@ HandlerTail WriteTail(TailDescription d, std::string_view date, std::string_view
 }
 
 HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& style, bool patternMode,
-                    bool& entryRoutine) {
+                    bool& entryRoutine, std::string* routineType) {
     vb::Frame frame("AddIn.LastBit");
     frame.Step(1);
     const platform::DateTime now = platform::Sys().Now();
@@ -153,6 +153,7 @@ HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& sty
 
     frame.Step(4);
     facts.routineType = GetRoutineType(module, facts.name, kind);
+    if (routineType) *routineType = facts.routineType;
 
     frame.Step(5);
     if (facts.classTerminate) return ClassTerminateTail();

@@ -61,8 +61,9 @@ HandlerTail WriteTail(TailDescription tail, std::string_view date, std::string_v
                       const std::function<std::string()>& userName);
 
 // The routine's facts, then its tail: the pattern (patternMode) or the text to write.
+// `routineType`, when given, receives the routine's GetRoutineType, read on the way.
 HandlerTail LastBit(vbide::Member& member, int32_t kind, const HandlerStyle& style, bool patternMode,
-                    bool& entryRoutine);
+                    bool& entryRoutine, std::string* routineType = nullptr);
 
 bool CheckAtTop(std::string_view name, vbide::VBControls* controls, int32_t componentType);
 bool ControlExists(vbide::VBControls* controls, std::string_view name);

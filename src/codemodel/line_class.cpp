@@ -3,9 +3,12 @@
 namespace AddIn {
 namespace {
 
+// A plain loop: find_first_not_of with a set searches the set for every character.
 std::string_view SkipIndent(std::string_view line) {
-    const size_t b = line.find_first_not_of(" \t");
-    return b == std::string_view::npos ? std::string_view{} : line.substr(b);
+    size_t b = 0;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
+        ++b;
+    return line.substr(b);
 }
 
 } // namespace

@@ -37,6 +37,8 @@ public:
     RoutineCode& operator=(const RoutineCode&) = delete;
 
     const std::vector<std::string_view>& Lines() const { return m_lines; }
+    // As detail::RoutineLayout::OnOneLine, from the same read.
+    bool OnOneLine() const { return m_layout.OnOneLine(); }
 
 private:
     detail::RoutineLayout m_layout;

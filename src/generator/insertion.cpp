@@ -72,10 +72,11 @@ bool AddRoutineErrorHandling(vbide::Member& member, int32_t kind, const HandlerS
 
     frame.Step(6);
     bool entryRoutine = false;
-    const HandlerTail tail = LastBit(member, kind, style, false, entryRoutine);
+    // The routine's type is read once, on the way to the tail: nothing changes the module in between.
+    std::string routineType;
+    const HandlerTail tail = LastBit(member, kind, style, false, entryRoutine, &routineType);
 
     frame.Step(7);
-    const std::string routineType = GetRoutineType(module, name, kind);
     const std::string qualified =
         QualifiedRoutineName(moduleName, displayName, style.include, memberScope, routineType, entryRoutine);
 

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,17 +56,44 @@ int32_t DefaultAnswer(int32_t style) {
     }
 }
 
+namespace {
+
+// printf's "%0*d": zeros between the sign and the digits, to `width` characters in all.
+// Formatted by hand: the add-in formats the date twice per routine it gives handling.
+void AppendPadded(std::string& out, int value, int width = 0) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const char* first = digits;
+    if (*first == '-') {
+        out += '-';
+        ++first;
+        --width;
+    }
+    for (auto n = end - first; n < width; ++n)
+        out += '0';
+    out.append(first, end);
+}
+
+} // namespace
+
 std::string FormatGeneralDate(const DateTime& v, bool withTime) {
     // The short date and long time of VB's default (English) regional settings.
-    char buf[64];
-    if (!withTime) {
-        std::snprintf(buf, sizeof buf, "%d/%d/%04d", v.month, v.day, v.year);
-        return buf;
-    }
-    int hour12 = v.hour % 12 == 0 ? 12 : v.hour % 12;
-    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", v.month, v.day, v.year, hour12, v.minute,
-                  v.second, v.hour < 12 ? "AM" : "PM");
-    return buf;
+    std::string out;
+    out.reserve(32);
+    AppendPadded(out, v.month);
+    out += '/';
+    AppendPadded(out, v.day);
+    out += '/';
+    AppendPadded(out, v.year, 4);
+    if (!withTime) return out;
+    out += ' ';
+    AppendPadded(out, v.hour % 12 == 0 ? 12 : v.hour % 12);
+    out += ':';
+    AppendPadded(out, v.minute, 2);
+    out += ':';
+    AppendPadded(out, v.second, 2);
+    out += v.hour < 12 ? " AM" : " PM";
+    return out;
 }
 
 } // namespace platform

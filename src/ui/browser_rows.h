@@ -19,6 +19,8 @@ struct RoutineRecord {
     // A routine the handling calls (AddIn::IsErrorRoutine), read as OK: no
     // error-handling action gives it handling or takes any out.
     bool leftAlone = false;
+    // When listed, the routine ended on its declaration's own line (it gets no handling).
+    bool onOneLine = false;
 };
 
 struct StatusCounts {

@@ -280,6 +280,7 @@ void frmQZAddIn::ListRoutines(const std::string& project, const std::string& mod
             const int32_t status =
                 AddIn::GetRoutineStatus(*code, entry.Name, entry.Kind, routineCode, m_context.Handler());
             record = ListedRoutine(entry.Name, entry.Kind, status, componentType, m_context.g_sRoutine);
+            record.onOneLine = routineCode.OnOneLine();
             switch (record.status) {
             case AddIn::RoutineStatus::Ok:
                 ++iOK;

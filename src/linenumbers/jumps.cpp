@@ -1,5 +1,6 @@
 #include "linenumbers/jumps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -136,7 +137,8 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
         }
         const bool continues = AddIn::ContinuesOnNextLine(vb::TrimView(line));
         // Most lines name no number: a statement that ends with them needs no reading.
-        if (!continues && line.find_first_of("0123456789") == std::string::npos) {
+        // (A plain loop: find_first_of with a set searches the set for every character.)
+        if (!continues && std::none_of(line.begin(), line.end(), IsDigit)) {
             scanner.Line(i, {}, false);
             continue;
         }

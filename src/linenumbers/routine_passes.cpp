@@ -18,8 +18,12 @@ bool IsBlank(std::string_view line) {
     return AddIn::Untabbed(line).empty();
 }
 
+// The numbers jumped to. A body that carries no number needs none of them
+// (stripping keeps nothing there, and renumbering moves no jump), so its
+// jumps are not looked for.
 std::set<int32_t> Targets(const Common32::List& lines) {
     std::set<int32_t> targets;
+    if (!HasLineNumbers(lines)) return targets;
     for (const Jump& jump : FindJumps(lines))
         targets.insert(jump.target);
     return targets;

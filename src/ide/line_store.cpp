@@ -178,10 +178,10 @@ void LineStore::ReserveGap(size_t extra) {
     m_gapEnd = m_gapStart + gap;
 }
 
-void LineStore::Insert(size_t position, const std::vector<std::string>& texts) {
+void LineStore::Insert(size_t position, std::span<const std::string_view> texts) {
     MoveGap(position);
     ReserveGap(texts.size());
-    for (const std::string& text : texts) {
+    for (const std::string_view text : texts) {
         Record& r = m_records[m_gapStart++];
         r = Record{};
         PutEdited(r, text, {}, {});
@@ -202,14 +202,31 @@ void LineStore::Erase(size_t position, size_t count) {
 void LineStore::ReclaimSpace() {
     const size_t held = m_loaded.capacity() + m_edits.capacity();
     if (held - m_used <= std::max(m_used / kWasteShare, kWasteAllowed)) return;
+    if (m_used > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     std::vector<char> text;
     text.reserve(m_used);
-    for (size_t i = 0; i < Size(); ++i) {
-        Record& r = At(i);
-        const Record was = r;
-        Put(text, r, {Base(was) + was.offset, was.size}, Raw(was), HiddenOf(was));
+    // A line's bytes lie together (text, raw bytes, hidden lines), and lines
+    // that follow each other mostly follow each other in their buffer too:
+    // they are copied in runs.
+    const char* run = nullptr;
+    size_t runSize = 0;
+    const auto copy = [&](Record& r) {
+        const char* from = Base(r) + r.offset;
+        const size_t bytes = BytesOf(r.size, Raw(r), HiddenOf(r));
+        if (from != run + runSize) {
+            text.insert(text.end(), run, run + runSize);
+            run = from;
+            runSize = 0;
+        }
+        r.offset = static_cast<uint32_t>(text.size() + runSize);
         r.flags &= static_cast<uint8_t>(~kEdited);
-    }
+        runSize += bytes;
+    };
+    for (size_t i = 0; i < m_gapStart; ++i)
+        copy(m_records[i]);
+    for (size_t i = m_gapEnd; i < m_records.size(); ++i)
+        copy(m_records[i]);
+    text.insert(text.end(), run, run + runSize);
     m_loaded = std::move(text);
     std::vector<char>().swap(m_edits);
 }

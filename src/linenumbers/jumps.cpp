@@ -128,6 +128,7 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
     std::vector<Jump> jumps;
     Scanner scanner(jumps);
     bool commentGoesOn = false;
+    bool statementGoesOn = false; // the line above ends in " _": its statement goes on here
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         // A comment continued with " _" goes on over the next line: no code there.
@@ -136,16 +137,29 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
             continue;
         }
         const bool continues = AddIn::ContinuesOnNextLine(vb::TrimView(line));
-        // Most lines name no number: a statement that ends with them needs no reading.
-        // (A plain loop: find_first_of with a set searches the set for every character.)
-        if (!continues && std::none_of(line.begin(), line.end(), IsDigit)) {
+        // Most lines name no number but the one in front of them, which is no
+        // jump when a statement begins there: a statement that ends with them
+        // needs no reading. (Plain loops: find_first_of with a set searches the
+        // set for every character.)
+        std::string_view named = line;
+        if (!statementGoesOn) {
+            size_t b = 0;
+            while (b < named.size() && (named[b] == ' ' || named[b] == '\t'))
+                ++b;
+            while (b < named.size() && IsDigit(named[b]))
+                ++b;
+            named.remove_prefix(b);
+        }
+        if (!continues && std::none_of(named.begin(), named.end(), IsDigit)) {
             scanner.Line(i, {}, false);
+            statementGoesOn = false;
             continue;
         }
         bool hadComment = false;
         const std::string code = AddIn::CodePart(line, hadComment);
         commentGoesOn = hadComment && continues;
-        scanner.Line(i, code, continues && !hadComment);
+        statementGoesOn = continues && !hadComment;
+        scanner.Line(i, code, statementGoesOn);
     }
     return jumps;
 }

@@ -165,9 +165,13 @@ template <class Kept> bool AnyNumberToStrip(const Common32::List& lines, Kept&& 
     bool continued = false;
     for (const auto& line : lines) {
         if (IsTailLabel(line)) break;
-        const std::string_view w = FirstWord(line);
-        if (!continued && IsLineNumberWord(w) && !kept(w)) return true;
-        continued = ContinuesOnNextLine(vb::TrimView(line));
+        const std::string_view t = vb::TrimView(line);
+        // Most lines begin with no digit: no need to find their first word.
+        if (!continued && !t.empty() && IsDigit(t.front())) {
+            const std::string_view w = FirstWord(t);
+            if (IsLineNumberWord(w) && !kept(w)) return true;
+        }
+        continued = ContinuesOnNextLine(t);
     }
     return false;
 }

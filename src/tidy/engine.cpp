@@ -39,8 +39,11 @@ class Keywords {
 public:
     explicit Keywords(const Common32::List& list) : m_next(list.size(), 0) {
         m_words.reserve(list.size());
-        for (const auto& k : list)
-            m_words.push_back(vb::UCase(k));
+        for (const auto& k : list) {
+            std::string& word = m_words.emplace_back(k); // upper-cased as vb::UCase does, in place
+            for (char& c : word)
+                c = Upper(c);
+        }
         m_tryAll = m_words.size() >= UINT16_MAX; // beyond what the links can number
         for (size_t i = m_words.size(); !m_tryAll && i-- > 0;) {
             if (m_words[i].empty()) { // would match what begins a text with a blank or a colon: try them all

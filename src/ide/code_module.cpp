@@ -119,14 +119,19 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     if (count == 0) return {};
     if (start > total) vb::Raise(vb::errnum::InvalidCall);
     const int32_t last = count > total - start ? total : start + count - 1;
-    size_t size = 0;
+    size_t size = 2 * static_cast<size_t>(last - start);
     for (int32_t i = start; i <= last; ++i)
-        size += m_lines.Text(static_cast<size_t>(i - 1)).size() + 2;
-    std::string out;
-    out.reserve(size);
+        size += m_lines.Text(static_cast<size_t>(i - 1)).size();
+    // Written in place: a routine's text is read out line after line for every edit of it.
+    std::string out(size, '\0');
+    char* at = out.data();
     for (int32_t i = start; i <= last; ++i) {
-        if (i > start) out += "\r\n";
-        out += m_lines.Text(static_cast<size_t>(i - 1));
+        if (i > start) {
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        const std::string_view text = m_lines.Text(static_cast<size_t>(i - 1));
+        at = std::copy(text.begin(), text.end(), at);
     }
     return out;
 }

@@ -29,6 +29,15 @@ void AppendLengthPrefixed(std::vector<char>& into, std::string_view bytes) {
     into.insert(into.end(), bytes.begin(), bytes.end());
 }
 
+// A copy of `into` with room for `bytes` more, and for as many again as it holds: a buffer
+// is grown by hand where what is written into it may be views into it.
+std::vector<char> GrownCopy(const std::vector<char>& into, size_t bytes) {
+    std::vector<char> grown;
+    grown.reserve(std::max({into.size() + bytes, 2 * into.capacity(), size_t{256}}));
+    grown.insert(grown.end(), into.begin(), into.end());
+    return grown;
+}
+
 } // namespace
 
 std::string_view LineStore::Raw(const Record& r) const {
@@ -79,10 +88,8 @@ void LineStore::Put(std::vector<char>& into, Record& r, std::string_view text, s
     // Offsets are 32-bit: a module's text is far below that, unless edits pile up.
     if (into.size() + bytes > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     if (into.capacity() - into.size() < bytes) {
-        // Grown by hand: the pieces may be views into `into` itself, which must outlive the copy.
-        std::vector<char> grown;
-        grown.reserve(std::max({into.size() + bytes, 2 * into.capacity(), size_t{256}}));
-        grown.insert(grown.end(), into.begin(), into.end());
+        // The pieces may be views into `into` itself, which must outlive the copy.
+        std::vector<char> grown = GrownCopy(into, bytes);
         grown.swap(into);
         Put(into, r, text, raw, hidden);
         return;
@@ -179,13 +186,31 @@ void LineStore::ReserveGap(size_t extra) {
 }
 
 void LineStore::Insert(size_t position, std::span<const std::string_view> texts) {
+    size_t bytes = 0;
+    for (const std::string_view text : texts)
+        bytes += text.size();
+    if (m_edits.size() + bytes > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     MoveGap(position);
     ReserveGap(texts.size());
-    for (const std::string_view text : texts) {
-        Record& r = m_records[m_gapStart++];
-        r = Record{};
-        PutEdited(r, text, {}, {});
+    // New lines have no file bytes or hidden lines: their texts go one after another.
+    const auto append = [&](std::vector<char>& into) {
+        for (const std::string_view text : texts) {
+            Record& r = m_records[m_gapStart++];
+            r = Record{};
+            r.offset = static_cast<uint32_t>(into.size());
+            r.size = static_cast<uint32_t>(text.size());
+            r.flags = kEdited;
+            into.insert(into.end(), text.begin(), text.end());
+        }
+    };
+    if (m_edits.capacity() - m_edits.size() >= bytes) {
+        append(m_edits);
+    } else {
+        std::vector<char> grown = GrownCopy(m_edits, bytes); // the texts may be views into the edits
+        append(grown);
+        grown.swap(m_edits);
     }
+    m_used += bytes;
     ReclaimSpace();
 }
 

@@ -164,8 +164,8 @@ void Number(Common32::List& lines, vb::Frame& frame, Wanted&& wanted, NumberFor&
 template <class Kept> bool AnyNumberToStrip(const Common32::List& lines, Kept&& kept) {
     bool continued = false;
     for (const auto& line : lines) {
-        if (IsTailLabel(line)) break;
         const std::string_view t = vb::TrimView(line);
+        if (IsTailLabel(t)) break;
         // Most lines begin with no digit: no need to find their first word.
         if (!continued && !t.empty() && IsDigit(t.front())) {
             const std::string_view w = FirstWord(t);

@@ -87,23 +87,29 @@ private:
         }
         m_inList = false;
         if (member) return;
-        if (atStart && vb::TextEqual(token, "On")) {
-            m_onStatement = true;
+        const std::string_view keyword = KeywordOf(token);
+        if (keyword.empty()) return;
+        if (keyword == "On") {
+            if (atStart) m_onStatement = true;
             return;
         }
-        if (vb::TextEqual(token, "GoTo") || vb::TextEqual(token, "GoSub")) {
-            m_keyword = vb::TextEqual(token, "GoTo") ? "GoTo" : "GoSub";
-            m_expectTarget = true;
+        m_keyword = keyword;
+        m_expectTarget = true;
+        if (keyword == "GoTo" || keyword == "GoSub") {
             m_inList = m_onStatement; // On x GoTo 10, 20
             m_listed = false;
-        } else if (vb::TextEqual(token, "Resume")) {
-            m_keyword = "Resume";
-            m_expectTarget = true;
-        } else if (vb::TextEqual(token, "Then") || vb::TextEqual(token, "Else")) {
-            m_keyword = vb::TextEqual(token, "Then") ? "Then" : "Else";
-            m_expectTarget = true;
+        } else if (keyword == "Then" || keyword == "Else") {
             m_atStart = true; // a statement follows
         }
+    }
+
+    // The keyword `token` is, in any letter case, as the scanner names it: one
+    // that jumps, or On, which begins On x GoTo; "" for any other token.
+    static std::string_view KeywordOf(std::string_view token) {
+        static constexpr std::string_view kKeywords[] = {"On", "GoTo", "GoSub", "Resume", "Then", "Else"};
+        for (const std::string_view k : kKeywords)
+            if (token.size() == k.size() && vb::TextEqual(token, k)) return k;
+        return {};
     }
 
     // Digits only.
@@ -129,6 +135,7 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
     Scanner scanner(jumps);
     bool commentGoesOn = false;
     bool statementGoesOn = false; // the line above ends in " _": its statement goes on here
+    std::string code;             // the line's code part, its room used again
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         // A comment continued with " _" goes on over the next line: no code there.
@@ -156,7 +163,7 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
             continue;
         }
         bool hadComment = false;
-        const std::string code = AddIn::CodePart(line, hadComment);
+        AddIn::CodePart(line, code, hadComment);
         commentGoesOn = hadComment && continues;
         statementGoesOn = continues && !hadComment;
         scanner.Line(i, code, statementGoesOn);

@@ -21,6 +21,12 @@ bool IsCommentStatement(std::string_view line) {
 
 std::string CodePart(std::string_view line, bool& hadComment) {
     std::string code;
+    CodePart(line, code, hadComment);
+    return code;
+}
+
+void CodePart(std::string_view line, std::string& code, bool& hadComment) {
+    code.clear();
     code.reserve(line.size());
     hadComment = false;
     bool inString = false;
@@ -40,13 +46,13 @@ std::string CodePart(std::string_view line, bool& hadComment) {
         }
         if (c == '\'') {
             hadComment = true;
-            return code;
+            return;
         }
         if (statementStart && (c == 'R' || c == 'r') &&
             vb::StartsWith(line.substr(i), "rem", vb::Compare::Text) &&
             (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\t')) {
             hadComment = true;
-            return code;
+            return;
         }
         if (c == ':')
             statementStart = true;
@@ -54,7 +60,6 @@ std::string CodePart(std::string_view line, bool& hadComment) {
             statementStart = false;
         code += c;
     }
-    return code;
 }
 
 bool StartsWithExitLabelText(std::string_view line) {

@@ -49,6 +49,8 @@ bool IsCommentStatement(std::string_view line);
 // a Rem statement, read as IsCommentStatement does) cut off; `hadComment`
 // tells whether one was cut.
 std::string CodePart(std::string_view line, bool& hadComment);
+// The same into `code`, whose room is used again: a pass reads line after line.
+void CodePart(std::string_view line, std::string& code, bool& hadComment);
 
 // The line goes on onto the next (util/line_continuation.h). (The indenter
 // tests the cut code text instead, so that a comment ending in " _" does not

@@ -22,6 +22,20 @@ std::string_view AllButLastLine(std::string_view text) {
     return p == std::string_view::npos ? std::string_view{} : text.substr(0, p);
 }
 
+// Whether the lines joined with CR LF read `text`, without joining them.
+bool JoinsTo(const Common32::List& lines, std::string_view text) {
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            if (!text.substr(at).starts_with("\r\n")) return false;
+            at += 2;
+        }
+        if (!text.substr(at).starts_with(lines[i])) return false;
+        at += lines[i].size();
+    }
+    return at == text.size();
+}
+
 } // namespace
 
 bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool closingLineKept,
@@ -31,9 +45,9 @@ bool EditLines(vbide::CodeModule& module, int32_t start, int32_t count, bool clo
     const auto replaced = static_cast<int32_t>(lines.size()) - (closingLineKept ? 1 : 0);
     if (!transform(lines)) return false;
     if (steps.compare) frame.Step(steps.compare);
-    const std::string joined = Common32::JoinLines(lines);
     const std::string_view before = closingLineKept ? AllButLastLine(text) : WithoutBlankTail(text);
-    if (static_cast<int32_t>(lines.size()) == replaced && joined == before) return false;
+    if (static_cast<int32_t>(lines.size()) == replaced && JoinsTo(lines, before)) return false;
+    const std::string joined = Common32::JoinLines(lines);
     if (steps.remove) frame.Step(steps.remove);
     module.DeleteLines(start, replaced);
     if (steps.insert) frame.Step(steps.insert);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -118,26 +119,44 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     if (count == 0) return {};
     if (start > total) vb::Raise(vb::errnum::InvalidCall);
     const int32_t last = count > total - start ? total : start + count - 1;
-    size_t size = 0;
+    size_t size = 2 * static_cast<size_t>(last - start);
     for (int32_t i = start; i <= last; ++i)
-        size += m_lines.Text(static_cast<size_t>(i - 1)).size() + 2;
-    std::string out;
-    out.reserve(size);
+        size += m_lines.Text(static_cast<size_t>(i - 1)).size();
+    // Written in place: a routine's text is read out line after line for every edit of it.
+    std::string out(size, '\0');
+    char* at = out.data();
     for (int32_t i = start; i <= last; ++i) {
-        if (i > start) out += "\r\n";
-        out += m_lines.Text(static_cast<size_t>(i - 1));
+        if (i > start) {
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        const std::string_view text = m_lines.Text(static_cast<size_t>(i - 1));
+        at = std::copy(text.begin(), text.end(), at);
     }
     return out;
 }
 
-std::vector<std::string> CodeModuleImpl::MakeLines(std::string_view text, int32_t before) const {
-    const std::vector<std::string_view> parts = SplitInsertedViews(text);
-    std::vector<std::string> lines(parts.size());
+std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, int32_t before,
+                                                        std::string& buffer) const {
+    std::vector<std::string_view> lines = SplitInsertedViews(text);
+    std::vector<size_t> ends(lines.size());
+    buffer.clear();
+    buffer.reserve(text.size());
+    std::string listed; // one line as listed, its room used again
+    const int tabWidth = m_context.TabWidth();
     bool continued = before > 1 && syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)));
-    for (size_t i = 0; i < parts.size(); ++i) {
-        ExpandTabs(parts[i], m_context.TabWidth(), lines[i]);
-        MoveLabelToColumnOne(lines[i], continued);
-        continued = syntax::Continues(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ExpandTabs(lines[i], tabWidth, listed);
+        MoveLabelToColumnOne(listed, continued);
+        continued = syntax::Continues(listed);
+        buffer += listed;
+        ends[i] = buffer.size();
+    }
+    // The buffer is whole: the views may point into it.
+    size_t begin = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = std::string_view(buffer).substr(begin, ends[i] - begin);
+        begin = ends[i];
     }
     return lines;
 }
@@ -146,7 +165,8 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     if (line < 1) vb::Raise(vb::errnum::InvalidCall);
     const int32_t total = CountOfLines();
     if (line > total + 1) line = total + 1;
-    const std::vector<std::string> lines = MakeLines(text, line);
+    std::string buffer;
+    const std::vector<std::string_view> lines = MakeLines(text, line, buffer);
     const auto count = static_cast<int32_t>(lines.size());
     m_lines.Insert(static_cast<size_t>(line - 1), lines);
     m_index.LinesInserted(line, count);
@@ -167,15 +187,16 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
 
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
-    std::vector<std::string> lines = MakeLines(text, line);
+    std::string buffer;
+    const std::vector<std::string_view> lines = MakeLines(text, line, buffer);
     const bool oldContinued = syntax::Continues(m_lines.Text(static_cast<size_t>(line - 1)));
     m_lines.SetText(static_cast<size_t>(line - 1), lines.front());
     m_index.LineChanged(line, oldContinued);
     ++m_edits;
     if (lines.size() > 1) {
-        lines.erase(lines.begin());
-        const auto count = static_cast<int32_t>(lines.size());
-        m_lines.Insert(static_cast<size_t>(line), lines);
+        const auto added = std::span(lines).subspan(1);
+        const auto count = static_cast<int32_t>(added.size());
+        m_lines.Insert(static_cast<size_t>(line), added);
         m_index.LinesInserted(line + 1, count);
         OrphansAfterInsertion(line + 1, count);
     } else {

@@ -29,6 +29,15 @@ void AppendLengthPrefixed(std::vector<char>& into, std::string_view bytes) {
     into.insert(into.end(), bytes.begin(), bytes.end());
 }
 
+// A copy of `into` with room for `bytes` more, and for as many again as it holds: a buffer
+// is grown by hand where what is written into it may be views into it.
+std::vector<char> GrownCopy(const std::vector<char>& into, size_t bytes) {
+    std::vector<char> grown;
+    grown.reserve(std::max({into.size() + bytes, 2 * into.capacity(), size_t{256}}));
+    grown.insert(grown.end(), into.begin(), into.end());
+    return grown;
+}
+
 } // namespace
 
 std::string_view LineStore::Raw(const Record& r) const {
@@ -79,10 +88,8 @@ void LineStore::Put(std::vector<char>& into, Record& r, std::string_view text, s
     // Offsets are 32-bit: a module's text is far below that, unless edits pile up.
     if (into.size() + bytes > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     if (into.capacity() - into.size() < bytes) {
-        // Grown by hand: the pieces may be views into `into` itself, which must outlive the copy.
-        std::vector<char> grown;
-        grown.reserve(std::max({into.size() + bytes, 2 * into.capacity(), size_t{256}}));
-        grown.insert(grown.end(), into.begin(), into.end());
+        // The pieces may be views into `into` itself, which must outlive the copy.
+        std::vector<char> grown = GrownCopy(into, bytes);
         grown.swap(into);
         Put(into, r, text, raw, hidden);
         return;
@@ -178,14 +185,32 @@ void LineStore::ReserveGap(size_t extra) {
     m_gapEnd = m_gapStart + gap;
 }
 
-void LineStore::Insert(size_t position, const std::vector<std::string>& texts) {
+void LineStore::Insert(size_t position, std::span<const std::string_view> texts) {
+    size_t bytes = 0;
+    for (const std::string_view text : texts)
+        bytes += text.size();
+    if (m_edits.size() + bytes > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     MoveGap(position);
     ReserveGap(texts.size());
-    for (const std::string& text : texts) {
-        Record& r = m_records[m_gapStart++];
-        r = Record{};
-        PutEdited(r, text, {}, {});
+    // New lines have no file bytes or hidden lines: their texts go one after another.
+    const auto append = [&](std::vector<char>& into) {
+        for (const std::string_view text : texts) {
+            Record& r = m_records[m_gapStart++];
+            r = Record{};
+            r.offset = static_cast<uint32_t>(into.size());
+            r.size = static_cast<uint32_t>(text.size());
+            r.flags = kEdited;
+            into.insert(into.end(), text.begin(), text.end());
+        }
+    };
+    if (m_edits.capacity() - m_edits.size() >= bytes) {
+        append(m_edits);
+    } else {
+        std::vector<char> grown = GrownCopy(m_edits, bytes); // the texts may be views into the edits
+        append(grown);
+        grown.swap(m_edits);
     }
+    m_used += bytes;
     ReclaimSpace();
 }
 
@@ -202,14 +227,31 @@ void LineStore::Erase(size_t position, size_t count) {
 void LineStore::ReclaimSpace() {
     const size_t held = m_loaded.capacity() + m_edits.capacity();
     if (held - m_used <= std::max(m_used / kWasteShare, kWasteAllowed)) return;
+    if (m_used > std::numeric_limits<uint32_t>::max()) vb::Raise(vb::errnum::OutOfMemory);
     std::vector<char> text;
     text.reserve(m_used);
-    for (size_t i = 0; i < Size(); ++i) {
-        Record& r = At(i);
-        const Record was = r;
-        Put(text, r, {Base(was) + was.offset, was.size}, Raw(was), HiddenOf(was));
+    // A line's bytes lie together (text, raw bytes, hidden lines), and lines
+    // that follow each other mostly follow each other in their buffer too:
+    // they are copied in runs.
+    const char* run = nullptr;
+    size_t runSize = 0;
+    const auto copy = [&](Record& r) {
+        const char* from = Base(r) + r.offset;
+        const size_t bytes = BytesOf(r.size, Raw(r), HiddenOf(r));
+        if (from != run + runSize) {
+            text.insert(text.end(), run, run + runSize);
+            run = from;
+            runSize = 0;
+        }
+        r.offset = static_cast<uint32_t>(text.size() + runSize);
         r.flags &= static_cast<uint8_t>(~kEdited);
-    }
+        runSize += bytes;
+    };
+    for (size_t i = 0; i < m_gapStart; ++i)
+        copy(m_records[i]);
+    for (size_t i = m_gapEnd; i < m_records.size(); ++i)
+        copy(m_records[i]);
+    text.insert(text.end(), run, run + runSize);
     m_loaded = std::move(text);
     std::vector<char>().swap(m_edits);
 }

@@ -112,8 +112,8 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
         }
     }
     out.reserve(line.size() + 16);
-    // Without a quote no tab stands in a string: every one is expanded.
-    if (line.find('"') == std::string_view::npos) {
+    // Without a quote before the last tab no tab stands in a string: every one is expanded.
+    if (line.find('"') > line.rfind('\t')) {
         size_t run = 0;
         for (size_t tab = firstTab; tab != std::string_view::npos; tab = line.find('\t', run)) {
             out.append(line.substr(run, tab - run));

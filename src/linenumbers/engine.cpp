@@ -160,7 +160,27 @@ void Number(Common32::List& lines, vb::Frame& frame, Wanted&& wanted, NumberFor&
     }
 }
 
+// Whether a line before the tail's label carries a number that `kept` does not keep.
+template <class Kept> bool AnyNumberToStrip(const Common32::List& lines, Kept&& kept) {
+    bool continued = false;
+    for (const auto& line : lines) {
+        const std::string_view t = vb::TrimView(line);
+        if (IsTailLabel(t)) break;
+        // Most lines begin with no digit: no need to find their first word.
+        if (!continued && !t.empty() && IsDigit(t.front())) {
+            const std::string_view w = FirstWord(t);
+            if (IsLineNumberWord(w) && !kept(w)) return true;
+        }
+        continued = ContinuesOnNextLine(t);
+    }
+    return false;
+}
+
 } // namespace
+
+bool HasLineNumbers(const Common32::List& lines) {
+    return AnyNumberToStrip(lines, [](std::string_view) { return false; });
+}
 
 void AddLineNumbers(Common32::List& lines) {
     AddLineNumbers(lines, {});
@@ -195,21 +215,10 @@ void RemoveLineNumbers(Common32::List& lines, const std::set<int32_t>& keep, Lin
     if (stripped) stripped->assign(lines.size(), 0);
     const auto kept = [&](std::string_view w) { return !keep.empty() && keep.count(NumberOf(w)) != 0; };
     // The first pass only looks for a number; a body without one keeps its filler.
-    bool continued = false;
-    bool found = false;
-    for (const auto& line : lines) {
-        if (IsTailLabel(line)) break;
-        const std::string_view w = FirstWord(line);
-        if (!continued && IsLineNumberWord(w) && !kept(w)) {
-            found = true;
-            break;
-        }
-        continued = ContinuesOnNextLine(vb::TrimView(line));
-    }
-    if (!found) return;
+    if (!AnyNumberToStrip(lines, kept)) return;
 
     frame.Step(1);
-    continued = false;
+    bool continued = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
         if (IsTailLabel(line)) break;

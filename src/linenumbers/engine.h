@@ -21,6 +21,10 @@ void AddLineNumbers(Common32::List& lines, const std::vector<bool>& alsoNumber);
 // front of the other lines that numbering fills: numbering with given numbers.
 void PutLineNumbers(Common32::List& lines, const LineNumbers& numbers);
 
+// Whether stripping finds a number in front of a line: one that stands
+// where RemoveLineNumbers takes numbers off.
+bool HasLineNumbers(const Common32::List& lines);
+
 void RemoveLineNumbers(Common32::List& lines);
 // Strips as above, but a line whose number is in `keep` stays as it is;
 // `stripped`, when given, gets the number taken off each element.

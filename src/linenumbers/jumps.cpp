@@ -1,5 +1,6 @@
 #include "linenumbers/jumps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -86,23 +87,29 @@ private:
         }
         m_inList = false;
         if (member) return;
-        if (atStart && vb::TextEqual(token, "On")) {
-            m_onStatement = true;
+        const std::string_view keyword = KeywordOf(token);
+        if (keyword.empty()) return;
+        if (keyword == "On") {
+            if (atStart) m_onStatement = true;
             return;
         }
-        if (vb::TextEqual(token, "GoTo") || vb::TextEqual(token, "GoSub")) {
-            m_keyword = vb::TextEqual(token, "GoTo") ? "GoTo" : "GoSub";
-            m_expectTarget = true;
+        m_keyword = keyword;
+        m_expectTarget = true;
+        if (keyword == "GoTo" || keyword == "GoSub") {
             m_inList = m_onStatement; // On x GoTo 10, 20
             m_listed = false;
-        } else if (vb::TextEqual(token, "Resume")) {
-            m_keyword = "Resume";
-            m_expectTarget = true;
-        } else if (vb::TextEqual(token, "Then") || vb::TextEqual(token, "Else")) {
-            m_keyword = vb::TextEqual(token, "Then") ? "Then" : "Else";
-            m_expectTarget = true;
+        } else if (keyword == "Then" || keyword == "Else") {
             m_atStart = true; // a statement follows
         }
+    }
+
+    // The keyword `token` is, in any letter case, as the scanner names it: one
+    // that jumps, or On, which begins On x GoTo; "" for any other token.
+    static std::string_view KeywordOf(std::string_view token) {
+        static constexpr std::string_view kKeywords[] = {"On", "GoTo", "GoSub", "Resume", "Then", "Else"};
+        for (const std::string_view k : kKeywords)
+            if (token.size() == k.size() && vb::TextEqual(token, k)) return k;
+        return {};
     }
 
     // Digits only.
@@ -127,6 +134,8 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
     std::vector<Jump> jumps;
     Scanner scanner(jumps);
     bool commentGoesOn = false;
+    bool statementGoesOn = false; // the line above ends in " _": its statement goes on here
+    std::string code;             // the line's code part, its room used again
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         // A comment continued with " _" goes on over the next line: no code there.
@@ -135,15 +144,29 @@ std::vector<Jump> FindJumps(const Common32::List& lines) {
             continue;
         }
         const bool continues = AddIn::ContinuesOnNextLine(vb::TrimView(line));
-        // Most lines name no number: a statement that ends with them needs no reading.
-        if (!continues && line.find_first_of("0123456789") == std::string::npos) {
+        // Most lines name no number but the one in front of them, which is no
+        // jump when a statement begins there: a statement that ends with them
+        // needs no reading. (Plain loops: find_first_of with a set searches the
+        // set for every character.)
+        std::string_view named = line;
+        if (!statementGoesOn) {
+            size_t b = 0;
+            while (b < named.size() && (named[b] == ' ' || named[b] == '\t'))
+                ++b;
+            while (b < named.size() && IsDigit(named[b]))
+                ++b;
+            named.remove_prefix(b);
+        }
+        if (!continues && std::none_of(named.begin(), named.end(), IsDigit)) {
             scanner.Line(i, {}, false);
+            statementGoesOn = false;
             continue;
         }
         bool hadComment = false;
-        const std::string code = AddIn::CodePart(line, hadComment);
+        AddIn::CodePart(line, code, hadComment);
         commentGoesOn = hadComment && continues;
-        scanner.Line(i, code, continues && !hadComment);
+        statementGoesOn = continues && !hadComment;
+        scanner.Line(i, code, statementGoesOn);
     }
     return jumps;
 }

@@ -89,9 +89,12 @@ void FollowJumps(Common32::List& lines, const std::multimap<size_t, int32_t>& by
 } // namespace
 
 void Renumber(Common32::List& lines, const Reindent& reindent) {
-    const std::set<int32_t> targets = Targets(lines);
+    // A body that carries no number has none to strip, and no jump that could
+    // follow its line: its jumps are not looked for.
+    const bool numbered = HasLineNumbers(lines);
+    const std::set<int32_t> targets = numbered ? Targets(lines) : std::set<int32_t>{};
     if (targets.empty()) {
-        RemoveLineNumbers(lines);
+        if (numbered) RemoveLineNumbers(lines);
         reindent(lines);
         AddLineNumbers(lines);
         return;
@@ -109,8 +112,10 @@ void Renumber(Common32::List& lines, const Reindent& reindent) {
 }
 
 void ReindentKeepingNumbers(Common32::List& lines, const Reindent& reindent) {
-    if (Targets(lines).empty()) {
-        RemoveLineNumbers(lines);
+    // As in Renumber, a body without numbers is not read for jumps.
+    const bool numbered = HasLineNumbers(lines);
+    if (!numbered || Targets(lines).empty()) {
+        if (numbered) RemoveLineNumbers(lines);
         reindent(lines);
         return;
     }
@@ -132,7 +137,7 @@ void ReindentKeepingNumbers(Common32::List& lines, const Reindent& reindent) {
 }
 
 void RemoveUnusedLineNumbers(Common32::List& lines) {
-    RemoveLineNumbers(lines, Targets(lines), nullptr);
+    if (HasLineNumbers(lines)) RemoveLineNumbers(lines, Targets(lines), nullptr);
 }
 
 } // namespace modLine

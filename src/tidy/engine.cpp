@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,11 @@ class Keywords {
 public:
     explicit Keywords(const Common32::List& list) : m_next(list.size(), 0) {
         m_words.reserve(list.size());
-        for (const auto& k : list)
-            m_words.push_back(vb::UCase(k));
+        for (const auto& k : list) {
+            std::string& word = m_words.emplace_back(k); // upper-cased as vb::UCase does, in place
+            for (char& c : word)
+                c = Upper(c);
+        }
         m_tryAll = m_words.size() >= UINT16_MAX; // beyond what the links can number
         for (size_t i = m_words.size(); !m_tryAll && i-- > 0;) {
             if (m_words[i].empty()) { // would match what begins a text with a blank or a colon: try them all
@@ -140,12 +144,29 @@ private:
     size_t m_found = std::string_view::npos;
 };
 
+// The keyword lists of a run, indexed. A run tidies every routine with the
+// same lists: they are indexed once, and again only when other lists come.
+// Per thread: a run on one thread never reads another's.
+struct IndexedKeywords {
+    Common32::List openers, closers;
+    Keywords openerIndex{openers}, closerIndex{closers};
+};
+
+const IndexedKeywords& Indexed(const Common32::List& openers, const Common32::List& closers) {
+    thread_local std::vector<std::unique_ptr<IndexedKeywords>> indexed; // a run has two sets
+    for (const auto& k : indexed)
+        if (k->openers == openers && k->closers == closers) return *k;
+    if (indexed.size() >= 4) indexed.clear(); // (no Indenter of this thread is reading them now)
+    indexed.push_back(std::make_unique<IndexedKeywords>(IndexedKeywords{openers, closers}));
+    return *indexed.back();
+}
+
 // The state of one run over a line list.
 class Indenter {
 public:
     Indenter(const Common32::List& openers, const Common32::List& closers, int32_t startLevel,
              int16_t commentPlacement, bool selectIndent)
-        : m_openers(openers), m_closers(closers), m_routine(startLevel == 1),
+        : m_keywords(Indexed(openers, closers)), m_routine(startLevel == 1),
           m_selectRule(m_routine && selectIndent), m_commentPlacement(commentPlacement) {
         m_level = Checked(startLevel);
     }
@@ -282,7 +303,7 @@ private:
     // closer is tested. With `lower` the level goes down at once.
     int32_t Closers(std::string_view text, bool lower) {
         int32_t count = 0;
-        m_closers.ForEachBeginning(text, " :", [&](size_t i) {
+        m_keywords.closerIndex.ForEachBeginning(text, " :", [&](size_t i) {
             const int32_t step = (i == 0 && m_selectRule) ? 2 : 1;
             count += step;
             if (lower) Shift(-step);
@@ -322,12 +343,11 @@ private:
     }
 
     void Openers(std::string_view statement) {
-        m_openers.ForEachBeginning(statement, " :",
-                                   [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
+        m_keywords.openerIndex.ForEachBeginning(statement, " :",
+                                                [&](size_t i) { Shift((i == 0 && m_selectRule) ? 2 : 1); });
     }
 
-    Keywords m_openers;
-    Keywords m_closers;
+    const IndexedKeywords& m_keywords;
     bool m_routine;
     bool m_selectRule;
     int16_t m_commentPlacement;

@@ -277,6 +277,27 @@ TEST_F(TidyUpCodeTest, LevelIsASixteenBitValue) {
               6);
 }
 
+// The lists are indexed once per run: lists that change in between, even in
+// place, are read as they are now.
+TEST_F(TidyUpCodeTest, ListsChangedBetweenRunsAreReadAnew) {
+    const List in = {"With x", "y = 1", "End With", "End Sub"};
+    const List indented = {"\tWith x", "\t\ty = 1", "\tEnd With", "End Sub"};
+    List openers = g_sOpeners;
+    List closers = g_sClosers;
+    const auto tidied = [&] {
+        List lines = in;
+        Tidy::TidyUpCode(lines, openers, closers, 1, kStyle);
+        return lines;
+    };
+    EXPECT_EQ(tidied(), indented);
+    std::erase(openers, "With");
+    std::erase(closers, "End With");
+    EXPECT_EQ(tidied(), (List{"\tWith x", "\ty = 1", "\tEnd With", "End Sub"}));
+    openers = g_sOpeners;
+    closers = g_sClosers;
+    EXPECT_EQ(tidied(), indented);
+}
+
 class ReadInTidyTest : public qztest::AddInTest {};
 
 TEST_F(ReadInTidyTest, ReplacesTheListsOnEveryCall) {

@@ -190,6 +190,8 @@ constexpr int kWorkerFailed = 70;
 constexpr size_t kLetGoGroup = 64;
 // Read from a worker at a time; its pipe is made as large, so that it seldom waits for the run.
 constexpr size_t kChunk = 1 << 20;
+// Bytes of results read from a worker ahead of their turn, beyond which it is not read until then.
+constexpr size_t kReadAhead = 1 << 20;
 
 } // namespace
 
@@ -399,11 +401,13 @@ bool ModuleShares::Receive(Worker& worker, size_t index, WorkedModule& result) {
             Stop(worker);
             return false;
         }
-        // Whatever any worker has sent, so that none waits on a full pipe while this one is awaited.
+        // Whatever any worker has sent, so that none waits on a full pipe while this one is awaited; but
+        // one whose results wait for their turn already waits on its pipe, or they would pile up here.
         std::vector<pollfd> fds;
         std::vector<Worker*> live;
         for (Worker& w : m_workers) {
             if (w.ended || w.fd < 0) continue;
+            if (&w != &worker && !m_wants.diffs && w.pending.size() - w.taken >= kReadAhead) continue;
             fds.push_back({w.fd, POLLIN, 0});
             live.push_back(&w);
         }

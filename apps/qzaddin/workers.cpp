@@ -74,9 +74,11 @@ const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component) {
     return it == Results().end() ? nullptr : &it->second;
 }
 
-void LetGoNewText(const ide::ComponentImpl& component) {
+std::string TakeNewText(const ide::ComponentImpl& component) {
+    std::string text;
     const auto it = Results().find(&component);
-    if (it != Results().end() && it->second.newText) std::string().swap(*it->second.newText);
+    if (it != Results().end() && it->second.newText) text.swap(*it->second.newText);
+    return text;
 }
 
 std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module) {

@@ -75,9 +75,9 @@ private:
 // The result a worker sent for `component`; nullptr when the run worked on it itself. In a dry run its
 // newText may be empty though the module changed: its diff then stands for it.
 const WorkedModule* WorkedElsewhere(const ide::ComponentImpl& component);
-// Once the new text of a module a worker worked on is staged, its bytes are not held any longer (it
+// The new text of a module a worker worked on, to be staged: its bytes are not held here any longer (it
 // still reads as changed).
-void LetGoNewText(const ide::ComponentImpl& component);
+std::string TakeNewText(const ide::ComponentImpl& component);
 // The use of the error routines by a module a worker worked on (for UndefinedErrorRoutines).
 std::optional<AddIn::ErrorRoutineUse> WorkedUse(const vbide::CodeModule& module);
 

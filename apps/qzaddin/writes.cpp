@@ -44,8 +44,8 @@ size_t LineCount(std::string_view text) {
     return ide::CountLines(text);
 }
 
-ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
-                      const WriteBoundary* boundary) {
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes, const WriteBoundary* boundary,
+                      WorkedText workedText) {
     ModulePlan plan;
     plan.label = Session::FileLabel(component);
     const auto outcome = outcomes.find(&component);
@@ -61,16 +61,20 @@ ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes,
         plan.leftAsItWas = outcome->second.failed || NewText(component);
         return plan;
     }
-    plan.after = NewText(component);
-    if (!plan.after) return plan;
+    const WorkedModule* worked = WorkedElsewhere(component);
+    if (!worked) plan.after = NewText(component);
+    if (worked ? !worked->newText : !plan.after) return plan;
     plan.kind = ModulePlan::Kind::Write;
     if (boundary) {
         plan.outside = boundary->OutsideOf(component.SourcePath());
         if (!plan.outside.empty()) plan.kind = ModulePlan::Kind::Outside;
     }
-    const WorkedModule* worked = WorkedElsewhere(component);
     plan.counts = "(" + std::to_string(component.OriginalLineCount()) + " -> " +
                   std::to_string(worked ? worked->newLines : LineCount(*plan.after)) + " lines)";
+    if (worked)
+        plan.after = workedText == WorkedText::TakeToWrite && plan.kind == ModulePlan::Kind::Write
+                         ? TakeNewText(component)
+                         : *worked->newText;
     return plan;
 }
 
@@ -312,11 +316,10 @@ WritesAhead::~WritesAhead() = default;
 void WritesAhead::Worked(ide::ComponentImpl& component, const Outcomes& outcomes) {
     const auto alone = m_alone.find(&component);
     if (alone == m_alone.end()) return;
-    ModulePlan plan = PlanModule(component, outcomes, m_boundary);
+    // A plan that writes has the worker's new text, staged next: nothing reads it again.
+    ModulePlan plan = PlanModule(component, outcomes, m_boundary, WorkedText::TakeToWrite);
     // Anything else is told, in its place, by FinishWrites.
     if (plan.kind != ModulePlan::Kind::Write) return;
-    // The plan has its own copy, staged next: nothing reads the worker's again.
-    LetGoNewText(component);
     const bool first = !m_commit;
     if (first) m_commit = std::make_unique<GroupCommit>();
     m_commit->StageAside(component, std::move(plan), alone->second, m_early[alone->second].refusal);

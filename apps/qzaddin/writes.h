@@ -39,8 +39,14 @@ struct ModulePlan {
     std::string counts;               // Write: "(12 -> 14 lines)"
     std::string outside; // Outside: where the file lies outside of; it would be written otherwise
 };
+// What the plan of a module a worker worked on does with the worker's new text.
+enum class WorkedText {
+    Copy,        // copies it, leaving it for later plans
+    TakeToWrite, // takes it when the plan writes (it still reads as changed)
+};
 // `boundary`: what the run may write (nullptr: anything).
-ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes, const WriteBoundary* boundary);
+ModulePlan PlanModule(ide::ComponentImpl& component, const Outcomes& outcomes, const WriteBoundary* boundary,
+                      WorkedText workedText = WorkedText::Copy);
 // The warning for a plan of kind Outside; `ending` says what becomes of the file.
 void WarnOutside(Session& session, const ModulePlan& plan, const std::string& ending);
 

@@ -27,20 +27,37 @@ CodeModuleImpl::~CodeModuleImpl() = default;
 
 namespace {
 
+// Where a line's tabs are, which tells how it is shown and what of its file it keeps.
+struct LineTabs {
+    size_t leading = 0; // before its first other character
+    size_t later = 0;   // after that
+    bool Any() const { return leading + later > 0; }
+};
+
+LineTabs TabsOf(std::string_view line) {
+    LineTabs tabs;
+    size_t tab = line.find('\t');
+    if (tab == 0) {
+        tabs.leading = std::min(line.find_first_not_of('\t'), line.size());
+        tab = line.find('\t', tabs.leading);
+    }
+    for (; tab != std::string_view::npos; tab = line.find('\t', tab + 1))
+        ++tabs.later;
+    return tabs;
+}
+
 // About the bytes the store holds for the lines, so that the text is neither moved nor left with room
 // to spare: a tab is shown as up to `tabWidth` blanks, and a line with a tab past its indent keeps its
 // file's bytes too, as does a label moved to column 1 (a few of which the last share allows for).
-size_t RoomFor(const std::vector<FileLine>& fileLines, int tabWidth) {
+size_t RoomFor(const std::vector<FileLine>& fileLines, const std::vector<LineTabs>& tabs, int tabWidth) {
     const size_t tabGrowth = static_cast<size_t>(std::max(tabWidth, 1) - 1);
     size_t room = 0;
-    for (const FileLine& line : fileLines) {
-        const std::string_view text = line.text;
-        room += text.size() + (line.hidden.empty() ? 0 : LineStore::kKeptCost + line.hidden.size());
-        const size_t indent = std::min(text.find_first_not_of('\t'), text.size());
-        if (indent == 0 && text.find('\t') == std::string_view::npos) continue;
-        const auto later = static_cast<size_t>(
-            std::count(text.begin() + static_cast<std::ptrdiff_t>(indent), text.end(), '\t'));
-        room += (indent + later) * tabGrowth + (later > 0 ? LineStore::kKeptCost + text.size() : 0);
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const FileLine& line = fileLines[i];
+        room += line.text.size() + (line.hidden.empty() ? 0 : LineStore::kKeptCost + line.hidden.size());
+        const LineTabs& t = tabs[i];
+        room +=
+            (t.leading + t.later) * tabGrowth + (t.later > 0 ? LineStore::kKeptCost + line.text.size() : 0);
     }
     return room + room / 64;
 }
@@ -48,40 +65,51 @@ size_t RoomFor(const std::vector<FileLine>& fileLines, int tabWidth) {
 } // namespace
 
 LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth) {
+    // Each line's tabs are looked for once: sizing the store and showing the line both need them.
+    std::vector<LineTabs> tabs;
+    tabs.reserve(fileLines.size());
+    for (const FileLine& fileLine : fileLines)
+        tabs.push_back(TabsOf(fileLine.text));
     LineStore lines;
-    lines.ReserveLoaded(fileLines.size(), RoomFor(fileLines, tabWidth));
-    std::string shown; // the line as shown when it is not its file's bytes
+    lines.ReserveLoaded(fileLines.size(), RoomFor(fileLines, tabs, tabWidth));
+    std::string shown;  // the line as shown when it is not its file's bytes
+    std::string listed; // and when a label moves in it besides
     bool continued = false;
-    for (const FileLine& fileLine : fileLines) {
-        const std::string_view bytes = fileLine.text;
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const std::string_view bytes = fileLines[i].text;
+        const LineTabs& t = tabs[i];
         FileForm form;
-        form.eol = fileLine.eol;
+        form.eol = fileLines[i].eol;
         std::string_view text = bytes;
-        if (bytes.find('\t') == std::string_view::npos) {
-            shown.assign(bytes);
-            if (MoveLabelToColumnOne(shown, continued)) {
+        if (!t.Any()) {
+            // Shown as its file holds it, unless a label moves: copied only then.
+            if (ListsLabelOtherwise(bytes, continued, shown)) {
                 text = shown;
                 form.raw = bytes;
             }
         } else {
-            ExpandTabs(bytes, tabWidth, shown);
+            // Most lines are indented with tabs and have none further on.
+            const bool indentOnly = t.later == 0 && t.leading < bytes.size();
+            if (indentOnly)
+                ExpandLeadingTabs(bytes, t.leading, tabWidth, shown);
+            else
+                ExpandTabs(bytes, tabWidth, shown);
             text = shown;
-            if (MoveLabelToColumnOne(shown, continued)) {
+            if (ListsLabelOtherwise(shown, continued, listed)) {
+                text = listed;
                 form.raw = bytes;
             } else if (shown != bytes) { // else tabs inside strings only
-                // Most lines are indented with tabs and have none further on: keep just the counts.
-                const size_t tabs = bytes.find_first_not_of('\t');
-                const size_t spaces = shown.size() - (bytes.size() - tabs);
-                if (tabs != std::string_view::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
-                    bytes.find('\t', tabs) == std::string_view::npos) {
-                    form.leadingTabs = static_cast<uint8_t>(tabs);
+                // An indent of tabs alone: keep just the counts.
+                const size_t spaces = shown.size() - (bytes.size() - t.leading);
+                if (indentOnly && t.leading <= UINT8_MAX && spaces <= UINT16_MAX) {
+                    form.leadingTabs = static_cast<uint8_t>(t.leading);
                     form.leadingSpaces = static_cast<uint16_t>(spaces);
                 } else {
                     form.raw = bytes;
                 }
             }
         }
-        lines.AppendLoaded(text, form, fileLine.hidden);
+        lines.AppendLoaded(text, form, fileLines[i].hidden);
         continued = syntax::Continues(text);
     }
     lines.EndLoading();

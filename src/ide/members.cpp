@@ -41,14 +41,12 @@ void MembersImpl::Refresh() const {
     m_byName.clear();
     const std::vector<DeclaredMember>& declarations = m_module.Declarations();
     const int32_t procs = index.ProcCount();
-    m_items.reserve(declarations.size() + static_cast<size_t>(procs));
     m_byName.reserve(declarations.size() + static_cast<size_t>(procs));
     auto add = [&](const std::string& name, int32_t type, int32_t scope, bool isStatic, int32_t line,
                    int32_t proc) {
         if (m_byName.count(name) != 0) return; // a property's later accessors, or a name declared twice
-        m_items.push_back(std::make_unique<MemberImpl>(const_cast<MembersImpl&>(*this), name, type, scope,
-                                                       isStatic, line, proc));
-        m_byName.emplace(m_items.back()->NameText(), m_items.size() - 1);
+        m_items.emplace_back(const_cast<MembersImpl&>(*this), name, type, scope, isStatic, line, proc);
+        m_byName.emplace(m_items.back().NameText(), m_items.size() - 1);
     };
     for (const auto& member : declarations)
         add(member.name, member.type, member.scope, false, member.line, 0);
@@ -67,14 +65,14 @@ int32_t MembersImpl::Count() const {
 vbide::Member& MembersImpl::Item(int32_t index) {
     Refresh();
     if (index < 1 || index > static_cast<int32_t>(m_items.size())) vb::Raise(vb::errnum::SubscriptOutOfRange);
-    return *m_items[static_cast<size_t>(index - 1)];
+    return m_items[static_cast<size_t>(index - 1)];
 }
 
 vbide::Member& MembersImpl::Item(std::string_view name) {
     Refresh();
     auto it = m_byName.find(name);
     if (it == m_byName.end()) vb::Raise(vb::errnum::SubscriptOutOfRange);
-    return *m_items[it->second];
+    return m_items[it->second];
 }
 
 vbide::CodeModule& MembersImpl::Parent() {

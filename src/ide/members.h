@@ -3,7 +3,7 @@
 // events and Declares, then one member per procedure name (a property once,
 // at its first accessor), in the order of the code. Rebuilt only when the
 // module's structure changes; a member's line is read when asked.
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,8 +63,8 @@ private:
 
     CodeModuleImpl& m_module;
     mutable uint64_t m_version = 0;
-    mutable std::vector<std::unique_ptr<MemberImpl>> m_items;
-    // Keys are the members' own names, which live as long as their members.
+    // A deque, whose members stay where they are as more are added: the keys below are their names.
+    mutable std::deque<MemberImpl> m_items;
     mutable std::unordered_map<std::string_view, size_t, NameHash, NameEqual> m_byName;
 };
 

@@ -32,6 +32,16 @@ std::string_view SkipIndent(std::string_view line) {
     return line.substr(at);
 }
 
+// First tests on the first character that is no blank, which rule out most lines before the
+// full tests are called: a comment starts with an apostrophe or Rem, an End statement with End
+// or a line number.
+bool MayBeComment(char first) {
+    return first == '\'' || (first | 0x20) == 'r';
+}
+bool MayEndProcedure(char first) {
+    return (first >= '0' && first <= '9') || (first | 0x20) == 'e';
+}
+
 struct Region {
     int32_t declarationTail = 0;
     std::vector<ProcBlock> procs;
@@ -62,7 +72,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         else if (words.empty())
             blank = true;
         else
-            comment = syntax::IsCommentStart(words);
+            comment = MayBeComment(words.front()) && syntax::IsCommentStart(words);
         const bool code = !blank && !comment;
         const bool continues = !blank && syntax::Continues(text);
         if (!blank) lastNonBlank = i;
@@ -70,7 +80,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         continued = continues;
 
         if (inProc) {
-            if (code && statementStart && syntax::IsProcEnd(words)) {
+            if (code && statementStart && MayEndProcedure(words.front()) && syntax::IsProcEnd(words)) {
                 r.procs.back().endOffset = i - starts.back();
                 inProc = false;
                 tail = i;

@@ -32,6 +32,10 @@ struct LineTabs {
     size_t leading = 0; // before its first other character
     size_t later = 0;   // after that
     bool Any() const { return leading + later > 0; }
+    // The common line, indented with tabs and with none further on.
+    bool IndentOnly(std::string_view line) const {
+        return later == 0 && leading > 0 && leading < line.size();
+    }
 };
 
 LineTabs TabsOf(std::string_view line) {
@@ -44,6 +48,14 @@ LineTabs TabsOf(std::string_view line) {
     for (; tab != std::string_view::npos; tab = line.find('\t', tab + 1))
         ++tabs.later;
     return tabs;
+}
+
+// The line with its tabs expanded, as the editor shows it (ExpandTabs).
+void ShowTabs(std::string_view line, const LineTabs& tabs, int tabWidth, std::string& shown) {
+    if (tabs.IndentOnly(line))
+        ExpandLeadingTabs(line, tabs.leading, tabWidth, shown);
+    else
+        ExpandTabs(line, tabWidth, shown);
 }
 
 // About the bytes the store holds for the lines, so that the text is neither moved nor left with room
@@ -88,12 +100,7 @@ LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth) {
                 form.raw = bytes;
             }
         } else {
-            // Most lines are indented with tabs and have none further on.
-            const bool indentOnly = t.later == 0 && t.leading < bytes.size();
-            if (indentOnly)
-                ExpandLeadingTabs(bytes, t.leading, tabWidth, shown);
-            else
-                ExpandTabs(bytes, tabWidth, shown);
+            ShowTabs(bytes, t, tabWidth, shown);
             text = shown;
             if (ListsLabelOtherwise(shown, continued, listed)) {
                 text = listed;
@@ -101,7 +108,7 @@ LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth) {
             } else if (shown != bytes) { // else tabs inside strings only
                 // An indent of tabs alone: keep just the counts.
                 const size_t spaces = shown.size() - (bytes.size() - t.leading);
-                if (indentOnly && t.leading <= UINT8_MAX && spaces <= UINT16_MAX) {
+                if (t.IndentOnly(bytes) && t.leading <= UINT8_MAX && spaces <= UINT16_MAX) {
                     form.leadingTabs = static_cast<uint8_t>(t.leading);
                     form.leadingSpaces = static_cast<uint16_t>(spaces);
                 } else {
@@ -158,15 +165,28 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     return out;
 }
 
-std::vector<std::string> CodeModuleImpl::MakeLines(std::string_view text, int32_t before) const {
-    const std::vector<std::string_view> parts = SplitInsertedViews(text);
-    std::vector<std::string> lines(parts.size());
+std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, int32_t before,
+                                                        std::string& made) const {
+    std::vector<std::string_view> lines = SplitInsertedViews(text);
+    std::vector<size_t> ends(lines.size());
+    made.clear();
+    made.reserve(text.size());
+    std::string shown, listed;
     bool continued = before > 1 && syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)));
-    for (size_t i = 0; i < parts.size(); ++i) {
-        ExpandTabs(parts[i], m_context.TabWidth(), lines[i]);
-        MoveLabelToColumnOne(lines[i], continued);
-        continued = syntax::Continues(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (const LineTabs tabs = TabsOf(line); tabs.Any()) {
+            ShowTabs(line, tabs, m_context.TabWidth(), shown);
+            line = shown;
+        }
+        if (ListsLabelOtherwise(line, continued, listed)) line = listed;
+        made += line;
+        ends[i] = made.size();
+        continued = syntax::Continues(line);
     }
+    // Made, the text no longer moves: the lines are views into it.
+    for (size_t i = 0, start = 0; i < lines.size(); start = ends[i++])
+        lines[i] = std::string_view(made).substr(start, ends[i] - start);
     return lines;
 }
 
@@ -174,7 +194,8 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     if (line < 1) vb::Raise(vb::errnum::InvalidCall);
     const int32_t total = CountOfLines();
     if (line > total + 1) line = total + 1;
-    const std::vector<std::string> lines = MakeLines(text, line);
+    std::string made;
+    const std::vector<std::string_view> lines = MakeLines(text, line, made);
     const auto count = static_cast<int32_t>(lines.size());
     m_lines.Insert(static_cast<size_t>(line - 1), lines);
     m_index.LinesInserted(line, count);
@@ -195,7 +216,8 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
 
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
-    std::vector<std::string> lines = MakeLines(text, line);
+    std::string made;
+    std::vector<std::string_view> lines = MakeLines(text, line, made);
     const bool oldContinued = syntax::Continues(m_lines.Text(static_cast<size_t>(line - 1)));
     m_lines.SetText(static_cast<size_t>(line - 1), lines.front());
     m_index.LineChanged(line, oldContinued);

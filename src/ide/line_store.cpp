@@ -192,10 +192,10 @@ void LineStore::ReserveGap(size_t extra) {
     m_gapEnd = m_gapStart + gap;
 }
 
-void LineStore::Insert(size_t position, const std::vector<std::string>& texts) {
+void LineStore::Insert(size_t position, const std::vector<std::string_view>& texts) {
     MoveGap(position);
     ReserveGap(texts.size());
-    for (const std::string& text : texts) {
+    for (const std::string_view text : texts) {
         Record& r = m_records[m_gapStart++];
         r = Record{};
         PutEdited(r, text, {}, {});

@@ -59,7 +59,7 @@ public:
     void SetText(size_t index, std::string_view text);
     void SetHidden(size_t index, std::string_view hidden);
     // Lines added: they have no line end of their own and no hidden lines.
-    void Insert(size_t position, const std::vector<std::string>& texts);
+    void Insert(size_t position, const std::vector<std::string_view>& texts);
     void Erase(size_t position, size_t count);
 
 private:

@@ -118,19 +118,13 @@ std::vector<RawLine> SplitRaw(std::string_view text) {
 }
 
 std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
+    // The lines of file text, and an empty one after a final line break (or for no text at all).
+    RawLineReader reader(text);
     std::vector<std::string_view> lines;
-    const char* begin = text.data();
-    const char* const end = begin + text.size();
-    for (;;) {
-        const void* found = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
-        const char* lf = found ? static_cast<const char*>(found) : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
-        const char* stop = cr ? cr : lf;
-        lines.emplace_back(begin, static_cast<size_t>(stop - begin));
-        if (stop == end) break;
-        // CR LF is one break; a lone CR or LF is one too.
-        begin = cr && cr + 1 == lf && lf < end ? lf + 1 : stop + 1;
-    }
+    lines.reserve(reader.Count() + 1);
+    for (RawLine line; reader.Next(line);)
+        lines.push_back(line.text);
+    if (text.empty() || text.back() == '\n' || text.back() == '\r') lines.emplace_back();
     return lines;
 }
 

@@ -28,20 +28,49 @@ CodeModuleImpl::~CodeModuleImpl() = default;
 
 namespace {
 
+// Where a line's tabs are, which tells how it is shown and what of its file it keeps.
+struct LineTabs {
+    size_t leading = 0; // before its first other character
+    size_t later = 0;   // after that
+    bool Any() const { return leading + later > 0; }
+    // The common line, indented with tabs and with none further on.
+    bool IndentOnly(std::string_view line) const {
+        return later == 0 && leading > 0 && leading < line.size();
+    }
+};
+
+LineTabs TabsOf(std::string_view line) {
+    LineTabs tabs;
+    size_t tab = line.find('\t');
+    if (tab == 0) {
+        tabs.leading = std::min(line.find_first_not_of('\t'), line.size());
+        tab = line.find('\t', tabs.leading);
+    }
+    for (; tab != std::string_view::npos; tab = line.find('\t', tab + 1))
+        ++tabs.later;
+    return tabs;
+}
+
+// The line with its tabs expanded, as the editor shows it (ExpandTabs).
+void ShowTabs(std::string_view line, const LineTabs& tabs, int tabWidth, std::string& shown) {
+    if (tabs.IndentOnly(line))
+        ExpandLeadingTabs(line, tabs.leading, tabWidth, shown);
+    else
+        ExpandTabs(line, tabWidth, shown);
+}
+
 // About the bytes the store holds for the lines, so that the text is neither moved nor left with room
 // to spare: a tab is shown as up to `tabWidth` blanks, and a line with a tab past its indent keeps its
 // file's bytes too, as does a label moved to column 1 (a few of which the last share allows for).
-size_t RoomFor(const std::vector<FileLine>& fileLines, int tabWidth) {
+size_t RoomFor(const std::vector<FileLine>& fileLines, const std::vector<LineTabs>& tabs, int tabWidth) {
     const size_t tabGrowth = static_cast<size_t>(std::max(tabWidth, 1) - 1);
     size_t room = 0;
-    for (const FileLine& line : fileLines) {
-        const std::string_view text = line.text;
-        room += text.size() + (line.hidden.empty() ? 0 : LineStore::kKeptCost + line.hidden.size());
-        const size_t indent = std::min(text.find_first_not_of('\t'), text.size());
-        if (indent == 0 && text.find('\t') == std::string_view::npos) continue;
-        const auto later = static_cast<size_t>(
-            std::count(text.begin() + static_cast<std::ptrdiff_t>(indent), text.end(), '\t'));
-        room += (indent + later) * tabGrowth + (later > 0 ? LineStore::kKeptCost + text.size() : 0);
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const FileLine& line = fileLines[i];
+        room += line.text.size() + (line.hidden.empty() ? 0 : LineStore::kKeptCost + line.hidden.size());
+        const LineTabs& t = tabs[i];
+        room +=
+            (t.leading + t.later) * tabGrowth + (t.later > 0 ? LineStore::kKeptCost + line.text.size() : 0);
     }
     return room + room / 64;
 }
@@ -49,40 +78,46 @@ size_t RoomFor(const std::vector<FileLine>& fileLines, int tabWidth) {
 } // namespace
 
 LineStore ShownLines(const std::vector<FileLine>& fileLines, int tabWidth) {
+    // Each line's tabs are looked for once: sizing the store and showing the line both need them.
+    std::vector<LineTabs> tabs;
+    tabs.reserve(fileLines.size());
+    for (const FileLine& fileLine : fileLines)
+        tabs.push_back(TabsOf(fileLine.text));
     LineStore lines;
-    lines.ReserveLoaded(fileLines.size(), RoomFor(fileLines, tabWidth));
-    std::string shown; // the line as shown when it is not its file's bytes
+    lines.ReserveLoaded(fileLines.size(), RoomFor(fileLines, tabs, tabWidth));
+    std::string shown;  // the line as shown when it is not its file's bytes
+    std::string listed; // and when a label moves in it besides
     bool continued = false;
-    for (const FileLine& fileLine : fileLines) {
-        const std::string_view bytes = fileLine.text;
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const std::string_view bytes = fileLines[i].text;
+        const LineTabs& t = tabs[i];
         FileForm form;
-        form.eol = fileLine.eol;
+        form.eol = fileLines[i].eol;
         std::string_view text = bytes;
-        if (bytes.find('\t') == std::string_view::npos) {
-            shown.assign(bytes);
-            if (MoveLabelToColumnOne(shown, continued)) {
+        if (!t.Any()) {
+            // Shown as its file holds it, unless a label moves: copied only then.
+            if (ListsLabelOtherwise(bytes, continued, shown)) {
                 text = shown;
                 form.raw = bytes;
             }
         } else {
-            ExpandTabs(bytes, tabWidth, shown);
+            ShowTabs(bytes, t, tabWidth, shown);
             text = shown;
-            if (MoveLabelToColumnOne(shown, continued)) {
+            if (ListsLabelOtherwise(shown, continued, listed)) {
+                text = listed;
                 form.raw = bytes;
             } else if (shown != bytes) { // else tabs inside strings only
-                // Most lines are indented with tabs and have none further on: keep just the counts.
-                const size_t tabs = bytes.find_first_not_of('\t');
-                const size_t spaces = shown.size() - (bytes.size() - tabs);
-                if (tabs != std::string_view::npos && tabs <= UINT8_MAX && spaces <= UINT16_MAX &&
-                    bytes.find('\t', tabs) == std::string_view::npos) {
-                    form.leadingTabs = static_cast<uint8_t>(tabs);
+                // An indent of tabs alone: keep just the counts.
+                const size_t spaces = shown.size() - (bytes.size() - t.leading);
+                if (t.IndentOnly(bytes) && t.leading <= UINT8_MAX && spaces <= UINT16_MAX) {
+                    form.leadingTabs = static_cast<uint8_t>(t.leading);
                     form.leadingSpaces = static_cast<uint16_t>(spaces);
                 } else {
                     form.raw = bytes;
                 }
             }
         }
-        lines.AppendLoaded(text, form, fileLine.hidden);
+        lines.AppendLoaded(text, form, fileLines[i].hidden);
         continued = syntax::Continues(text);
     }
     lines.EndLoading();
@@ -137,27 +172,27 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
 }
 
 std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, int32_t before,
-                                                        std::string& buffer) const {
+                                                        std::string& made) const {
     std::vector<std::string_view> lines = SplitInsertedViews(text);
     std::vector<size_t> ends(lines.size());
-    buffer.clear();
-    buffer.reserve(text.size());
-    std::string listed; // one line as listed, its room used again
-    const int tabWidth = m_context.TabWidth();
+    made.clear();
+    made.reserve(text.size());
+    std::string shown, listed;
     bool continued = before > 1 && syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)));
     for (size_t i = 0; i < lines.size(); ++i) {
-        ExpandTabs(lines[i], tabWidth, listed);
-        MoveLabelToColumnOne(listed, continued);
-        continued = syntax::Continues(listed);
-        buffer += listed;
-        ends[i] = buffer.size();
+        std::string_view line = lines[i];
+        if (const LineTabs tabs = TabsOf(line); tabs.Any()) {
+            ShowTabs(line, tabs, m_context.TabWidth(), shown);
+            line = shown;
+        }
+        if (ListsLabelOtherwise(line, continued, listed)) line = listed;
+        made += line;
+        ends[i] = made.size();
+        continued = syntax::Continues(line);
     }
-    // The buffer is whole: the views may point into it.
-    size_t begin = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        lines[i] = std::string_view(buffer).substr(begin, ends[i] - begin);
-        begin = ends[i];
-    }
+    // Made, the text no longer moves: the lines are views into it.
+    for (size_t i = 0, start = 0; i < lines.size(); start = ends[i++])
+        lines[i] = std::string_view(made).substr(start, ends[i] - start);
     return lines;
 }
 
@@ -165,8 +200,8 @@ void CodeModuleImpl::InsertLines(int32_t line, std::string_view text) {
     if (line < 1) vb::Raise(vb::errnum::InvalidCall);
     const int32_t total = CountOfLines();
     if (line > total + 1) line = total + 1;
-    std::string buffer;
-    const std::vector<std::string_view> lines = MakeLines(text, line, buffer);
+    std::string made;
+    const std::vector<std::string_view> lines = MakeLines(text, line, made);
     const auto count = static_cast<int32_t>(lines.size());
     m_lines.Insert(static_cast<size_t>(line - 1), lines);
     m_index.LinesInserted(line, count);
@@ -187,8 +222,8 @@ void CodeModuleImpl::DeleteLines(int32_t start, int32_t count) {
 
 void CodeModuleImpl::ReplaceLine(int32_t line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) vb::Raise(vb::errnum::InvalidCall);
-    std::string buffer;
-    const std::vector<std::string_view> lines = MakeLines(text, line, buffer);
+    std::string made;
+    std::vector<std::string_view> lines = MakeLines(text, line, made);
     const bool oldContinued = syntax::Continues(m_lines.Text(static_cast<size_t>(line - 1)));
     m_lines.SetText(static_cast<size_t>(line - 1), lines.front());
     m_index.LineChanged(line, oldContinued);

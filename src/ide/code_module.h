@@ -92,9 +92,10 @@ public:
     int32_t HiddenLinesBefore(int32_t line) const;
 
 private:
-    // The lines of `text` as the editor lists them when they go in before line `before`:
-    // views into `buffer`, which holds their texts one after another.
-    std::vector<std::string_view> MakeLines(std::string_view text, int32_t before, std::string& buffer) const;
+    // The lines of `text` as the editor lists them when they go in before line `before`: views into
+    // `made`, which holds them one after another (a routine rewritten is many lines, each of which
+    // would otherwise be a string of its own).
+    std::vector<std::string_view> MakeLines(std::string_view text, int32_t before, std::string& made) const;
     // Before lines [start, start + count) go: their hidden lines become orphans.
     void KeepHiddenLines(int32_t start, int32_t count);
     // Lines were inserted before `line`: orphans after them move with them.

@@ -102,7 +102,7 @@ std::vector<DeclaredMember> ReadDeclarations(const LineStore& lines, int32_t las
         if (!comment) {
             std::string_view part = text;
             if (continues) part = part.substr(0, part.find_last_of('_'));
-            statement += syntax::CodePart(part);
+            syntax::AppendCodePart(part, statement);
             statement.push_back(' ');
         }
         if (continues) continue;

@@ -160,32 +160,40 @@ std::string ReadFileBytes(const fs::path& path, FileStamp* stamp) {
 }
 #endif // !_WIN32
 
-const std::vector<std::string>& FolderListings::Names(const fs::path& folder) {
-    auto [it, fresh] = m_names.try_emplace(folder);
+const FolderListings::Listing& FolderListings::Of(const fs::path& folder) {
+    auto [it, fresh] = m_listings.try_emplace(folder);
+    Listing& listing = it->second;
     if (fresh) {
         std::error_code ec;
         for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-            it->second.push_back(entry->path().filename().string());
+            listing.names.push_back(entry->path().filename().string());
+        // Looked up by name: a project's forms share a folder with every other module of it.
+        for (size_t i = 0; i < listing.names.size(); ++i) {
+            listing.exact.try_emplace(listing.names[i], i);
+            listing.folded.try_emplace(vb::LCase(listing.names[i]), i);
+        }
     }
-    return it->second;
+    return listing;
 }
 
 namespace {
 // The entry of `folder` named `name` regardless of letter case; the exact name first.
 bool FindEntry(const fs::path& folder, const std::string& name, FolderListings& listings, fs::path& found) {
-    const std::vector<std::string>& names = listings.Names(folder);
+    const FolderListings::Listing& listing = listings.Of(folder);
     // A folder that cannot be listed may still be searched.
     std::error_code ec;
-    if (names.empty() && fs::exists(folder / name, ec)) {
+    if (listing.names.empty() && fs::exists(folder / name, ec)) {
         found = folder / name;
         return true;
     }
-    auto it = std::find(names.begin(), names.end(), name);
-    if (it == names.end())
-        it = std::find_if(names.begin(), names.end(),
-                          [&](const std::string& entry) { return vb::TextEqual(entry, name); });
-    if (it == names.end()) return false;
-    found = folder / *it;
+    auto at = [&](const std::unordered_map<std::string, size_t>& names, const std::string& key) {
+        const auto it = names.find(key);
+        return it == names.end() ? std::string::npos : it->second;
+    };
+    size_t entry = at(listing.exact, name);
+    if (entry == std::string::npos) entry = at(listing.folded, vb::LCase(name));
+    if (entry == std::string::npos) return false;
+    found = folder / listing.names[entry];
     return true;
 }
 } // namespace

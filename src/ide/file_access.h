@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ide {
@@ -47,11 +48,17 @@ std::optional<std::filesystem::path> FindProjectPath(const std::filesystem::path
 // project share a few folders, and listing one per module is quadratic.
 class FolderListings {
 public:
-    // In the order the folder lists them; empty when it cannot be read.
-    const std::vector<std::string>& Names(const std::filesystem::path& folder);
+    struct Listing {
+        // In the order the folder lists them; empty when it cannot be read.
+        std::vector<std::string> names;
+        // Each name's place among them, and of the names as lower case the first's.
+        std::unordered_map<std::string, size_t> exact;
+        std::unordered_map<std::string, size_t> folded;
+    };
+    const Listing& Of(const std::filesystem::path& folder);
 
 private:
-    std::map<std::filesystem::path, std::vector<std::string>> m_names;
+    std::map<std::filesystem::path, Listing> m_listings;
 };
 
 // A file beside `path` with another extension, whatever its letter case; "" when none.

@@ -115,6 +115,20 @@ void LineStore::ReserveLoaded(size_t lines, size_t bytes) {
 }
 
 void LineStore::AppendLoaded(std::string_view text, const FileForm& form, std::string_view hidden) {
+    if (form.raw.empty() && hidden.empty() && m_loaded.capacity() - m_loaded.size() >= text.size() &&
+        m_loaded.size() + text.size() <= std::numeric_limits<uint32_t>::max()) {
+        Record r;
+        r.flags = static_cast<uint8_t>(form.eol);
+        r.leadingTabs = form.leadingTabs;
+        r.leadingSpaces = form.leadingSpaces;
+        r.offset = static_cast<uint32_t>(m_loaded.size());
+        r.size = static_cast<uint32_t>(text.size());
+        m_loaded.insert(m_loaded.end(), text.begin(), text.end());
+        m_used += text.size();
+        m_records.push_back(r);
+        m_gapStart = m_gapEnd = m_records.size();
+        return;
+    }
     Record r;
     r.flags = static_cast<uint8_t>(form.eol);
     r.leadingTabs = form.leadingTabs;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ide/word_cursor.h"
-#include "util/line_continuation.h"
 
 namespace ide::syntax {
 
@@ -17,10 +16,6 @@ bool IsCommentStart(std::string_view line) {
     c.SkipBlanks();
     if (c.Peek() == '\'') return true;
     return c.TryWord("Rem");
-}
-
-bool Continues(std::string_view line) {
-    return vb::ContinuesOnNextLine(line);
 }
 
 std::optional<ProcHeader> ParseProcHeader(std::string_view line) {
@@ -93,7 +88,12 @@ bool ClosesMemberBlock(std::string_view line) {
 
 std::string CodePart(std::string_view line) {
     std::string out;
-    out.reserve(line.size());
+    AppendCodePart(line, out);
+    return out;
+}
+
+void AppendCodePart(std::string_view line, std::string& out) {
+    out.reserve(out.size() + line.size());
     bool inString = false;
     for (char ch : line) {
         if (ch == '"') {
@@ -105,7 +105,6 @@ std::string CodePart(std::string_view line) {
         if (ch == '\'') break;
         out.push_back(ch);
     }
-    return out;
 }
 
 bool EndsOnSameLine(std::string_view headerLine) {

@@ -6,14 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "util/line_continuation.h"
+
 namespace ide::syntax {
 
 // Only spaces and tabs.
 bool IsBlank(std::string_view line);
 // The first non-blank is an apostrophe or the word Rem.
 bool IsCommentStart(std::string_view line);
-// The statement goes on onto the next line (vb::ContinuesOnNextLine).
-bool Continues(std::string_view line);
+// The statement goes on onto the next line. Inline: asked of every line that is read.
+inline bool Continues(std::string_view line) {
+    return vb::ContinuesOnNextLine(line);
+}
 
 struct ProcHeader {
     std::string name;
@@ -42,5 +46,7 @@ inline bool IsWordChar(char c) {
 
 // The line with string literals and the comment removed, for statement parsing.
 std::string CodePart(std::string_view line);
+// The same at the end of `out`.
+void AppendCodePart(std::string_view line, std::string& out);
 
 } // namespace ide::syntax

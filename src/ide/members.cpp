@@ -18,6 +18,20 @@ vbide::VBE& MemberImpl::VBE() {
     return m_owner.VBE();
 }
 
+size_t MembersImpl::NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the letters as lower case: equal names as VB compares them hash alike.
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(vb::LCaseChar(c));
+        hash *= 1099511628211u;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool MembersImpl::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return vb::TextEqual(a, b);
+}
+
 void MembersImpl::Refresh() const {
     ProcIndex& index = m_module.Index();
     const uint64_t version = index.StructureVersion();
@@ -25,16 +39,17 @@ void MembersImpl::Refresh() const {
     m_version = version;
     m_items.clear();
     m_byName.clear();
+    const std::vector<DeclaredMember>& declarations = m_module.Declarations();
+    const int32_t procs = index.ProcCount();
+    m_byName.reserve(declarations.size() + static_cast<size_t>(procs));
     auto add = [&](const std::string& name, int32_t type, int32_t scope, bool isStatic, int32_t line,
                    int32_t proc) {
-        auto [it, fresh] = m_byName.emplace(vb::LCase(name), m_items.size());
-        if (!fresh) return; // a property's later accessors, or a name declared twice
-        m_items.push_back(std::make_unique<MemberImpl>(const_cast<MembersImpl&>(*this), name, type, scope,
-                                                       isStatic, line, proc));
+        if (m_byName.count(name) != 0) return; // a property's later accessors, or a name declared twice
+        m_items.emplace_back(const_cast<MembersImpl&>(*this), name, type, scope, isStatic, line, proc);
+        m_byName.emplace(m_items.back().NameText(), m_items.size() - 1);
     };
-    for (const auto& member : m_module.Declarations())
+    for (const auto& member : declarations)
         add(member.name, member.type, member.scope, false, member.line, 0);
-    const int32_t procs = index.ProcCount();
     for (int32_t i = 1; i <= procs; ++i) {
         const ProcBlock& block = index.Proc(i);
         add(block.name, block.kind == 0 ? vbide::mt::Method : vbide::mt::Property, block.scope,
@@ -50,14 +65,14 @@ int32_t MembersImpl::Count() const {
 vbide::Member& MembersImpl::Item(int32_t index) {
     Refresh();
     if (index < 1 || index > static_cast<int32_t>(m_items.size())) vb::Raise(vb::errnum::SubscriptOutOfRange);
-    return *m_items[static_cast<size_t>(index - 1)];
+    return m_items[static_cast<size_t>(index - 1)];
 }
 
 vbide::Member& MembersImpl::Item(std::string_view name) {
     Refresh();
-    auto it = m_byName.find(vb::LCase(name));
+    auto it = m_byName.find(name);
     if (it == m_byName.end()) vb::Raise(vb::errnum::SubscriptOutOfRange);
-    return *m_items[it->second];
+    return m_items[it->second];
 }
 
 vbide::CodeModule& MembersImpl::Parent() {

@@ -3,8 +3,9 @@
 // events and Declares, then one member per procedure name (a property once,
 // at its first accessor), in the order of the code. Rebuilt only when the
 // module's structure changes; a member's line is read when asked.
-#include <memory>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
         : m_owner(owner), m_name(std::move(name)), m_type(type), m_scope(scope), m_static(isStatic),
           m_line(line), m_proc(proc) {}
     std::string Name() const override { return m_name; }
+    const std::string& NameText() const { return m_name; }
     int32_t Type() const override { return m_type; }
     int32_t Scope() const override { return m_scope; }
     bool Static() const override { return m_static; }
@@ -51,10 +53,19 @@ public:
 private:
     void Refresh() const;
 
+    // Names as VB tells them apart: letter case ignored.
+    struct NameHash {
+        size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     CodeModuleImpl& m_module;
     mutable uint64_t m_version = 0;
-    mutable std::vector<std::unique_ptr<MemberImpl>> m_items;
-    mutable std::unordered_map<std::string, size_t> m_byName;
+    // A deque, whose members stay where they are as more are added: the keys below are their names.
+    mutable std::deque<MemberImpl> m_items;
+    mutable std::unordered_map<std::string_view, size_t, NameHash, NameEqual> m_byName;
 };
 
 } // namespace ide

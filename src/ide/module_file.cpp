@@ -24,8 +24,44 @@ bool StartsWord(std::string_view text, std::string_view word) {
 }
 
 bool IsAttribute(std::string_view line) {
-    return StartsWord(line, "Attribute");
+    // Tried on every line of a module: most begin otherwise.
+    return !line.empty() && (line.front() | 0x20) == 'a' && StartsWord(line, "Attribute");
 }
+
+// The lines of a module file one at a time, in order, each line end tallied as it passes.
+class LineCursor {
+public:
+    explicit LineCursor(RawLineReader& reader) : m_reader(reader) { m_more = m_reader.Next(m_line); }
+    bool More() const { return m_more; }
+    const RawLine& Line() const { return m_line; }
+    // The lines passed, which is the 0-based number of this one.
+    size_t Passed() const { return m_passed; }
+    void Advance() {
+        ++m_eols[static_cast<size_t>(m_line.eol)];
+        m_finalEol = m_line.eol != Eol::None;
+        ++m_passed;
+        m_more = m_reader.Next(m_line);
+    }
+    // Once every line is passed: the line end most of them have, CR LF when no other has more.
+    Eol UsualEol() const {
+        const size_t crLf = m_eols[static_cast<size_t>(Eol::CrLf)];
+        const size_t lf = m_eols[static_cast<size_t>(Eol::Lf)];
+        const size_t cr = m_eols[static_cast<size_t>(Eol::Cr)];
+        if (lf > crLf && lf > cr) return Eol::Lf;
+        if (cr > crLf && cr > lf) return Eol::Cr;
+        return Eol::CrLf;
+    }
+    // The last line passed has a line end.
+    bool FinalEol() const { return m_finalEol; }
+
+private:
+    RawLineReader& m_reader;
+    RawLine m_line{};
+    bool m_more = false;
+    size_t m_passed = 0;
+    size_t m_eols[4] = {};
+    bool m_finalEol = true;
+};
 
 // A property line of a designer block: "Name = value", the value unquoted and
 // its trailing comment dropped.
@@ -86,13 +122,13 @@ std::string ModuleName(const std::filesystem::path& path, size_t line, std::stri
     return std::string(name);
 }
 
-// Reads the designer block that starts at raw line `at`; returns the line after its end.
-size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine>& raw, size_t at,
-                    ParsedModule& out) {
+// Reads the designer block that starts at the cursor's line; leaves the cursor on the line after its end.
+void ReadDesigner(const std::filesystem::path& path, LineCursor& lines, ParsedModule& out) {
+    const size_t at = lines.Passed();
     // One entry per open block: the control it describes, or -1 (top object, property block).
     std::vector<int> open;
-    for (size_t i = at; i < raw.size(); ++i) {
-        const std::string_view text = vb::TrimView(raw[i].text);
+    for (; lines.More(); lines.Advance()) {
+        const std::string_view text = vb::TrimView(lines.Line().text);
         if (StartsWord(text, "BeginProperty")) {
             open.push_back(-1);
         } else if (StartsWord(text, "Begin")) {
@@ -110,7 +146,10 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
             }
         } else if (vb::TextEqual(text, "End") || StartsWord(text, "EndProperty")) {
             open.pop_back();
-            if (open.empty()) return i + 1;
+            if (open.empty()) {
+                lines.Advance();
+                return;
+            }
         } else if (!open.empty() && open.back() >= 0) {
             std::string name, value;
             if (PropertyLine(text, name, value)) {
@@ -125,25 +164,16 @@ size_t ReadDesigner(const std::filesystem::path& path, const std::vector<RawLine
     Bad(path, at + 1, "the designer block that starts here never ends");
 }
 
-// The line end most of the lines have, CR LF when no other has more: the one inserted lines get.
-Eol UsualEol(const std::vector<RawLine>& raw) {
-    size_t crLf = 0, lf = 0, cr = 0;
-    for (const RawLine& line : raw) {
-        crLf += line.eol == Eol::CrLf;
-        lf += line.eol == Eol::Lf;
-        cr += line.eol == Eol::Cr;
-    }
-    if (lf > crLf && lf > cr) return Eol::Lf;
-    if (cr > crLf && cr > lf) return Eol::Cr;
-    return Eol::CrLf;
-}
-
 } // namespace
 
 TextPrint TextPrint::Of(std::string_view text) {
+    return Of(text, CountLines(text));
+}
+
+TextPrint TextPrint::Of(std::string_view text, size_t lines) {
     TextPrint print;
     print.size = text.size();
-    print.lines = CountLines(text);
+    print.lines = lines;
     print.hash = std::hash<std::string_view>{}(text);
     return print;
 }
@@ -159,57 +189,58 @@ ParsedModule ParseModuleFile(const std::filesystem::path& path, std::string byte
     file.path = path;
     out.bytes = std::make_unique<const std::string>(std::move(bytes));
     const std::string_view text = *out.bytes;
-    file.original = TextPrint::Of(text);
+    RawLineReader reader(text);
+    file.original = TextPrint::Of(text, reader.Count());
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         Bad(path, SplitRaw(text.substr(0, nul + 1)).size(), "not a VB6 module (binary data)");
-    const std::vector<RawLine> raw = SplitRaw(text);
-    if (raw.empty()) Bad(path, 1, "the file is empty; not a VB6 module");
+    if (text.empty()) Bad(path, 1, "the file is empty; not a VB6 module");
     if (text.starts_with("\xEF\xBB\xBF"))
         Bad(path, 1,
             "the file starts with a UTF-8 byte-order mark, which VB6 neither writes nor reads; "
             "save it without one, in the Windows code page");
-    file.eol = UsualEol(raw);
-    file.finalEol = raw.empty() || raw.back().eol != Eol::None;
 
-    size_t i = 0;
-    if (!raw.empty() && StartsWord(raw[0].text, "VERSION")) {
-        i = 1;
-        while (i < raw.size() && !IsAttribute(raw[i].text)) {
-            const std::string_view line = vb::TrimView(raw[i].text);
+    LineCursor lines(reader);
+    if (StartsWord(lines.Line().text, "VERSION")) {
+        lines.Advance();
+        while (lines.More() && !IsAttribute(lines.Line().text)) {
+            const std::string_view line = vb::TrimView(lines.Line().text);
             if (StartsWord(line, "Begin") || vb::TextEqual(line, "BEGIN")) {
-                i = ReadDesigner(path, raw, i, out);
+                ReadDesigner(path, lines, out);
                 break;
             }
-            ++i;
+            lines.Advance();
         }
     }
-    out.nameLine = i + 1;
-    for (bool named = false; i < raw.size() && IsAttribute(raw[i].text); ++i) {
-        std::string_view attribute = vb::TrimView(raw[i].text.substr(9));
+    out.nameLine = lines.Passed() + 1;
+    for (bool named = false; lines.More() && IsAttribute(lines.Line().text); lines.Advance()) {
+        std::string_view attribute = vb::TrimView(lines.Line().text.substr(9));
         if (named || !vb::StartsWith(attribute, "VB_Name", vb::Compare::Text)) continue;
         const std::string_view rest = attribute.substr(7);
         if (!rest.empty() && rest.front() != '=' && rest.front() != ' ' && rest.front() != '\t') continue;
-        out.name = ModuleName(path, i + 1, rest);
-        out.nameLine = i + 1;
+        out.name = ModuleName(path, lines.Passed() + 1, rest);
+        out.nameLine = lines.Passed() + 1;
         named = true;
     }
     const size_t headerEnd =
-        i < raw.size() ? static_cast<size_t>(raw[i].text.data() - text.data()) : text.size();
+        lines.More() ? static_cast<size_t>(lines.Line().text.data() - text.data()) : text.size();
     file.header.assign(text.substr(0, headerEnd));
-    file.headerLines = static_cast<int32_t>(i);
+    file.headerLines = static_cast<int32_t>(lines.Passed());
 
-    out.lines.reserve(raw.size() - i);
-    for (; i < raw.size(); ++i) {
-        if (IsAttribute(raw[i].text) && !out.lines.empty()) {
+    out.lines.reserve(reader.Count() - lines.Passed());
+    for (; lines.More(); lines.Advance()) {
+        const RawLine& raw = lines.Line();
+        if (IsAttribute(raw.text) && !out.lines.empty()) {
             // The hidden lines after a code line follow one another in the file: one view holds them.
             std::string_view& hidden = out.lines.back().hidden;
-            const char* begin = hidden.empty() ? raw[i].text.data() : hidden.data();
-            const char* end = raw[i].text.data() + raw[i].text.size() + EolText(raw[i].eol).size();
+            const char* begin = hidden.empty() ? raw.text.data() : hidden.data();
+            const char* end = raw.text.data() + raw.text.size() + EolText(raw.eol).size();
             hidden = std::string_view(begin, static_cast<size_t>(end - begin));
             continue;
         }
-        out.lines.push_back({raw[i].text, raw[i].eol, {}});
+        out.lines.push_back({raw.text, raw.eol, {}});
     }
+    file.eol = lines.UsualEol();
+    file.finalEol = lines.FinalEol();
     return out;
 }
 

@@ -29,6 +29,8 @@ struct TextPrint {
     uint64_t hash = 0;
 
     static TextPrint Of(std::string_view text);
+    // The same, the text's lines counted already.
+    static TextPrint Of(std::string_view text, size_t lines);
     bool Matches(std::string_view text) const;
     bool operator==(const TextPrint&) const = default;
 };

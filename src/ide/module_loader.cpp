@@ -69,9 +69,10 @@ ComponentImpl& AddModuleFile(ProjectImpl& project, ParsedModule&& parsed, Folder
                                 : ShownLines(std::move(parsed.lines), component->Code()->TabWidth()));
     if (DesignerControls* controls = component->Controls()) {
         for (auto& control : parsed.controls) {
-            ControlInfo& info = controls->Add(control.className, control.name, control.index);
+            ControlInfo& info =
+                controls->Add(std::move(control.className), std::move(control.name), control.index);
             for (auto& [name, value] : control.properties)
-                info.SetProperty(name, value);
+                info.SetProperty(std::move(name), std::move(value));
         }
     }
     std::vector<std::string> names{path.string()};

@@ -24,6 +24,24 @@ std::string JoinStatement(const LineStore& lines, int32_t first, int32_t& last) 
     return joined;
 }
 
+// The line from its first character that is no blank; "" for a blank line.
+std::string_view SkipIndent(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return line.substr(at);
+}
+
+// First tests on the first character that is no blank, which rule out most lines before the
+// full tests are called: a comment starts with an apostrophe or Rem, an End statement with End
+// or a line number.
+bool MayBeComment(char first) {
+    return first == '\'' || (first | 0x20) == 'r';
+}
+bool MayEndProcedure(char first) {
+    return (first >= '0' && first <= '9') || (first | 0x20) == 'e';
+}
+
 struct Region {
     int32_t declarationTail = 0;
     std::vector<ProcBlock> procs;
@@ -45,14 +63,16 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
     bool inMembers = false;
     for (int32_t i = first; i <= last; ++i) {
         const std::string_view text = lines.Text(static_cast<size_t>(i - 1));
+        // Every line is asked several questions that each begin behind its indent: it is skipped once.
+        const std::string_view words = SkipIndent(text);
         const bool statementStart = !continued;
         bool blank = false, comment = false;
         if (continued)
             comment = continuedComment;
-        else if (syntax::IsBlank(text))
+        else if (words.empty())
             blank = true;
         else
-            comment = syntax::IsCommentStart(text);
+            comment = MayBeComment(words.front()) && syntax::IsCommentStart(words);
         const bool code = !blank && !comment;
         const bool continues = !blank && syntax::Continues(text);
         if (!blank) lastNonBlank = i;
@@ -60,7 +80,7 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         continued = continues;
 
         if (inProc) {
-            if (code && statementStart && syntax::IsProcEnd(text)) {
+            if (code && statementStart && MayEndProcedure(words.front()) && syntax::IsProcEnd(words)) {
                 r.procs.back().endOffset = i - starts.back();
                 inProc = false;
                 tail = i;
@@ -72,15 +92,15 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
         std::string joined;
         int32_t headerEnd = i;
         if (code && statementStart && inMembers) {
-            inMembers = !syntax::ClosesMemberBlock(text);
+            inMembers = !syntax::ClosesMemberBlock(words);
         } else if (code && statementStart) {
-            inMembers = syntax::OpensMemberBlock(text);
+            inMembers = syntax::OpensMemberBlock(words);
             if (continues) {
                 // "Private Sub _" with the name on the next line: read the whole statement.
                 joined = JoinStatement(lines, i, headerEnd);
                 header = syntax::ParseProcHeader(joined);
             } else {
-                header = syntax::ParseProcHeader(text);
+                header = syntax::ParseProcHeader(words);
             }
         }
         if (header) {

@@ -1,5 +1,6 @@
 #include "ide/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/line_label.h"
@@ -20,65 +21,110 @@ std::string_view EolText(Eol eol) {
     return {};
 }
 
-size_t CountLines(std::string_view text) {
-    // memchr leaps from line end to line end; a byte-by-byte count of a whole project is not free.
-    // Every LF ends a line, and so does every CR that no LF follows.
-    if (text.empty()) return 0; // (an empty view may point nowhere, which memchr may not be given)
+namespace {
+
+struct LineEnds {
     size_t lines = 0;
-    const char* const end = text.data() + text.size();
-    auto next = [end](const char* p, char c) {
-        return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
-    };
-    for (const char* p = text.data(); (p = next(p, '\n')); ++p)
-        ++lines;
-    for (const char* p = text.data(); (p = next(p, '\r')); ++p)
-        if (p + 1 == end || p[1] != '\n') ++lines;
-    return !text.empty() && text.back() != '\n' && text.back() != '\r' ? lines + 1 : lines;
+    bool loneCr = false;
+};
+
+// One pass over the bytes: every LF ends a line, and so does every CR that no LF follows.
+LineEnds CountLineEnds(std::string_view text) {
+    LineEnds ends;
+    if (text.empty()) return ends;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t lf = 0, loneCr = 0, i = 0;
+    // In blocks of a fixed size, which the compiler counts with vector instructions: a line end
+    // at a time (memchr from one to the next) costs a call per line, a good part of a load.
+    constexpr size_t kBlock = 64;
+    for (; i + kBlock < size; i += kBlock) {
+        unsigned blockLf = 0, blockCr = 0;
+        for (size_t k = 0; k < kBlock; ++k) {
+            blockLf += p[i + k] == '\n';
+            blockCr += (p[i + k] == '\r') & (p[i + k + 1] != '\n');
+        }
+        lf += blockLf;
+        loneCr += blockCr;
+    }
+    for (; i + 1 < size; ++i) {
+        lf += p[i] == '\n';
+        loneCr += (p[i] == '\r') & (p[i + 1] != '\n');
+    }
+    loneCr += p[size - 1] == '\r';
+    lf += p[size - 1] == '\n';
+    // A last line without a line end counts too.
+    const bool open = p[size - 1] != '\n' && p[size - 1] != '\r';
+    ends.lines = lf + loneCr + (open ? 1 : 0);
+    ends.loneCr = loneCr > 0;
+    return ends;
+}
+
+} // namespace
+
+size_t CountLines(std::string_view text) {
+    return CountLineEnds(text).lines;
+}
+
+RawLineReader::RawLineReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {
+    const LineEnds ends = CountLineEnds(text);
+    m_count = ends.lines;
+    m_loneCr = ends.loneCr;
+}
+
+bool RawLineReader::Next(RawLine& line) {
+    const char* const begin = m_at;
+    if (begin >= m_end) return false;
+    const void* found = std::memchr(begin, '\n', static_cast<size_t>(m_end - begin));
+    const char* lf = found ? static_cast<const char*>(found) : m_end;
+    if (!m_loneCr) {
+        // Every CR stands before an LF.
+        const bool crLf = lf < m_end && lf > begin && lf[-1] == '\r';
+        line = {std::string_view(begin, static_cast<size_t>(lf - begin - (crLf ? 1 : 0))), lf == m_end
+                                                                                               ? Eol::None
+                                                                                           : crLf ? Eol::CrLf
+                                                                                                  : Eol::Lf};
+        m_at = lf == m_end ? m_end : lf + 1;
+        return true;
+    }
+    // The first CR before the LF: CR LF, or a lone CR.
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
+    if (cr && cr + 1 < lf) { // a lone CR
+        line = {std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr};
+        m_at = cr + 1;
+    } else if (cr && lf < m_end) {
+        line = {std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::CrLf};
+        m_at = lf + 1;
+    } else if (cr) { // a CR ends the text
+        line = {std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr};
+        m_at = m_end;
+    } else if (lf < m_end) {
+        line = {std::string_view(begin, static_cast<size_t>(lf - begin)), Eol::Lf};
+        m_at = lf + 1;
+    } else {
+        line = {std::string_view(begin, static_cast<size_t>(m_end - begin)), Eol::None};
+        m_at = m_end;
+    }
+    return true;
 }
 
 std::vector<RawLine> SplitRaw(std::string_view text) {
+    RawLineReader reader(text);
     std::vector<RawLine> lines;
-    const char* begin = text.data();
-    const char* const end = begin + text.size();
-    // Line breaks are found with memchr: LF first, then a CR before it (CR LF, or a lone CR).
-    while (begin < end) {
-        const void* found = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
-        const char* lf = found ? static_cast<const char*>(found) : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
-        if (cr && cr + 1 < lf) { // a lone CR
-            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr});
-            begin = cr + 1;
-        } else if (cr && lf < end) {
-            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::CrLf});
-            begin = lf + 1;
-        } else if (cr) { // a CR ends the text
-            lines.push_back({std::string_view(begin, static_cast<size_t>(cr - begin)), Eol::Cr});
-            begin = end;
-        } else if (lf < end) {
-            lines.push_back({std::string_view(begin, static_cast<size_t>(lf - begin)), Eol::Lf});
-            begin = lf + 1;
-        } else {
-            lines.push_back({std::string_view(begin, static_cast<size_t>(end - begin)), Eol::None});
-            begin = end;
-        }
-    }
+    lines.reserve(reader.Count());
+    for (RawLine line; reader.Next(line);)
+        lines.push_back(line);
     return lines;
 }
 
 std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
+    // The lines of file text, and an empty one after a final line break (or for no text at all).
+    RawLineReader reader(text);
     std::vector<std::string_view> lines;
-    const char* begin = text.data();
-    const char* const end = begin + text.size();
-    for (;;) {
-        const void* found = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
-        const char* lf = found ? static_cast<const char*>(found) : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(lf - begin)));
-        const char* stop = cr ? cr : lf;
-        lines.emplace_back(begin, static_cast<size_t>(stop - begin));
-        if (stop == end) break;
-        // CR LF is one break; a lone CR or LF is one too.
-        begin = cr && cr + 1 == lf && lf < end ? lf + 1 : stop + 1;
-    }
+    lines.reserve(reader.Count() + 1);
+    for (RawLine line; reader.Next(line);)
+        lines.push_back(line.text);
+    if (text.empty() || text.back() == '\n' || text.back() == '\r') lines.emplace_back();
     return lines;
 }
 
@@ -93,6 +139,14 @@ std::string ExpandTabs(std::string_view line, int tabWidth) {
     return out;
 }
 
+void ExpandLeadingTabs(std::string_view line, size_t tabs, int tabWidth, std::string& out) {
+    const size_t blanks = tabs * static_cast<size_t>(std::max(tabWidth, 1));
+    out.clear();
+    out.reserve(blanks + line.size() - tabs);
+    out.append(blanks, ' ');
+    out.append(line.substr(tabs));
+}
+
 void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
     out.clear();
     const size_t firstTab = line.find('\t');
@@ -105,9 +159,7 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
     if (firstTab == 0) {
         const size_t tabs = line.find_first_not_of('\t');
         if (tabs != std::string_view::npos && line.find('\t', tabs) == std::string_view::npos) {
-            out.reserve(tabs * static_cast<size_t>(tabWidth) + line.size() - tabs);
-            out.append(tabs * static_cast<size_t>(tabWidth), ' ');
-            out.append(line.substr(tabs));
+            ExpandLeadingTabs(line, tabs, tabWidth, out);
             return;
         }
     }

@@ -263,6 +263,8 @@ TEST_F(IdeTest, LabelsAndLineNumbersStandInColumnOne) {
         {"    10: Dim x", "10:     Dim x"},
         {"  20  x = 1", "20    x = 1"},
         {"\t30 ' note", "30     ' note"},
+        {"\tRetry:", "Retry:"},
+        {"\t\tRetry:\t", "Retry:"},
         {"10      x = 1", "10      x = 1"},
         // Statements, not labels: reserved words with a colon, and the rest.
         {"    Else:", "    Else:"},

@@ -541,15 +541,34 @@ TEST(IdeFiles, AFileChangedSinceLoadingIsNeverOverwrittenWhateverTheChangeKept) 
 // A module keeps only a print of its file's bytes; the print tells them from
 // any other text and counts their lines as the messages do.
 TEST(IdeFiles, TextPrintTellsTheBytesAndCountsTheirLines) {
+    // Long texts too, whose line ends fall on either side of the blocks the count goes by.
+    const std::string a63(63, 'a'), a64(64, 'a');
     const struct {
-        const char* text;
+        std::string text;
         size_t lines;
-    } cases[] = {{"", 0},     {"a", 1},    {"a\r\n", 1},  {"a\r\nb", 2},
-                 {"\n\n", 2}, {"a\rb", 2}, {"a\rb\r", 2}, {"a\r\r\nb\n", 3}};
+    } cases[] = {{"", 0},
+                 {"a", 1},
+                 {"a\r\n", 1},
+                 {"a\r\nb", 2},
+                 {"\n\n", 2},
+                 {"a\rb", 2},
+                 {"a\rb\r", 2},
+                 {"a\r\r\nb\n", 3},
+                 {a63 + "\r\n" + a64 + "\r\n", 2},
+                 {a63 + "\r" + a64 + "\r\n" + a63 + "\n" + a63, 4},
+                 {a64 + a63 + "\r\n\r" + a64 + "\r", 3},
+                 {a64 + a64 + "\r", 1}};
     for (const auto& c : cases) {
         const ide::TextPrint print = ide::TextPrint::Of(c.text);
         EXPECT_EQ(print.lines, c.lines) << c.text;
         EXPECT_TRUE(print.Matches(c.text)) << c.text;
+        // Split, the text is those lines, each with its line end.
+        const std::vector<ide::RawLine> split = ide::SplitRaw(c.text);
+        EXPECT_EQ(split.size(), c.lines) << c.text;
+        std::string joined;
+        for (const ide::RawLine& line : split)
+            joined.append(line.text).append(ide::EolText(line.eol));
+        EXPECT_EQ(joined, c.text);
     }
     const ide::TextPrint print = ide::TextPrint::Of("Attribute VB_Name = \"m\"\r\nDim a\r\n");
     for (const char* other :

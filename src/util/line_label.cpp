@@ -52,8 +52,10 @@ constexpr std::string_view kReserved[] = {
 };
 
 bool IsReserved(std::string_view word) {
-    return std::any_of(std::begin(kReserved), std::end(kReserved),
-                       [word](std::string_view reserved) { return TextEqual(word, reserved); });
+    return std::any_of(std::begin(kReserved), std::end(kReserved), [word](std::string_view reserved) {
+        // (the length first, inline: labels are tried against every word)
+        return reserved.size() == word.size() && TextEqual(word, reserved);
+    });
 }
 
 } // namespace
@@ -66,6 +68,8 @@ size_t LineLabelLength(std::string_view text) {
             ++end;
         if (end < text.size() && text[end] == ':') ++end;
     } else if (IsLetter(text.front())) {
+        // A name is a label only with a colon behind it, and most lines have no colon at all.
+        if (text.find(':') == std::string_view::npos) return 0;
         while (end < text.size() && IsNameChar(text[end]))
             ++end;
         if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end))) return 0;

@@ -67,6 +67,9 @@ std::vector<RawLine> SplitRaw(std::string_view text) {
 
 std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
     std::vector<std::string_view> lines;
+    // Room for lines of some tens of bytes, made at once: most texts put in are
+    // routines, whose lines regrew the list several times over.
+    lines.reserve(text.size() / 24 + 1);
     const char* begin = text.data();
     const char* const end = begin + text.size();
     for (;;) {

@@ -124,7 +124,7 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
         everyTab = quote == std::string_view::npos || line.find('\t', quote) == std::string_view::npos;
     }
     if (everyTab) {
-        out.append(line.substr(0, firstTab));
+        if (firstTab > 0) out.append(line.substr(0, firstTab));
         for (;;) {
             const size_t column = out.size();
             out.append((column / width + (run - tab)) * width - column, ' ');

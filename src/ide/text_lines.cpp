@@ -67,9 +67,6 @@ std::vector<RawLine> SplitRaw(std::string_view text) {
 
 std::vector<std::string_view> SplitInsertedViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    // Room for lines of some tens of bytes, made at once: most texts put in are
-    // routines, whose lines regrew the list several times over.
-    lines.reserve(text.size() / 24 + 1);
     const char* begin = text.data();
     const char* const end = begin + text.size();
     for (;;) {
@@ -104,12 +101,22 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
         return;
     }
     if (tabWidth < 1) tabWidth = 1;
+    // The common line: indented with tabs, and none further on.
+    if (firstTab == 0) {
+        const size_t tabs = line.find_first_not_of('\t');
+        if (tabs != std::string_view::npos && line.find('\t', tabs) == std::string_view::npos) {
+            out.reserve(tabs * static_cast<size_t>(tabWidth) + line.size() - tabs);
+            out.append(tabs * static_cast<size_t>(tabWidth), ' ');
+            out.append(line.substr(tabs));
+            return;
+        }
+    }
     const auto width = static_cast<size_t>(tabWidth);
     out.reserve(line.size() + 16);
     // Without a quote before the last tab no tab stands in a string: every one
-    // is expanded, a run of tabs at a time. The common line is indented with
-    // tabs, maybe behind a line number, and has no tab further on: it is told
-    // without a search for quotes in its text.
+    // is expanded, a run of tabs at a time. A numbered line is indented with
+    // tabs behind its number, and has no tab further on: it is told without a
+    // search for quotes in its text.
     const auto pastTabs = [line](size_t at) {
         while (at < line.size() && line[at] == '\t')
             ++at;

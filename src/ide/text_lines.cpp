@@ -163,14 +163,35 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
             return;
         }
     }
+    const auto width = static_cast<size_t>(tabWidth);
     out.reserve(line.size() + 16);
-    // Without a quote before the last tab no tab stands in a string: every one is expanded.
-    if (line.find('"') > line.rfind('\t')) {
-        size_t run = 0;
-        for (size_t tab = firstTab; tab != std::string_view::npos; tab = line.find('\t', run)) {
-            out.append(line.substr(run, tab - run));
-            out.append(tabWidth - out.size() % tabWidth, ' ');
-            run = tab + 1;
+    // Without a quote before the last tab no tab stands in a string: every one
+    // is expanded, a run of tabs at a time. A numbered line is indented with
+    // tabs behind its number, and has no tab further on: it is told without a
+    // search for quotes in its text.
+    const auto pastTabs = [line](size_t at) {
+        while (at < line.size() && line[at] == '\t')
+            ++at;
+        return at;
+    };
+    size_t tab = firstTab;
+    size_t run = pastTabs(tab); // past the run of tabs at `tab`
+    size_t nextTab = line.find('\t', run);
+    bool everyTab = firstTab == 0 || line.substr(0, firstTab).find('"') == std::string_view::npos;
+    if (everyTab && nextTab != std::string_view::npos) {
+        const size_t quote = line.find('"', run);
+        everyTab = quote == std::string_view::npos || line.find('\t', quote) == std::string_view::npos;
+    }
+    if (everyTab) {
+        if (firstTab > 0) out.append(line.substr(0, firstTab));
+        for (;;) {
+            const size_t column = out.size();
+            out.append((column / width + (run - tab)) * width - column, ' ');
+            if (nextTab == std::string_view::npos) break;
+            out.append(line.substr(run, nextTab - run));
+            tab = nextTab;
+            run = pastTabs(tab);
+            nextTab = line.find('\t', run);
         }
         out.append(line.substr(run));
         return;
@@ -187,7 +208,7 @@ void ExpandTabs(std::string_view line, int tabWidth, std::string& out) {
                      (line[first + 2] | 0x20) == 'm' &&
                      (line.size() == first + 3 || line[first + 3] == ' ' || line[first + 3] == '\t');
     // Text between expanded tabs is copied in runs.
-    size_t run = 0;
+    run = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\t' && !inString) {

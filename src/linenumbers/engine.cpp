@@ -1,5 +1,6 @@
 #include "linenumbers/engine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <string_view>
@@ -106,17 +107,13 @@ void StripLine(std::string& line, bool continued) {
 // field leaves a negative filler, an invalid argument, unless `wider` lets it
 // stand with a blank behind it where the line has no indent of its own.
 void PutNumber(std::string& line, int32_t number, bool wider) {
-    char digits[16];
-    const int width = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    char field[16]; // the digits and the blanks behind them, put in front of the line at once
+    const int width = static_cast<int>(std::to_chars(field, field + sizeof field, number).ptr - field);
     if (width > kField && !wider) vb::Raise(vb::errnum::InvalidCall);
     size_t blanks = width < kField ? static_cast<size_t>(kField - width) : 0;
     if (blanks == 0 && !line.empty() && line.front() != ' ' && line.front() != '\t') blanks = wider ? 1 : 0;
-    std::string numbered;
-    numbered.reserve(kField + line.size());
-    numbered.append(digits, static_cast<size_t>(width));
-    numbered.append(blanks, ' ');
-    numbered.append(line);
-    line = std::move(numbered);
+    std::fill_n(field + width, blanks, ' ');
+    line.insert(0, field, static_cast<size_t>(width) + blanks);
 }
 
 // Both numbering passes: `numberFor(i, c)` is the number of element i of

@@ -179,7 +179,8 @@ public:
         }
         const bool continuesAbove = m_lineAboveContinues;
         m_lineAboveContinues = false;
-        if (vb::TrimView(raw).empty()) {
+        const std::string_view trimmed = vb::TrimView(raw);
+        if (trimmed.empty()) {
             // A blank line continues nothing: a comment or a statement before it ends there.
             m_commentFlag = false;
             m_ifFlag = false;
@@ -190,7 +191,7 @@ public:
             out.clear();
             return;
         }
-        const std::string_view lineText = Untabbed(raw);
+        const std::string_view lineText = Untabbed(trimmed); // (the same as Untabbed(raw))
         m_lineAboveContinues = AddIn::ContinuesOnNextLine(lineText);
         if (m_commentFlag && lineText.empty()) {
             // Tabs alone under a continued comment stay: read as comment text they

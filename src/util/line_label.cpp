@@ -1,6 +1,8 @@
 #include "util/line_label.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "util/vbstring.h"
@@ -11,12 +13,23 @@ namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// What each byte can be in a name, looked up: every statement's first word is read through.
+enum : uint8_t { kNameChar = 1, kLetter = 2 };
+constexpr std::array<uint8_t, 256> kNameClass = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
+        if (letter) classes[static_cast<size_t>(c)] = kLetter | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '_') classes[static_cast<size_t>(c)] = kNameChar;
+    }
+    return classes;
+}();
 bool IsLetter(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0;
+    return (kNameClass[static_cast<unsigned char>(c)] & kLetter) != 0;
 }
 bool IsNameChar(char c) {
-    return IsLetter(c) || IsDigit(c) || c == '_';
+    return (kNameClass[static_cast<unsigned char>(c)] & kNameChar) != 0;
 }
 
 // Words the language reserves: followed by a colon they are a statement (or no label at all).
@@ -39,8 +52,10 @@ constexpr std::string_view kReserved[] = {
 };
 
 bool IsReserved(std::string_view word) {
-    return std::any_of(std::begin(kReserved), std::end(kReserved),
-                       [word](std::string_view reserved) { return TextEqual(word, reserved); });
+    return std::any_of(std::begin(kReserved), std::end(kReserved), [word](std::string_view reserved) {
+        // (the length first, inline: labels are tried against every word)
+        return reserved.size() == word.size() && TextEqual(word, reserved);
+    });
 }
 
 } // namespace
@@ -53,6 +68,8 @@ size_t LineLabelLength(std::string_view text) {
             ++end;
         if (end < text.size() && text[end] == ':') ++end;
     } else if (IsLetter(text.front())) {
+        // A name is a label only with a colon behind it, and most lines have no colon at all.
+        if (text.find(':') == std::string_view::npos) return 0;
         while (end < text.size() && IsNameChar(text[end]))
             ++end;
         if (end == text.size() || text[end] != ':' || IsReserved(text.substr(0, end))) return 0;

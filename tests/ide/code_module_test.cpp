@@ -246,6 +246,9 @@ TEST_F(IdeTest, TabsOutsideStringsBecomeSpaces) {
     EXPECT_EQ(m.Lines(1, 2), "1 Rem   \"   \r\nAgain: Rem \"x   y");
     m.ReplaceLine(1, "s = \"\t\"\t'");
     EXPECT_EQ(m.Lines(1, 1), "s = \"\t\" '");
+    // Runs of tabs behind text, up to the stop after each run.
+    m.InsertLines(1, "1   \t\tx = \"a\"\r\nab\t\tc\td\t");
+    EXPECT_EQ(m.Lines(1, 2), "1           x = \"a\"\r\nab      c   d   ");
     ide.SetTabWidth(8);
     m.InsertLines(1, "\tz");
     EXPECT_EQ(m.Lines(1, 1), "        z");

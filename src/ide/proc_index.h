@@ -81,7 +81,8 @@ private:
         std::string_view name;
         int32_t kind;
         NameKind(std::string_view n, int32_t k) : name(n), kind(k) {}
-        NameKind(const NameKey& key) : name(key.first), kind(key.second) {} // NOLINT: the map's own keys
+        // Implicit, so that the map's own keys and the names asked for compare alike.
+        NameKind(const NameKey& key) : name(key.first), kind(key.second) {}
     };
     struct NameKindHash {
         using is_transparent = void;

@@ -204,9 +204,9 @@ TEST_F(IdeTest, LinesReadsAndFailsAsTheIdeDoes) {
 
 // The module's own answers agree with what asking through the object model alone gives.
 TEST_F(IdeTest, HasProcAndReadLinesAnswerAsTheObjectModelDoes) {
-    CodeModule& m = Module({"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "",
-                            "Public Property Get Item() As Variant", "End Property", "", "Sub Main()", "",
-                            "End Sub"});
+    CodeModule& m =
+        Module({"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "",
+                "Public Property Get Item() As Variant", "End Property", "", "Sub Main()", "", "End Sub"});
     for (const std::string_view name : {"Item", "item", "Main", "GetTickCount", "Nothing", ""})
         for (int32_t kind : {pk::Proc, pk::Let, pk::Set, pk::Get})
             EXPECT_EQ(m.HasProc(name, kind), m.CodeModule::HasProc(name, kind)) << name << " " << kind;
@@ -217,7 +217,8 @@ TEST_F(IdeTest, HasProcAndReadLinesAnswerAsTheObjectModelDoes) {
         std::string text, expectedText;
         std::vector<std::string_view> lines, expected;
         const int32_t error = ErrorOf([&] { m.ReadLines(start, count, text, lines); }).number;
-        EXPECT_EQ(error, ErrorOf([&] { m.CodeModule::ReadLines(start, count, expectedText, expected); }).number);
+        EXPECT_EQ(error,
+                  ErrorOf([&] { m.CodeModule::ReadLines(start, count, expectedText, expected); }).number);
         EXPECT_EQ(text, expectedText) << start << "," << count;
         EXPECT_EQ(lines, expected) << start << "," << count;
         for (const std::string_view line : lines) // views into the text read

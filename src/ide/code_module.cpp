@@ -189,6 +189,21 @@ void CodeModuleImpl::ReadLines(int32_t start, int32_t count, std::string& text,
     }
 }
 
+void CodeModuleImpl::VisitLines(int32_t start, int32_t count,
+                                const std::function<bool(std::string_view)>& visit) const {
+    const int32_t total = CountOfLines();
+    if (start < 1 || count < 0) vb::Raise(vb::errnum::InvalidCall);
+    if (count == 0) {
+        visit({});
+        return;
+    }
+    if (start > total) vb::Raise(vb::errnum::InvalidCall);
+    // Read in place: nothing is copied for a caller that looks at each line once.
+    const int32_t last = count > total - start ? total : start + count - 1;
+    for (int32_t i = start; i <= last; ++i)
+        if (!visit(m_lines.Text(static_cast<size_t>(i - 1)))) return;
+}
+
 std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, int32_t before,
                                                         std::string& made) const {
     std::vector<std::string_view> lines = SplitInsertedViews(text);

@@ -54,6 +54,8 @@ public:
     std::string Lines(int32_t start, int32_t count) const override;
     void ReadLines(int32_t start, int32_t count, std::string& text,
                    std::vector<std::string_view>& lines) const override;
+    void VisitLines(int32_t start, int32_t count,
+                    const std::function<bool(std::string_view)>& visit) const override;
     void InsertLines(int32_t line, std::string_view text) override;
     void DeleteLines(int32_t start, int32_t count = 1) override;
     void ReplaceLine(int32_t line, std::string_view text) override;

@@ -1,5 +1,6 @@
 #pragma once
 // Code modules, their panes and members.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ public:
             if (end == std::string_view::npos) return;
             at = end + 2;
         }
+    }
+    // Hands lines start..start+count-1, as ReadLines parts them, to `visit` in order until it returns
+    // false; a view lasts only for its call. Fails as Lines does.
+    virtual void VisitLines(int32_t start, int32_t count,
+                            const std::function<bool(std::string_view)>& visit) const {
+        std::string text;
+        std::vector<std::string_view> lines;
+        ReadLines(start, count, text, lines);
+        for (const std::string_view line : lines)
+            if (!visit(line)) return;
     }
     // Inserts before `line`; CR LF (or a lone CR or LF) parts the text into
     // lines, and a final line break leaves one empty line.

@@ -223,6 +223,20 @@ TEST_F(IdeTest, HasProcAndReadLinesAnswerAsTheObjectModelDoes) {
         EXPECT_EQ(lines, expected) << start << "," << count;
         for (const std::string_view line : lines) // views into the text read
             EXPECT_TRUE(line.data() >= text.data() && line.data() + line.size() <= text.data() + text.size());
+        // Visited in place, up to the line that stops the visit.
+        for (const size_t stop : {size_t{1}, size_t{2}, size_t{99}}) {
+            std::vector<std::string> visited;
+            const int32_t visitError = ErrorOf([&] {
+                                           m.VisitLines(start, count, [&](std::string_view line) {
+                                               visited.emplace_back(line);
+                                               return visited.size() < stop;
+                                           });
+                                       }).number;
+            EXPECT_EQ(visitError, error);
+            const size_t seen = std::min(stop, lines.size());
+            EXPECT_EQ(visited, std::vector<std::string>(lines.begin(), lines.begin() + seen))
+                << start << "," << count;
+        }
     }
 }
 

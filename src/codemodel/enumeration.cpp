@@ -68,10 +68,15 @@ void GetRoutineNames(vbide::VBE& vbe, const std::string& projectName, const std:
 }
 
 bool ProcExists(vbide::Member& member, int32_t kind) {
-    const bool found =
-        vb::ResumeNext([&] { member.Collection().Parent().ProcBodyLine(member.Name(), kind); });
-    if (!found) vb::Err().Clear(); // the failure is the answer, not an error to report
-    return found;
+    bool found = false;
+    const bool asked =
+        vb::ResumeNext([&] { found = member.Collection().Parent().HasProc(member.Name(), kind); });
+    if (asked && found) return true;
+    // The failure is the answer, not an error to report: it leaves no error behind, as a failed
+    // ProcBodyLine caught here would not.
+    vb::Err().Clear();
+    vb::ResetUnwindChain();
+    return false;
 }
 
 } // namespace AddIn

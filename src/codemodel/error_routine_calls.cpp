@@ -50,7 +50,6 @@ ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view lo
     }
     const int32_t count = module.CountOfLines();
     if (count == 0) return use;
-    const std::string text = module.Lines(1, count);
     // Each line is read once for all three names, most only as far as the first
     // letter of their statement; the reading stops once every name is called.
     std::array<char, 3> initial{};
@@ -60,9 +59,8 @@ ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view lo
         initial[i] = vb::LCaseChar(names[i].front());
         ++left;
     }
-    for (std::string_view rest = text; left > 0;) {
-        const size_t end = rest.find("\r\n");
-        const std::string_view code = StatementOf(rest.substr(0, end));
+    module.VisitLines(1, count, [&](std::string_view line) {
+        const std::string_view code = StatementOf(line);
         const char first = code.empty() ? '\0' : vb::LCaseChar(code.front());
         for (size_t i = 0; i < names.size() && !code.empty(); ++i) {
             if (use.called[i] || names[i].empty() || first != initial[i] ||
@@ -71,9 +69,8 @@ ErrorRoutineUse ErrorRoutineUseOf(vbide::CodeModule& module, std::string_view lo
             use.called[i] = true;
             --left;
         }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 2);
-    }
+        return left > 0;
+    });
     return use;
 }
 

@@ -52,10 +52,9 @@ void ReadPlace(vbide::CodeModule& module, std::string_view name, int32_t kind, R
 }
 
 void ReadAllLines(vbide::CodeModule& module, RoutineLayout& r) {
-    r.text = module.Lines(r.startLine, r.lineCount);
     // The text has as many lines as asked for, unless the module ends first.
     r.lines.reserve(static_cast<size_t>(r.lineCount));
-    AppendLines(r.text, r.lines);
+    module.ReadLines(r.startLine, r.lineCount, r.text, r.lines);
     r.lineCount = static_cast<int32_t>(r.lines.size());
 }
 

@@ -171,6 +171,39 @@ std::string CodeModuleImpl::Lines(int32_t start, int32_t count) const {
     return out;
 }
 
+void CodeModuleImpl::ReadLines(int32_t start, int32_t count, std::string& text,
+                               std::vector<std::string_view>& lines) const {
+    text = Lines(start, count);
+    const std::string_view all = text;
+    if (count == 0) {
+        lines.push_back(all);
+        return;
+    }
+    // No line holds a line break: each stands in the text where Lines wrote it, CR LF after it.
+    const int32_t last = count > CountOfLines() - start ? CountOfLines() : start + count - 1;
+    size_t at = 0;
+    for (int32_t i = start; i <= last; ++i) {
+        const size_t size = m_lines.Text(static_cast<size_t>(i - 1)).size();
+        lines.push_back(all.substr(at, size));
+        at += size + 2;
+    }
+}
+
+void CodeModuleImpl::VisitLines(int32_t start, int32_t count,
+                                const std::function<bool(std::string_view)>& visit) const {
+    const int32_t total = CountOfLines();
+    if (start < 1 || count < 0) vb::Raise(vb::errnum::InvalidCall);
+    if (count == 0) {
+        visit({});
+        return;
+    }
+    if (start > total) vb::Raise(vb::errnum::InvalidCall);
+    // Read in place: nothing is copied for a caller that looks at each line once.
+    const int32_t last = count > total - start ? total : start + count - 1;
+    for (int32_t i = start; i <= last; ++i)
+        if (!visit(m_lines.Text(static_cast<size_t>(i - 1)))) return;
+}
+
 std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, int32_t before,
                                                         std::string& made) const {
     std::vector<std::string_view> lines = SplitInsertedViews(text);
@@ -390,6 +423,10 @@ int32_t CodeModuleImpl::ProcCountLines(std::string_view name, int32_t kind) cons
     if (int32_t proc = m_index.Lookup(name, kind)) return m_index.CountLines(proc);
     if (IsDeclare(*this, name, kind)) return 1;
     vb::Raise(vb::errnum::SubNotDefined);
+}
+
+bool CodeModuleImpl::HasProc(std::string_view name, int32_t kind) const {
+    return m_index.Lookup(name, kind) != 0 || IsDeclare(*this, name, kind);
 }
 
 std::string CodeModuleImpl::ProcOfLine(int32_t line, int32_t& kind) const {

@@ -52,6 +52,10 @@ public:
     int32_t CountOfLines() const override { return static_cast<int32_t>(m_lines.Size()); }
     int32_t CountOfDeclarationLines() const override;
     std::string Lines(int32_t start, int32_t count) const override;
+    void ReadLines(int32_t start, int32_t count, std::string& text,
+                   std::vector<std::string_view>& lines) const override;
+    void VisitLines(int32_t start, int32_t count,
+                    const std::function<bool(std::string_view)>& visit) const override;
     void InsertLines(int32_t line, std::string_view text) override;
     void DeleteLines(int32_t start, int32_t count = 1) override;
     void ReplaceLine(int32_t line, std::string_view text) override;
@@ -59,6 +63,7 @@ public:
     int32_t ProcStartLine(std::string_view name, int32_t kind) const override;
     int32_t ProcBodyLine(std::string_view name, int32_t kind) const override;
     int32_t ProcCountLines(std::string_view name, int32_t kind) const override;
+    bool HasProc(std::string_view name, int32_t kind) const override;
     std::string ProcOfLine(int32_t line, int32_t& kind) const override;
 
     bool Find(std::string_view target, int32_t& startLine, int32_t& startColumn, int32_t& endLine,

@@ -149,11 +149,20 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
 
 } // namespace
 
-std::string ProcKey(std::string_view name, int32_t kind) {
-    std::string key = vb::LCase(name);
-    key.push_back('\x01');
-    key.push_back(static_cast<char>('0' + kind));
-    return key;
+size_t ProcIndex::NameKindHash::operator()(NameKind key) const {
+    // FNV-1a over the letters as lower case, then the kind: names equal as VB compares them hash alike.
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : key.name) {
+        hash ^= static_cast<unsigned char>(vb::LCaseChar(c));
+        hash *= 1099511628211u;
+    }
+    hash ^= static_cast<uint32_t>(key.kind);
+    hash *= 1099511628211u;
+    return static_cast<size_t>(hash);
+}
+
+bool ProcIndex::NameKindEqual::operator()(NameKind a, NameKind b) const {
+    return a.kind == b.kind && vb::TextEqual(a.name, b.name);
 }
 
 void ProcIndex::Reset() {
@@ -395,7 +404,7 @@ void ProcIndex::Clean() {
 void ProcIndex::RebuildNames() {
     m_names.clear();
     for (size_t i = 1; i < m_blocks.size(); ++i)
-        m_names.emplace(ProcKey(m_blocks[i].name, m_blocks[i].kind), static_cast<int32_t>(i));
+        m_names.emplace(NameKey(m_blocks[i].name, m_blocks[i].kind), static_cast<int32_t>(i));
 }
 
 int32_t ProcIndex::DeclarationLines() {
@@ -426,7 +435,7 @@ int32_t ProcIndex::CountLines(int32_t number) {
 int32_t ProcIndex::Lookup(std::string_view name, int32_t kind) {
     Clean();
     if (m_lastVersion == m_version && m_lastKind == kind && m_lastName == name) return m_lastProc;
-    auto it = m_names.find(ProcKey(name, kind));
+    auto it = m_names.find(NameKind(name, kind));
     m_lastName.assign(name);
     m_lastKind = kind;
     m_lastVersion = m_version;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ide/block_sums.h"
@@ -74,7 +75,24 @@ private:
     std::vector<ProcBlock> m_blocks;
     BlockSums m_sums;
     int32_t m_declarationLines = 0;
-    std::unordered_map<std::string, int32_t> m_names;
+    // Procedures by name (letter case ignored) and kind, found without making a key of the name asked for.
+    using NameKey = std::pair<std::string, int32_t>;
+    struct NameKind {
+        std::string_view name;
+        int32_t kind;
+        NameKind(std::string_view n, int32_t k) : name(n), kind(k) {}
+        // Implicit, so that the map's own keys and the names asked for compare alike.
+        NameKind(const NameKey& key) : name(key.first), kind(key.second) {}
+    };
+    struct NameKindHash {
+        using is_transparent = void;
+        size_t operator()(NameKind key) const;
+    };
+    struct NameKindEqual {
+        using is_transparent = void;
+        bool operator()(NameKind a, NameKind b) const;
+    };
+    std::unordered_map<NameKey, int32_t, NameKindHash, NameKindEqual> m_names;
     // The last name looked up: callers ask start, body and count of one routine in a row.
     std::string m_lastName;
     int32_t m_lastKind = -1;
@@ -95,7 +113,5 @@ private:
     size_t m_dirtyHigh = 0;
     uint64_t m_version = 1;
 };
-
-std::string ProcKey(std::string_view name, int32_t kind);
 
 } // namespace ide

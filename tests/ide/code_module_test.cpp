@@ -202,6 +202,44 @@ TEST_F(IdeTest, LinesReadsAndFailsAsTheIdeDoes) {
     }
 }
 
+// The module's own answers agree with what asking through the object model alone gives.
+TEST_F(IdeTest, HasProcAndReadLinesAnswerAsTheObjectModelDoes) {
+    CodeModule& m =
+        Module({"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "",
+                "Public Property Get Item() As Variant", "End Property", "", "Sub Main()", "", "End Sub"});
+    for (const std::string_view name : {"Item", "item", "Main", "GetTickCount", "Nothing", ""})
+        for (int32_t kind : {pk::Proc, pk::Let, pk::Set, pk::Get})
+            EXPECT_EQ(m.HasProc(name, kind), m.CodeModule::HasProc(name, kind)) << name << " " << kind;
+    EXPECT_TRUE(m.HasProc("item", pk::Get));
+    EXPECT_FALSE(m.HasProc("Item", pk::Let));
+    for (auto [start, count] :
+         std::vector<std::pair<int, int>>{{1, 8}, {6, 3}, {7, 1}, {5, 99}, {8, 0}, {9, 0}, {0, 1}, {9, 1}}) {
+        std::string text, expectedText;
+        std::vector<std::string_view> lines, expected;
+        const int32_t error = ErrorOf([&] { m.ReadLines(start, count, text, lines); }).number;
+        EXPECT_EQ(error,
+                  ErrorOf([&] { m.CodeModule::ReadLines(start, count, expectedText, expected); }).number);
+        EXPECT_EQ(text, expectedText) << start << "," << count;
+        EXPECT_EQ(lines, expected) << start << "," << count;
+        for (const std::string_view line : lines) // views into the text read
+            EXPECT_TRUE(line.data() >= text.data() && line.data() + line.size() <= text.data() + text.size());
+        // Visited in place, up to the line that stops the visit.
+        for (const size_t stop : {size_t{1}, size_t{2}, size_t{99}}) {
+            std::vector<std::string> visited;
+            const int32_t visitError = ErrorOf([&] {
+                                           m.VisitLines(start, count, [&](std::string_view line) {
+                                               visited.emplace_back(line);
+                                               return visited.size() < stop;
+                                           });
+                                       }).number;
+            EXPECT_EQ(visitError, error);
+            const size_t seen = std::min(stop, lines.size());
+            EXPECT_EQ(visited, std::vector<std::string>(lines.begin(), lines.begin() + seen))
+                << start << "," << count;
+        }
+    }
+}
+
 TEST_F(IdeTest, InsertLinesSplitsOnEveryLineBreak) {
     CodeModule& m = Module({"a", "b"});
     m.InsertLines(2, "x\r\ny\nz\rw");

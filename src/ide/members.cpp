@@ -19,13 +19,7 @@ vbide::VBE& MemberImpl::VBE() {
 }
 
 size_t MembersImpl::NameHash::operator()(std::string_view name) const {
-    // FNV-1a over the letters as lower case: equal names as VB compares them hash alike.
-    uint64_t hash = 14695981039346656037u;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(vb::LCaseChar(c));
-        hash *= 1099511628211u;
-    }
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>(vb::TextHash(name));
 }
 
 bool MembersImpl::NameEqual::operator()(std::string_view a, std::string_view b) const {

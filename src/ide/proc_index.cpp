@@ -150,12 +150,8 @@ Region ReadRegion(const LineStore& lines, int32_t first, int32_t last, bool atTo
 } // namespace
 
 size_t ProcIndex::NameKindHash::operator()(NameKind key) const {
-    // FNV-1a over the letters as lower case, then the kind: names equal as VB compares them hash alike.
-    uint64_t hash = 14695981039346656037u;
-    for (const char c : key.name) {
-        hash ^= static_cast<unsigned char>(vb::LCaseChar(c));
-        hash *= 1099511628211u;
-    }
+    // The name as VB compares it, then the kind.
+    uint64_t hash = vb::TextHash(key.name);
     hash ^= static_cast<uint32_t>(key.kind);
     hash *= 1099511628211u;
     return static_cast<size_t>(hash);

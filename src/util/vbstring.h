@@ -34,6 +34,15 @@ bool Equal(std::string_view a, std::string_view b, Compare compare);
 inline bool TextEqual(std::string_view a, std::string_view b) {
     return Equal(a, b, Compare::Text);
 }
+// FNV-1a over the letters as lower case: texts that TextEqual finds equal hash alike.
+inline uint64_t TextHash(std::string_view s) {
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : s) {
+        hash ^= static_cast<unsigned char>(LCaseChar(c));
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
 
 // Position of `find` in `text` from `from` (0-based), or npos. An empty
 // `find` is found at `from`.

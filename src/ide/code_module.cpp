@@ -213,11 +213,8 @@ std::vector<std::string_view> CodeModuleImpl::MakeLines(std::string_view text, i
     std::string shown, listed;
     bool continued = before > 1 && syntax::Continues(m_lines.Text(static_cast<size_t>(before - 2)));
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (const LineTabs tabs = TabsOf(line); tabs.Any()) {
-            ShowTabs(line, tabs, m_context.TabWidth(), shown);
-            line = shown;
-        }
+        ExpandTabs(lines[i], m_context.TabWidth(), shown);
+        std::string_view line = shown;
         if (ListsLabelOtherwise(line, continued, listed)) line = listed;
         made += line;
         ends[i] = made.size();
